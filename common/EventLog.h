@@ -1,0 +1,47 @@
+#pragma once
+// The server's event log: `LogStatus` shows each message in `lblDriver` and, unless it is one
+// of the frequent routine messages, adds a row of date, time and message. The log keeps the
+// newest 251 rows. It is a list model so the main window's log panel can show it directly.
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class TextHolder;
+
+class EventLog : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRows = 251;
+    enum Roles { TimeRole = Qt::UserRole + 1, MessageRole };
+
+    struct Row {
+        QString time;     // "date time" in the system's short formats
+        QString message;
+    };
+
+    explicit EventLog(QObject *parent = nullptr);
+
+    void logStatus(const QString &message, TextHolder *label);
+    void clear();
+
+    // Routine messages reach the status label only.
+    static bool isRoutine(const QString &message);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    const QVector<Row> &rows() const { return m_rows; }
+
+    // For tests: the clock that stamps rows.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+private:
+    QVector<Row> m_rows;
+    std::function<QDateTime()> m_clock;
+};
+
+// The one reporting call of the server, as the windows and engine use it.
+void LogStatus(const QString &message);

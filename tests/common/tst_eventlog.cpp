@@ -1,0 +1,62 @@
+#include "common/AppState.h"
+#include "common/EventLog.h"
+
+#include <QTest>
+
+class TestEventLog : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { AppState::resetForTests(); }
+
+    void routine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("send Pic") << "send Pic 3 to 127.0.0.1" << false;
+        QTest::newRow("No User") << "No User on your Webcam." << false;
+        QTest::newRow("IP check") << "IP check." << false;
+        QTest::newRow("remote alone") << "remote" << false;
+        QTest::newRow("other capitals are logged") << "Send Pic 3" << true;
+        QTest::newRow("REMOTE") << "REMOTE user" << true;
+        QTest::newRow("ordinary") << "Server started" << true;
+    }
+    void routine()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, logged);
+        LogStatus(message);
+        QCOMPARE(app().lblDriver.text(), message);
+        QCOMPARE(app().log().rowCount(), logged ? 1 : 0);
+        if (logged)
+            QCOMPARE(app().log().rows().first().message, message);
+    }
+
+    void hiddenLabelKeepsItsText()
+    {
+        app().lblDriver.setText(QStringLiteral("old"));
+        app().lblDriver.setVisible(false);
+        LogStatus(QStringLiteral("new"));
+        QCOMPARE(app().lblDriver.text(), QStringLiteral("old"));
+        QCOMPARE(app().log().rowCount(), 1);
+    }
+
+    void keepsNewest251()
+    {
+        for (int i = 0; i < 300; ++i)
+            LogStatus(QString::number(i));
+        QCOMPARE(app().log().rowCount(), EventLog::kMaxRows);
+        QCOMPARE(app().log().rows().first().message, QStringLiteral("49"));
+        QCOMPARE(app().log().rows().last().message, QStringLiteral("299"));
+    }
+
+    void rowCarriesDateAndTime()
+    {
+        app().log().setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+        LogStatus(QStringLiteral("x"));
+        const QString t = app().log().rows().first().time;
+        QVERIFY2(t.contains(QStringLiteral("05:06:07")) || t.contains(QStringLiteral("5:06:07")), qPrintable(t));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventLog)
+#include "tst_eventlog.moc"
