@@ -33,6 +33,12 @@ public:
     const QImage &image() const { return m_image; }
     void setImage(QImage image) { m_image = std::move(image); }
 
+    // The colour that alpha is composited onto when a picture with alpha is exported to a
+    // format without it (JPEG, 24-bit BMP).
+    QRgb matteColor() const { return m_matte; }
+    void setMatteColor(QRgb matte) { m_matte = matte; }
+
 private:
     QImage m_image;
+    QRgb m_matte = 0xFF000000u;
 };
