@@ -1,5 +1,6 @@
 #include "imgx/JpegCodec.h"
 
+#include <QImageReader>
 #include <turbojpeg.h>
 
 namespace {
@@ -122,6 +123,12 @@ QImage JpegDecoder::decode(QByteArrayView data)
     Header header;
     if (!readHeader(data, &header))
         return {};
+    // A few bytes of header can claim gigapixels; the same cap as Qt's own readers applies.
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limitBytes > 0 && qint64(header.width) * header.height * 4 > limitBytes) {
+        m_error = QStringLiteral("Image too large");
+        return {};
+    }
     QImage out(header.width, header.height, QImage::Format_RGB32);
     if (out.isNull()) {
         m_error = QStringLiteral("Out Of Memory");

@@ -40,6 +40,7 @@ private slots:
     void greyJpegDecodesAsGrey();
     void badDataIsAnError();
     void jpegFileRoundTrip();
+    void hugeClaimedSizeIsRefused();
 };
 
 void TestJpegCodec::roundTripKeepsSizeAndColours_data()
@@ -189,6 +190,27 @@ void TestJpegCodec::jpegFileRoundTrip()
     checkQuadrants(back.image(), 8);
     QVERIFY(!back.importFile(dir.filePath(QStringLiteral("missing.jpg"))));
     QVERIFY(!image.exportFile(dir.filePath(QStringLiteral("no/such/folder/x.jpg")), ImgxFileFormat::Jpeg));
+}
+
+void TestJpegCodec::hugeClaimedSizeIsRefused()
+{
+    ImgxImage image;
+    image.setImage(fixtures::quadrants(16, 16));
+    QByteArray jpeg;
+    QVERIFY(image.exportJpeg(&jpeg));
+    // The frame header (SOF0) gives height and width after its length and precision.
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    QVERIFY(sof > 0);
+    for (int i : {5, 6, 7, 8})
+        jpeg[sof + i] = char(0x75);  // 30069 x 30069
+    JpegDecoder decoder;
+    JpegDecoder::Header header;
+    QVERIFY(decoder.readHeader(jpeg, &header));
+    QCOMPARE(header.width, 30069);
+    QVERIFY(decoder.decode(jpeg).isNull());
+    QCOMPARE(decoder.lastError(), QStringLiteral("Image too large"));
+    QVERIFY(!image.importData(jpeg));
+    QCOMPARE(image.width(), 16);
 }
 
 QTEST_MAIN(TestJpegCodec)
