@@ -7,15 +7,28 @@
 #include "publish/WebRequestHidden.h"
 #include "publish/WebRequestWindow.h"
 #include "publish/WebRequests.h"
+#include "common/IniFile.h"
+#include "platform/Dialup.h"
+#include "server/NetUtils.h"
+#include "server/NetworkControls.h"
+#include "server/NetworkSettings.h"
 #include "tst_webrequestfakeserver.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
 
 using Page = WebRequestFakeServer::Page;
+
+namespace {
+struct NoDialup : Dialup {
+    DialupList listEntries() override { return {}; }
+    DialResult dial(const QString &) override { return {}; }
+};
+} // namespace
 
 class TestWebRequest : public QObject {
     Q_OBJECT
@@ -54,6 +67,7 @@ private slots:
     void stopEndsTheWait();
     void addressCarriesTestKeyAndIsNotCached();
     void emptyAddressMakesNoRequest();
+    void servicesFromSettingsThroughRealRequests();
 };
 
 void TestWebRequest::requestWindow_data()
@@ -269,6 +283,45 @@ void TestWebRequest::emptyAddressMakesNoRequest()
     QCOMPARE(requests->hiddenRequest(QString(), 30), QStringLiteral("-1"));
     QVERIFY(loaded.isEmpty());
     QCOMPARE(server.connections(), 0);
+}
+
+void TestWebRequest::servicesFromSettingsThroughRealRequests()
+{
+    QTemporaryDir dir;
+    app().setAppPath(dir.path());
+    WebRequestFakeServer server;
+    server.setTitlePage("/ip.php4", "203.0.113.44");
+    server.setPage("/dummy.html", Page{200, "<p>alive</p>"});
+    auto requests = makeRequests();
+    NetworkSettingsValues settings;
+    NetworkControlsValues controls;
+    NoDialup dialup;
+    NetUtils net(*requests, settings, controls, dialup);
+
+    // Nothing set in [Services]: every lookup fails at once and nothing is sent.
+    QCOMPARE(net.FindInternetIP(), QString());
+    net.CheckInternet();
+    settings.keepConnection = 1;
+    settings.reconnection = 1;
+    net.MaintainConnection();
+    settings.keepConnection = 0;
+    QCOMPARE(server.connections(), 0);
+    QCOMPARE(app().scriptedPrompts().asked, QStringList{QStringLiteral("Can't locate Internet-IP !")});
+
+    IniFile::write(app().IniFile, QStringLiteral("Services"), QStringLiteral("ServiceHost"),
+                   QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    QCOMPARE(net.FindInternetIP(), QStringLiteral("203.0.113.44"));
+    app().scriptedPrompts().asked.clear();
+    net.CheckInternet(); // the dummy page without a title answers with its address: reached
+    QVERIFY(app().scriptedPrompts().asked.isEmpty());
+    const auto targets = server.targets();
+    QCOMPARE(targets.size(), 2);
+    QVERIFY(targets.at(0).startsWith("/ip.php4?test="));
+    QVERIFY(targets.at(1).startsWith("/dummy.html?test="));
+
+    server.setPage("/dummy.html", Page{500, {}});
+    net.CheckInternet();
+    QCOMPARE(app().scriptedPrompts().asked.size(), 1); // [main] "Fehler23"
 }
 
 QTEST_GUILESS_MAIN(TestWebRequest)
