@@ -115,6 +115,9 @@ void WebRequestWindow::CloseRequestWindow()
 void WebRequestWindow::Timer1_Timer()
 {
     setProgress(m_progress - 1);
+    // Whoever watches the bar may have ended the request meanwhile.
+    if (!m_loaded)
+        return;
     setVisible(mainVisible());
     if (m_visible)
         emit focusWanted();
@@ -172,6 +175,7 @@ void WebRequestWindow::cancel()
 
 void WebRequestWindow::setVisible(bool visible)
 {
+    visible = visible && m_loaded;
     if (visible == m_visible)
         return;
     m_visible = visible;
