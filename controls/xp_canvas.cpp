@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 const QColor xp_canvas::PanelColour(211, 217, 228);
@@ -98,7 +99,7 @@ void xp_canvas::LayoutFrame()
     updateCursor(mapFromGlobal(QCursor::pos()));
     update();
     if (m_shapedHost)
-        AutoFormShape(m_shapedHost, KeyColour);
+        shapeHost();
     emit Resize();
 }
 
@@ -281,13 +282,27 @@ void xp_canvas::make_trans(QWidget *frm)
     if (!frm)
         return;
     m_shapedHost = frm;
-    AutoFormShape(frm, KeyColour);
+    shapeHost();
+}
+
+// The frame lies over the host's top rows, so its own drawing is what the host shows there;
+// reading it from the cached chrome avoids rendering the whole window again on every resize.
+void xp_canvas::shapeHost()
+{
+    QImage rows(m_shapedHost->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    rows.fill(Qt::black);
+    QPainter(&rows).drawImage(mapTo(m_shapedHost, QPoint(0, 0)), m_chrome);
+    m_shapedHost->setMask(frame::regionWithoutKeyInTopRows(rows, KeyColour, 6));
 }
 
 void xp_canvas::AutoFormShape(QWidget *bg, QRgb keyColour)
 {
-    if (!bg || bg->width() <= 0 || bg->height() <= 0)
+    // Rendering a hidden window delivers its pending resize, which may lay a frame out and
+    // shape the window again; one shaping at a time is enough.
+    static bool shaping = false;
+    if (!bg || bg->width() <= 0 || bg->height() <= 0 || shaping)
         return;
+    const QScopedValueRollback guard(shaping, true);
     const QImage top = bg->grab(QRect(0, 0, bg->width(), 6)).toImage().convertToFormat(QImage::Format_RGB32);
     QImage rows(bg->size(), QImage::Format_RGB32);
     rows.fill(Qt::black);

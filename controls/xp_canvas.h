@@ -67,6 +67,7 @@ protected:
 private:
     enum class Press { None, Inner, Caption, Drag, Grip };
     void LayoutFrame();
+    void shapeHost();
     void paintChrome();
     void paintCaption(QPainter &p) const;
     void updateCursor(QPoint pos);
