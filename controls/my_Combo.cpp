@@ -11,15 +11,43 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// Watches the whole application while the list is open and hands every release of a widget to
+// the control, as the classic list's mouse capture did.
+class OutsideReleaseWatcher : public QObject {
+public:
+    explicit OutsideReleaseWatcher(QObject *combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+            m_combo->eventFilter(this, event);
+        return false;
+    }
+
+private:
+    QObject *m_combo;
+};
+
+} // namespace
+
 my_Combo::my_Combo(QWidget *parent)
     : QWidget(parent)
     , m_text(new QLineEdit(this))
     , m_list(new QListWidget(this))
     , m_button(new QWidget(this))
+    , m_outsideWatcher(new OutsideReleaseWatcher(this))
 {
     for (int i = 0; i < 3; ++i)
         m_pictures[i] = loadSkinPicture(skin::DropButton[i]);
-    m_list->setFont(m_list->font());  // the list keeps its own font when the control's changes
+    // The list keeps its own font when the control's changes: a font whose properties are all
+    // set explicitly no longer follows the parent's.
+    QFont listFont = m_list->font();
+    listFont.setFamily(listFont.family());
+    listFont.setPointSizeF(listFont.pointSizeF());
+    listFont.setWeight(listFont.weight());
+    listFont.setStyle(listFont.style());
+    m_list->setFont(listFont);
     m_list->hide();
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_button->setMouseTracking(true);
@@ -184,7 +212,7 @@ void my_Combo::toggleList(bool fromTextBox)
     } else {
         m_list->show();
         m_list->raise();
-        qApp->installEventFilter(this);  // the next release outside the list closes it
+        qApp->installEventFilter(m_outsideWatcher);  // the next release outside the list closes it
         if (fromTextBox)
             m_list->setFocus();
     }
@@ -195,7 +223,7 @@ void my_Combo::toggleList(bool fromTextBox)
 
 void my_Combo::closeList()
 {
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_outsideWatcher);
     m_list->hide();
 }
 
@@ -270,7 +298,7 @@ bool my_Combo::eventFilter(QObject *watched, QEvent *event)
             toggleList(true);
         return false;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() && isListOpen())
+    if (watched == m_outsideWatcher && event->type() == QEvent::MouseButtonRelease && isListOpen())
         return releaseWhileOpen(event);
     return false;
 }

@@ -106,6 +106,7 @@ private:
     QLineEdit *m_text;
     QListWidget *m_list;
     QWidget *m_button;
+    QObject *m_outsideWatcher;
     std::array<QImage, 3> m_pictures;
     int m_appearance = 1;
     QColor m_fontColor{0, 0, 0};
