@@ -19,12 +19,14 @@ void PictureBox::setImage(const QImage &img)
 
 void PictureBox::clear(const QColor &colour)
 {
+    followWidgetSize();
     m_image.fill(colour);
     update();
 }
 
 void PictureBox::copyPiece(const QImage &source, const QRect &piece)
 {
+    followWidgetSize();
     // Pieces reaching beyond either picture are clipped, as a block copy clips them.
     const QRect r = piece.intersected(source.rect()).intersected(m_image.rect());
     if (r.isEmpty())
@@ -44,7 +46,13 @@ void PictureBox::paintEvent(QPaintEvent *e)
 
 void PictureBox::resizeEvent(QResizeEvent *)
 {
-    if (m_image.size() == size())
+    followWidgetSize();
+}
+
+// A hidden window gets its resize event only when shown, so drawing checks the size itself.
+void PictureBox::followWidgetSize()
+{
+    if (m_image.size() == size().expandedTo(QSize(1, 1)))
         return;
     QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     grown.fill(Qt::black);

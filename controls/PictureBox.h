@@ -25,5 +25,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void followWidgetSize();
     QImage m_image;
 };
