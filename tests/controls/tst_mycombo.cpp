@@ -105,6 +105,24 @@ private slots:
         QCOMPARE(c.Text(), QString());
     }
 
+    void releaseOutsideTheListCloses()
+    {
+        QWidget host;
+        auto *c = new my_Combo(&host);
+        auto *other = new QWidget(&host);
+        other->setGeometry(0, 150, 100, 40);
+        c->setGeometry(0, 0, 160, 20);
+        host.resize(200, 200);
+        host.show();
+        c->AddItem(QStringLiteral("a"));
+        c->AddItem(QStringLiteral("b"));
+        clickAt(c->dropButton(), QPointF(3, 3));
+        QVERIFY(c->isListOpen());
+        clickAt(other, QPointF(5, 5));
+        QVERIFY(!c->isListOpen());
+        QCOMPARE(c->Text(), QString());
+    }
+
     void clickingAnItemChoosesAndCloses()
     {
         my_Combo c;
