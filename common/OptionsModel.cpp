@@ -139,7 +139,7 @@ void OptionsModel::applyDesignValues()
         ctl.setRange(0, s.max);
         ctl.setValue(s.value);
     }
-    for (const char *n : {"schowerr", "chk_user_sound", "chk_user_tracker", "chkAntialias"})
+    for (const char *n : {"schowerr", "chk_user_sound", "chk_user_tracker"})
         c(QLatin1String(n)).setValue(1);
     c(QStringLiteral("getip2(0)")).setValue(1);
     c(QStringLiteral("highend_listing(0)")).setValue(1);
