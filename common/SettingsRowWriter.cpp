@@ -1,7 +1,9 @@
 #include "common/SettingsRowWriter.h"
 
 #include "common/AppState.h"
+#include "common/EventLog.h"
 #include "common/Ini.h"
+#include "common/IniFile.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
 
@@ -10,6 +12,18 @@ using namespace SettingsSchema;
 namespace SettingsRowWriter {
 
 namespace {
+
+struct OpenBatch {
+    bool open = false;
+    bool dirty = false;
+    IniDocument doc;
+};
+
+OpenBatch &batch()
+{
+    static OpenBatch b;
+    return b;
+}
 
 QString numberSource(const Row &row)
 {
@@ -46,10 +60,41 @@ QString valueText(const Row &row)
     return {};
 }
 
-void write(const Row &row, const QString &value)
+void write(const Row &row, const QString &value) { writeKey(row.section, row.key, value); }
+
+void writeKey(const QString &section, const QString &key, const QString &value)
 {
-    // WriteIni drops CR and LF, so a typed line break can never start a new key or section.
-    WriteIni(app().IniFile, row.section, row.key, value);
+    if (!batch().open) {
+        WriteIni(app().IniFile, section, key, value);
+        return;
+    }
+    // CR and LF removed as WriteIni does, so a typed line break can never start a new key.
+    batch().doc.setValue(section, key, sanitizeIniValue(value));
+    batch().dirty = true;
+    app().lblmenue.setText(QStringLiteral("write to inifile: ") + key);
+}
+
+Batch::Batch()
+{
+    batch().open = true;
+    batch().dirty = false;
+    batch().doc = IniFile::load(app().IniFile);
+}
+
+Batch::~Batch() { commit(); }
+
+bool Batch::commit()
+{
+    if (!batch().open)
+        return true;
+    batch().open = false;
+    if (!batch().dirty)
+        return true;
+    batch().dirty = false;
+    if (IniFile::save(app().IniFile, batch().doc))
+        return true;
+    LogStatus(QStringLiteral("settings file could not be written: ") + app().IniFile);
+    return false;
 }
 
 } // namespace SettingsRowWriter

@@ -71,12 +71,12 @@ void saveEffects()
     for (int n = 1; n <= m.EffectCount && n < m.EffectTableEdit.size(); ++n) {
         const EffectDef &def = m.EffectTableEdit.at(n);
         const QString ns = QString::number(n);
-        WriteIni(app().IniFile, QStringLiteral("OV"), QStringLiteral("OVE") + ns, QString::number(def.enabled));
+        SettingsRowWriter::writeKey(QStringLiteral("OV"), QStringLiteral("OVE") + ns, QString::number(def.enabled));
         for (int p = 1; p <= def.paramCount && p < def.params.size(); ++p) {
             const EffectParam &param = def.params.at(p);
             const bool inRange = param.value >= param.minimum && param.value <= param.maximum;
-            WriteIni(app().IniFile, QStringLiteral("OV"), ns + QStringLiteral("_OV_P_value") + QString::number(p),
-                     SettingsCodec::decimalText(inRange ? param.value : param.defaultValue));
+            SettingsRowWriter::writeKey(QStringLiteral("OV"), ns + QStringLiteral("_OV_P_value") + QString::number(p),
+                                        SettingsCodec::decimalText(inRange ? param.value : param.defaultValue));
         }
     }
 }
@@ -136,6 +136,7 @@ void updateListing()
 
 void SaveSettings(bool force)
 {
+    SettingsRowWriter::Batch batch;
     if (blockWanted("Frame_Server", force))
         saveServer();
     if (blockWanted("Frame_Cam", force))
@@ -146,6 +147,7 @@ void SaveSettings(bool force)
     }
     if (blockWanted("Frame_Overlay", force))
         saveOverlay();
+    batch.commit();
     LoadSettings();
     updateListing();
     app().lblmenue.setText(QStringLiteral("OK"));
