@@ -1,7 +1,6 @@
 #include "common/OptionHandlers.h"
 
 #include "common/AppState.h"
-#include "common/EventLog.h"
 #include "common/Language.h"
 #include "common/LanguageTexts.h"
 #include "common/Numbers.h"
@@ -87,8 +86,8 @@ void OptionHandlers::chkStart_Click()
     OptionControl &box = c("chkStart");
     const bool on = box.intValue() == 1;
     if (!m_hooks.setAutostart(on)) {
-        // The entry could not be changed: the box shows what is really set up.
-        LogStatus(QStringLiteral("autostart entry could not be changed"));
+        // The entry could not be changed (the hook has logged why): the box shows what is
+        // really set up, and no notice follows.
         m_revertingStart = true;
         box.setValue(on ? 0 : 1);
         m_revertingStart = false;

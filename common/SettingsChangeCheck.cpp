@@ -6,11 +6,11 @@
 #include "common/Settings.h"
 
 #include "common/AppState.h"
+#include "common/FileTests.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 using namespace SettingsSchema;
@@ -55,9 +55,13 @@ bool rowDiffers(const Row &row, Outcome &out)
 {
     SettingsMirror &m = settings().mirror;
     if (row.width == Width::Text) {
+        if (!row.storedText)
+            return false;
         const QString box = c(row.control).text();
         return box != row.storedText(m);
     }
+    if (!row.stored)
+        return false;
     const int stored = row.stored(m);
     switch (row.source) {
     case Source::EditTwin: return row.edit(m) != stored;
@@ -141,7 +145,7 @@ Outcome compareAll()
 
 void CheckSettingsChanged()
 {
-    if (!QFileInfo(app().IniFile).isFile())
+    if (!FileExists(app().IniFile))
         return;
     if (c(QStringLiteral("Frame_Overlay")).isVisible()) {
         app().flags.PreviewSuppressed = true;

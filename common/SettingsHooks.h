@@ -26,7 +26,7 @@ public:
 };
 
 struct SettingsHooks {
-    // Writes (true) or removes (false) the autostart entry; false when that failed.
+    // Writes (true) or removes (false) the autostart entry; false when that failed (and logged).
     std::function<bool(bool enable)> setAutostart = [](bool) { return true; };
     // Keeps the picture folder within its limit.
     std::function<void()> pruneSavedPictures = [] {};

@@ -1,6 +1,7 @@
 #include "common/Settings.h"
 
 #include "common/AppState.h"
+#include "common/FileTests.h"
 #include "common/EventLog.h"
 #include "common/Language.h"
 #include "common/OptionHandlers.h"
@@ -9,7 +10,6 @@
 #include "common/SettingsStore.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using SettingsRowLoader::load;
 using SettingsRowLoader::read;
@@ -19,8 +19,6 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 
 OptionControl &c(const char *name) { return settings().model().c(QLatin1String(name)); }
-
-bool fileExists(const QString &path) { return QFileInfo(path).isFile(); }
 
 // Chooses the language entry of that name; false when the list has none.
 bool chooseLanguageByName(const QString &name)
@@ -43,7 +41,9 @@ void takeLanguageFromList()
 void chooseFirstRunLanguage()
 {
     const QString installer = settings().hooks.installerLanguage().trimmed();
-    if (!installer.isEmpty()) {
+    if (!installer.isEmpty() && !Language::isSafeName(installer))
+        LogStatus(QStringLiteral("language name refused: ") + installer);
+    if (Language::isSafeName(installer)) {
         app().LanguageName = installer;
         chooseLanguageByName(installer);
     } else {
@@ -148,7 +148,7 @@ void chooseLanguage()
     ListLanguages();
     if (c("Combo_Sprache").count() > 0)
         c("Combo_Sprache").setListIndex(0);
-    const bool settingsFile = fileExists(app().IniFile);
+    const bool settingsFile = FileExists(app().IniFile);
     if (app().LanguageName.isEmpty() && !settingsFile)
         chooseFirstRunLanguage();
     else if (settingsFile)
@@ -173,7 +173,7 @@ void loadOptions()
 void loadPictureFolder()
 {
     SettingsMirror &m = settings().mirror;
-    if (m.SavePath.isEmpty() || !QFileInfo(m.SavePath).isDir()) {
+    if (m.SavePath.isEmpty() || !FolderExists(m.SavePath)) {
         m.SavePath = app().AppPath + QStringLiteral("/my picture/");
         c("txtsavepath").setText(m.SavePath);
         if (!QDir().mkpath(m.SavePath))

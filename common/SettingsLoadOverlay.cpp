@@ -2,13 +2,13 @@
 // the edited twins.
 
 #include "common/AppState.h"
+#include "common/FileTests.h"
 #include "common/Numbers.h"
 #include "common/Settings.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsRowLoader.h"
 #include "common/SettingsStore.h"
 
-#include <QFileInfo>
 
 using SettingsRowLoader::load;
 using SettingsRowLoader::read;
@@ -61,7 +61,7 @@ void loadOverlayPicture()
     if (raw.isEmpty())
         return;
     m.OverlayPicture = raw;
-    if (!QFileInfo(raw).isFile())
+    if (!FileExists(raw))
         m.OverlayPicture = app().AppPath + QStringLiteral("/Overlay/Overlay.jpg");
     c(QStringLiteral("picoverlay")).setText(m.OverlayPicture);
     settings().hooks.importOverlayPicture(m.OverlayPicture);

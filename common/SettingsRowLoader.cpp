@@ -63,6 +63,8 @@ void setControlNumber(const Row &row, int v)
 
 void loadText(const Row &row, const QString &text)
 {
+    if (!row.storedText)
+        return;
     const QString v = row.encoding == Encoding::LineBreaks ? SettingsCodec::decodeLineBreaks(text) : text;
     row.storedText(settings().mirror) = v;
     OptionControl &ctl = settings().model().c(row.control);

@@ -1,6 +1,7 @@
 #include "common/Settings.h"
 
 #include "common/AppState.h"
+#include "common/FileTests.h"
 #include "common/Ini.h"
 #include "common/Numbers.h"
 #include "common/SettingsCodec.h"
@@ -8,7 +9,6 @@
 #include "common/SettingsRowWriter.h"
 #include "common/SettingsStore.h"
 
-#include <QFileInfo>
 
 using namespace SettingsSchema;
 
@@ -29,7 +29,7 @@ void showWarning(const QString &section, const QString &key)
 // The value a row is written with, after the rules that go beyond a plain copy.
 QString serverValue(const Row &row)
 {
-    if (row.key == QLatin1String("SavePath") && !QFileInfo(c(row.control).text()).isDir()) {
+    if (row.key == QLatin1String("SavePath") && !FolderExists(c(row.control).text())) {
         settings().mirror.SavePath = app().AppPath + QStringLiteral("/my picture/");
         c(row.control).setText(settings().mirror.SavePath);
     }
@@ -95,7 +95,7 @@ QString overlayValue(const Row &row)
     if (row.key == QLatin1String("picture")) {
         // The picture just chosen in the box counts, not the one saved before: a fresh
         // choice of an existing file is kept, only a missing file gets the default.
-        if (!QFileInfo(c(row.control).text()).isFile())
+        if (!FileExists(c(row.control).text()))
             c(row.control).setText(app().AppPath + QStringLiteral("/Overlay/Overlay.jpg"));
     } else if (row.key == QLatin1String("fontheight")) {
         return lineHeightText();

@@ -100,6 +100,7 @@ private slots:
         QTest::newRow("Deutsch") << " Deutsch " << "Deutsch" << "Deutsch";
         QTest::newRow("unreadable") << "" << "English" << "English";
         QTest::newRow("unknown keeps entry 0") << "Klingon" << "Klingon" << "Deutsch";
+        QTest::newRow("path refused") << "../../etc" << "English" << "English";
     }
     void firstRunLanguage()
     {
