@@ -45,6 +45,12 @@ QString HttpListener::address(ConnectionId id) const
     return c ? c->address() : QString();
 }
 
+qint64 HttpListener::pendingOutputBytes(ConnectionId id) const
+{
+    HttpConnection *c = m_connections.value(id);
+    return c ? c->pendingOutputBytes() : 0;
+}
+
 bool HttpListener::send(ConnectionId id, const QByteArray &answer)
 {
     HttpConnection *c = m_connections.value(id);

@@ -31,6 +31,7 @@ public:
     bool exists(ConnectionId id) const { return m_connections.contains(id); }
     bool isConnected(ConnectionId id) const;
     QString address(ConnectionId id) const;  // empty when the id names no connection
+    qint64 pendingOutputBytes(ConnectionId id) const;
     bool send(ConnectionId id, const QByteArray &answer);
     void close(ConnectionId id);
     void closeAll();

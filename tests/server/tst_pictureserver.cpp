@@ -1,4 +1,4 @@
-#include "helpers/ServerTestKit.h"
+#include "helpers/ServerRig.h"
 
 #include "common/AppState.h"
 #include "common/EventLog.h"
@@ -30,39 +30,6 @@ QStringList loggedMessages()
     return out;
 }
 } // namespace
-
-struct ServerRig {
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeFrameSource frames{&clock};
-    RecordingNotices notices;
-    PictureServer server{&clock};
-    quint16 port = 0;
-
-    explicit ServerRig(ServerSettings s = {})
-    {
-        app().setAppPath(dir.path());
-        app().flags.ServerRunning = true;
-        server.setSettings(s);
-        server.setFrameSource(&frames);
-        server.setNotices(&notices);
-        server.capture().FillPictureBuffer();
-        server.listener().listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-        port = server.listener().serverPort();
-    }
-    static ServerSettings settings(int count, int highPerfCam = 0)
-    {
-        ServerSettings s;
-        s.PicBufferCount = count;
-        s.HighPerfCam = highPerfCam;
-        return s;
-    }
-    QByteArray slotJpeg(int slot) const
-    {
-        const QByteArray &bytes = const_cast<PictureServer &>(server).buffer()[slot].Bytes;
-        return bytes.mid(bytes.indexOf("\r\n\r\n") + 4);
-    }
-};
 
 class TestPictureServer : public QObject {
     Q_OBJECT
