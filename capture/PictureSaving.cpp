@@ -71,7 +71,7 @@ int PictureSaving::PruneSavedPictures()
                 break;
             if (undeletable.contains(name))
                 continue;
-            if (QFile::remove(folder + name)) {
+            if (removeFile(folder + name)) {
                 deleted = true;
                 --surplus;
             } else {

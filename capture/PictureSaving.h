@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,10 @@ public:
     std::function<QByteArray(int quality)> exportJpeg;
     std::function<void(const QString &path)> playSound;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // Deleting one file; tests make some files undeletable.
+    std::function<bool(const QString &path)> removeFile = [](const QString &path) {
+        return QFile::remove(path);
+    };
 
     static QString pictureName(const QDateTime &time);
     static bool isSavedPictureName(const QString &name);
