@@ -59,12 +59,15 @@ private slots:
         QNetworkAccessManager manager;
         int pictures = 0;
         int notModified = 0;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 200 && pictures < 5; ++i) {
             const Fetched f = fetch(manager, url);
             QVERIFY2(f.error == QNetworkReply::NoError || f.status == 304, qPrintable(QString::number(f.error)));
             if (f.status == 304) {
+                // Nothing newer yet: the next capture tick brings one.
                 ++notModified;
                 QVERIFY(f.body.isEmpty());
+                const int grabs = frames.grabs;
+                QVERIFY(waitUntil([&] { return frames.grabs > grabs; }));
                 continue;
             }
             QCOMPARE(f.status, 200);
@@ -73,12 +76,12 @@ private slots:
             QCOMPARE(image.size(), QSize(160, 120));
             ++pictures;
         }
-        QVERIFY(pictures >= 4);  // the buffer's own pictures at least
+        QCOMPARE(pictures, 5);
         QCOMPARE(server.listener().connectionIds().size(), 1);  // one kept-alive connection
         QCOMPARE(server.viewers().count(), 1);
         QCOMPARE(server.viewers()[0].PicsSent, pictures);
         QVERIFY(!server.meters().picsPerSecondText().isEmpty());
-        Q_UNUSED(notModified);
+        qInfo("5 pictures, %d not-modified answers in between", notModified);
     }
 };
 
