@@ -45,9 +45,11 @@ void PictureCapture::FillPictureBuffer()
     LogStatus(QStringLiteral("Fill Buffer, please wait ..."));
     m_buffer.NotModifiedAnswer = HttpAnswers::notModifiedAnswer();
     const qint64 now = m_clock->tickMs();
-    // Staggered stamps make the fill visit the slots in order: slot 0 looks oldest.
+    // Staggered stamps make the fill visit the slots in order: slot 0 looks oldest. Every
+    // slot is at least 1 ms older than the fill's start, so that a capture within the same
+    // millisecond still finds its slot.
     for (int i = 0; i <= m_buffer.top(); ++i) {
-        m_buffer[i].Stamp = now - qint64(count - i) * 100000;
+        m_buffer[i].Stamp = now - qint64(count - i) * 100000 - 1;
         m_buffer[i].Sent = true;
     }
     for (int i = 0; i <= m_buffer.top(); ++i) {

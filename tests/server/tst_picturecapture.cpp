@@ -68,6 +68,15 @@ private slots:
         QCOMPARE(log.last(), QStringLiteral("J9-Server Online"));
     }
 
+    void fillWithinOneMillisecondKeepsItsPictures()
+    {
+        Rig rig(0);
+        rig.frames.grabStepMs = 0;  // the clock does not move during the fill
+        rig.capture.FillPictureBuffer();
+        QVERIFY(!rig.buffer[0].Bytes.isEmpty());
+        QCOMPARE(rig.buffer[0].Stamp, rig.clock.start);
+    }
+
     void stopDuringFillEndsIt()
     {
         Rig rig(3);
