@@ -33,6 +33,13 @@ public:
     // Distinct RGB values of an image (alpha ignored).
     int distinctColours(const QImage &image);
 
+    // The server stop empties the motion meter.
+    void resetMeter()
+    {
+        m_meterValue = 0;
+        emit meterChanged();
+    }
+
     int meterValue() const { return m_meterValue; }      // ProgressBar(0).Value
     int meterMaximum() const { return m_meterMaximum; }  // ProgressBar(0).Max
 

@@ -28,6 +28,17 @@ QString HttpListener::addressText(const QHostAddress &address)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
+QString HttpListener::listenIPv4(const QString &address, quint16 port)
+{
+    const QHostAddress host = address.trimmed().isEmpty() ? QHostAddress(QHostAddress::AnyIPv4)
+                                                          : QHostAddress(address.trimmed());
+    if (host.protocol() != QAbstractSocket::IPv4Protocol)
+        return QStringLiteral("not an IPv4 address: %1").arg(address);
+    if (!listen(host, port))
+        return errorString();
+    return {};
+}
+
 void HttpListener::stopListening()
 {
     QTcpServer::close();

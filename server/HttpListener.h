@@ -24,6 +24,9 @@ public:
                           QObject *parent = nullptr);
     ~HttpListener() override;
 
+    // Listens on an IPv4 address given as text ("a.b.c.d"; empty: every IPv4 address), so
+    // that peers read as "a.b.c.d". Returns the error text, empty on success.
+    QString listenIPv4(const QString &address, quint16 port);
     // Closes the listening socket; accepted connections stay until closed.
     void stopListening();
 

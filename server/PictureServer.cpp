@@ -5,6 +5,7 @@
 #include "server/FileAnswers.h"
 #include "server/HttpAnswers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 PictureServer::PictureServer(const ServerClock *clock, const ConnectionLimits &limits, QObject *parent)
@@ -31,6 +32,24 @@ void PictureServer::setSettings(const ServerSettings &settings)
 {
     m_settings = settings;
     m_capture.setSettings(settings);
+}
+
+void PictureServer::StopServer()
+{
+    m_listener.stopListening();
+    m_capture.Timer1().stop();
+    m_timer2.stop();
+    m_meters.setBufferShare(0);
+    m_meters.setCaptureSpeed(0);
+    QCoreApplication::processEvents();
+    for (ConnectionId id : m_listener.connectionIds())
+        CloseConnection(id);
+}
+
+void PictureServer::clearViewers()
+{
+    m_viewers.clear();
+    ShowViewerList();
 }
 
 PictureServer::RequestKind PictureServer::requestKind(const QByteArray &lowerLine)

@@ -54,6 +54,12 @@ public:
     HttpListener &listener() { return m_listener; }
     QTimer &Timer2() { return m_timer2; }
 
+    // The server stop's part here: no more connections, both timers off, the capture meters
+    // at 0, one yield, then every connection closed. The viewer records stay.
+    void StopServer();
+    // Empties the viewer table, as every start does before it listens.
+    void clearViewers();
+
     bool AdmitViewer(const QString &address);
     void SendPicture(ConnectionId id);
     void RecordPictureSent(const QString &address, qint64 stamp, int slot);

@@ -323,6 +323,39 @@ private slots:
         QCOMPARE(rig.server.viewerList().rowCount(), 0);
     }
 
+    void listensOnIPv4Only()
+    {
+        PictureServer server;
+        QVERIFY(!server.listener().listenIPv4(QStringLiteral("::1"), 0).isEmpty());
+        QVERIFY(!server.listener().listenIPv4(QStringLiteral("no address"), 0).isEmpty());
+        QCOMPARE(server.listener().listenIPv4(QString(), 0), QString());
+        QCOMPARE(server.listener().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+        TestClient client(server.listener().serverPort());
+        QVERIFY(waitUntil([&] { return server.viewers().count() == 1; }));
+        QCOMPARE(server.viewers()[0].Ip, QStringLiteral("127.0.0.1"));
+    }
+
+    void stopClosesConnectionsAndKeepsViewers()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        rig.server.capture().Timer1().start();
+        rig.server.Timer2().start();
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        rig.server.StopServer();
+        QVERIFY(client.waitClosed());
+        QVERIFY(!rig.server.capture().Timer1().isActive());
+        QVERIFY(!rig.server.Timer2().isActive());
+        QCOMPARE(rig.server.meters().bufferShare(), 0);
+        QCOMPARE(rig.server.meters().captureSpeed(), 0);
+        QCOMPARE(rig.server.viewers().count(), 1);
+        TestClient late(rig.port);
+        QVERIFY(!late.connected());
+        rig.server.clearViewers();
+        QCOMPARE(rig.server.viewerList().rowCount(), 0);
+    }
+
     void clientDropIsLoggedQuietly()
     {
         ServerRig rig(ServerRig::settings(1));
