@@ -18,6 +18,7 @@ std::vector<uint8_t> &scratchRows()
 }
 
 // up, mid, dn point at pixel -1 of padded rows; n bytes (all four of each pixel).
+J9_PIXEL_LOOP
 void sharpenRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_t *out, int n,
                 int level)
 {
@@ -30,6 +31,7 @@ void sharpenRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_
     }
 }
 
+J9_PIXEL_LOOP
 void despeckleRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_t *out, int n)
 {
     for (int i = 0; i < n; ++i) {

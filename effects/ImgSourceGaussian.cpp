@@ -31,6 +31,7 @@ BlurBuffers &buffers()
 }
 
 // p points at pixel -r of a padded row; step is the bytes a pixel.
+J9_PIXEL_LOOP
 void acrossRow(const uint8_t *p, uint16_t *out, uint32_t *acc, int n, int step,
                const std::vector<uint16_t> &w)
 {
@@ -49,6 +50,7 @@ void acrossRow(const uint8_t *p, uint16_t *out, uint32_t *acc, int n, int step,
         out[i] = uint16_t((acc[i] + 32) >> 6);
 }
 
+J9_PIXEL_LOOP
 void downRow(const uint16_t *across, int height, int y, uint8_t *out, uint32_t *acc, int n,
              const std::vector<uint16_t> &w)
 {

@@ -137,25 +137,50 @@ bool symmetricForm(const KernelJob &job, SymmetricSums &f)
 }
 
 // One row, all four bytes of every pixel (the unwanted ones are put right afterwards).
-// up, mid, dn point at pixel -1 of the padded rows.
-template <bool Convolution>
-void symmetricRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_t *out, int n,
-                  const SymmetricSums &f, double k)
+// up, mid, dn point at pixel -1 of the padded rows. The group sums and the double steps are
+// those of the weighted-sum rule above; a group that is not used has weight 0 and sum 0 and so
+// adds +0.0, which changes no sum that is not zero and no rounded result.
+struct RowSums {
+    int d, e, a;
+    int g0, g1, g2;
+};
+
+inline RowSums rowSums(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, int i,
+                       const SymmetricSums &f)
 {
-    const int d0 = f.d[0], d1 = f.d[1], d2 = f.d[2];
-    const int e0 = f.e[0], e1 = f.e[1], e2 = f.e[2];
-    const int a0 = f.a[0], a1 = f.a[1], a2 = f.a[2];
-    const double w0 = f.w[0], w1 = f.w[1], w2 = f.w[2];
+    RowSums r;
+    r.d = up[i] + up[i + 8] + dn[i] + dn[i + 8];
+    r.e = up[i + 4] + dn[i + 4] + mid[i] + mid[i + 8];
+    r.a = mid[i + 4];
+    r.g0 = (r.d & f.d[0]) + (r.e & f.e[0]) + (r.a & f.a[0]);
+    r.g1 = (r.d & f.d[1]) + (r.e & f.e[1]) + (r.a & f.a[1]);
+    r.g2 = (r.d & f.d[2]) + (r.e & f.e[2]) + (r.a & f.a[2]);
+    return r;
+}
+
+inline double groupTotal(const RowSums &r, const SymmetricSums &f)
+{
+    double s = f.w[0] * double(r.g0) + f.w[1] * double(r.g1);
+    return s + f.w[2] * double(r.g2);
+}
+
+J9_PIXEL_LOOP
+void convolutionRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_t *out,
+                    int n, SymmetricSums f, double k)
+{
     for (int i = 0; i < n; ++i) {
-        const int d = up[i] + up[i + 8] + dn[i] + dn[i + 8];
-        const int e = up[i + 4] + dn[i + 4] + mid[i] + mid[i + 8];
-        const int a = mid[i + 4];
-        const int g0 = (d & d0) + (e & e0) + (a & a0);
-        const int g1 = (d & d1) + (e & e1) + (a & a1);
-        const int g2 = (d & d2) + (e & e2) + (a & a2);
-        double s = w0 * double(g0) + w1 * double(g1);
-        s = s + w2 * double(g2);
-        out[i] = clampRoundByte(Convolution ? double(a) - k * s : k * s);
+        const RowSums r = rowSums(up, mid, dn, i, f);
+        out[i] = clampRoundByte(double(r.a) - k * groupTotal(r, f));
+    }
+}
+
+J9_PIXEL_LOOP
+void matrixRow(const uint8_t *up, const uint8_t *mid, const uint8_t *dn, uint8_t *out, int n,
+               SymmetricSums f, double k)
+{
+    for (int i = 0; i < n; ++i) {
+        const RowSums r = rowSums(up, mid, dn, i, f);
+        out[i] = clampRoundByte(k * groupTotal(r, f));
     }
 }
 
@@ -187,16 +212,48 @@ bool runSymmetric(const KernelJob &job, const SymmetricSums &f)
         const uint8_t *up = cache.row(y - 1), *mid = cache.row(y), *dn = cache.row(y + 1);
         uint8_t *out = dst.row(y);
         if (job.convolution)
-            symmetricRow<true>(up, mid, dn, out, n, f, job.k);
+            convolutionRow(up, mid, dn, out, n, f, job.k);
         else
-            symmetricRow<false>(up, mid, dn, out, n, f, job.k);
+            matrixRow(up, mid, dn, out, n, f, job.k);
         mergePixels(out, mid + 4, src.width, keep, take);
     }
     return true;
 }
 
+// When every weight but the centre's is 0, the weighted sum is the centre's product plus zeros
+// whatever the neighbours are, so the result depends on the pixel's own value only and one
+// 256-entry table per channel, built by the same rule, gives it exactly.
+bool centreOnly(const KernelJob &job)
+{
+    const int centre = (job.rows / 2) * job.columns + job.columns / 2;
+    for (size_t i = 0; i < job.groups.groupOf.size(); ++i)
+        if (int(i) != centre && job.groups.weights[size_t(job.groups.groupOf[i])] != 0.0)
+            return false;
+    return !job.feedback;
+}
+
+Status runTables(const KernelJob &job)
+{
+    const int centre = (job.rows / 2) * job.columns + job.columns / 2;
+    const int centreGroup = job.groups.groupOf[size_t(centre)];
+    uint8_t result[256], same[256], zero[256] = {};
+    for (int v = 0; v < 256; ++v) {
+        double s = 0.0;
+        for (size_t g = 0; g < job.groups.weights.size(); ++g)
+            s = s + job.groups.weights[g] * double(int(g) == centreGroup ? v : 0);
+        result[v] = clampRoundByte(job.convolution ? double(v) - job.k * s : job.k * s);
+        same[v] = uint8_t(v);
+    }
+    const uint8_t *other = job.zeroOther ? zero : same;
+    return applyChannelTables(*job.src, *job.dst, job.channelMask & kRedMask ? result : other,
+                              job.channelMask & kGreenMask ? result : other,
+                              job.channelMask & kBlueMask ? result : other);
+}
+
 Status run(const KernelJob &job)
 {
+    if (centreOnly(job))
+        return runTables(job);
     SymmetricSums f;
     if (symmetricForm(job, f))
         return runSymmetric(job, f) ? Status::Ok : Status::OutOfMemory;

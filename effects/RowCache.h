@@ -111,3 +111,11 @@ inline void mergePixels(uint8_t *out, const uint8_t *src, int pixels, uint32_t k
         std::memcpy(out + 4 * x, &o, 4);
     }
 }
+
+// std::nearbyint without the library call: halves to even in the default rounding mode.
+// Exact for |v| < 2^51; larger doubles are whole numbers already.
+inline double nearestEven(double v)
+{
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    return (v < 2251799813685248.0 && v > -2251799813685248.0) ? (v + kShift) - kShift : v;
+}
