@@ -1,3 +1,5 @@
+#include "effects/VectorLoops.h"
+
 #include "effects/ImgSource.h"
 #include "effects/RowCache.h"
 
@@ -28,6 +30,52 @@ Overlap overlap(const PixelView &bottom, const PixelView &top, int x, int y)
 
 // Nearest whole number of a / 255 for 0 <= a; 255 is odd, so there is never a tie.
 inline int divide255(int a) { return (a + 127) / 255; }
+
+J9_PIXEL_LOOP
+void fillRow(uint8_t *p, int pixels, uint32_t keep, uint32_t colour)
+{
+    for (int x = 0; x < pixels; ++x) {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * x, 4);
+        v = (v & keep) | colour;
+        std::memcpy(p + 4 * x, &v, 4);
+    }
+}
+
+// Every byte of the row blended by its pixel's alpha (spread over the pixel's four bytes in
+// lanes); the caller puts the fourth bytes back.
+J9_PIXEL_LOOP
+void blendBytes(uint8_t *b, const uint8_t *t, const uint8_t *a, uint8_t *lanes, int pixels)
+{
+    for (int x = 0; x < pixels; ++x) {
+        const uint32_t spread = uint32_t(a[x]) * 0x01010101u;
+        std::memcpy(lanes + 4 * x, &spread, 4);
+    }
+    for (int i = 0; i < 4 * pixels; ++i) {
+        const int alpha = lanes[i];
+        lanes[i] = uint8_t(divide255(t[i] * alpha + b[i] * (255 - alpha)));
+    }
+}
+
+std::vector<uint8_t> &blendLanes()
+{
+    thread_local std::vector<uint8_t> lanes;
+    return lanes;
+}
+
+J9_PIXEL_LOOP
+void mixRow(uint8_t *b, const uint8_t *t, int n, double opacity, double rest)
+{
+    for (int i = 0; i < n; ++i)
+        b[i] = clampRoundByte(double(t[i]) * opacity + double(b[i]) * rest);
+}
+
+J9_PIXEL_LOOP
+void uniteRow(uint8_t *b, const uint8_t *t, int n)
+{
+    for (int i = 0; i < n; ++i)
+        b[i] = uint8_t(255 - divide255((255 - t[i]) * (255 - b[i])));
+}
 
 } // namespace
 
@@ -67,14 +115,15 @@ Status fillRgbSolidRect(const PixelView &buffer, int left, int top, int width, i
     const int y0 = std::clamp(top, 0, buffer.height);
     const int x1 = int(std::clamp<long long>((long long)left + width, x0, buffer.width));
     const int y1 = int(std::clamp<long long>((long long)top + height, y0, buffer.height));
-    for (int y = y0; y < y1; ++y) {
-        uint8_t *p = buffer.row(y) + 4 * x0;
-        for (int x = x0; x < x1; ++x, p += 4) {
-            p[kRedByte] = uint8_t(bgrColor);
-            p[kGreenByte] = uint8_t(bgrColor >> 8);
-            p[kBlueByte] = uint8_t(bgrColor >> 16);
-        }
-    }
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    bytes[kRedByte] = uint8_t(bgrColor);
+    bytes[kGreenByte] = uint8_t(bgrColor >> 8);
+    bytes[kBlueByte] = uint8_t(bgrColor >> 16);
+    uint32_t colour;
+    std::memcpy(&colour, bytes, 4);
+    const uint32_t keep = byteMaskWord(1u << kAlphaByte);
+    for (int y = y0; y < y1; ++y)
+        fillRow(buffer.row(y) + 4 * x0, x1 - x0, keep, colour);
     return Status::Ok;
 }
 
@@ -87,15 +136,16 @@ Status alphaBlendRgb(const PixelView &bottom, const PixelView &top, const PixelV
         || top.bytesPerPixel != 4 || topAlpha.bytesPerPixel != 1 || !top.sameSize(topAlpha))
         return Status::BadArgument;
     const Overlap o = overlap(bottom, top, x, y);
+    uint8_t *lanes = growScratch(blendLanes(), size_t(o.width) * 4);
+    if (!lanes)
+        return Status::OutOfMemory;
+    const uint32_t alphaByte = byteMaskWord(1u << kAlphaByte);
     for (int row = 0; row < o.height; ++row) {
         uint8_t *b = bottom.row(o.top + row) + 4 * o.left;
-        const uint8_t *t = top.row(o.fromY + row) + 4 * o.fromX;
-        const uint8_t *a = topAlpha.row(o.fromY + row) + o.fromX;
-        for (int col = 0; col < o.width; ++col, b += 4, t += 4) {
-            const int alpha = a[col];
-            for (int c : {kRedByte, kGreenByte, kBlueByte})
-                b[c] = uint8_t(divide255(t[c] * alpha + b[c] * (255 - alpha)));
-        }
+        blendBytes(b, top.row(o.fromY + row) + 4 * o.fromX, topAlpha.row(o.fromY + row) + o.fromX,
+                   lanes, o.width);
+        mergePixels(lanes, b, o.width, ~alphaByte, alphaByte);
+        std::memcpy(b, lanes, size_t(o.width) * 4);
     }
     return Status::Ok;
 }
@@ -120,13 +170,10 @@ Status overlayImage(const PixelView &bottom, const PixelView &top, int x, int y,
         uint8_t *b = bottom.row(o.top + row) + bpp * o.left;
         const uint8_t *t = top.row(o.fromY + row) + bpp * o.fromX;
         const int n = o.width * bpp;
-        if (mode == kOverlayMix) {
-            for (int i = 0; i < n; ++i)
-                b[i] = clampRoundByte(double(t[i]) * opacity + double(b[i]) * rest);
-        } else {
-            for (int i = 0; i < n; ++i)
-                b[i] = uint8_t(255 - divide255((255 - t[i]) * (255 - b[i])));
-        }
+        if (mode == kOverlayMix)
+            mixRow(b, t, n, opacity, rest);
+        else
+            uniteRow(b, t, n);
     }
     return Status::Ok;
 }

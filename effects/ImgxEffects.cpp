@@ -23,12 +23,13 @@ ShadowLayout layoutFor(int width, int height, int offsetX, int offsetY, int marg
 
 void extractAlpha(const QImage &img, Mask8 &alpha)
 {
-    alpha.reset(img.width(), img.height());
+    const int width = img.width(), height = img.height();
+    alpha.reset(width, height);
     const PixelView out = alpha.view();
-    for (int y = 0; y < img.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uint8_t *p = img.constScanLine(y);
         uint8_t *a = out.row(y);
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0; x < width; ++x)
             a[x] = p[4 * x + kAlphaByte];
     }
 }
@@ -36,10 +37,11 @@ void extractAlpha(const QImage &img, Mask8 &alpha)
 void joinAlpha(QImage &canvas, Mask8 &alpha)
 {
     const PixelView in = alpha.view();
-    for (int y = 0; y < canvas.height(); ++y) {
+    const int width = canvas.width(), height = canvas.height();
+    for (int y = 0; y < height; ++y) {
         uint8_t *p = canvas.scanLine(y);
         const uint8_t *a = in.row(y);
-        for (int x = 0; x < canvas.width(); ++x)
+        for (int x = 0; x < width; ++x)
             p[4 * x + kAlphaByte] = a[x];
     }
 }

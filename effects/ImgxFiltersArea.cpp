@@ -32,7 +32,7 @@ void accumulateRow(const uint8_t *p, int blocks, int bx, double *acc)
             for (int b = 0; b < 4; ++b)
                 sums[b] += p[b];
         for (int b = 0; b < 4; ++b)
-            acc[b] = std::nearbyint(acc[b] + double(sums[b]) / double(bx));
+            acc[b] = nearestEven(acc[b] + double(sums[b]) / double(bx));
     }
 }
 
@@ -63,7 +63,7 @@ bool ImgxFilters::mosaicBlocks(int32_t bx, int32_t by, int channels)
         for (int k = 0; k < blocks; ++k) {
             uint8_t bytes[4];
             for (int b = 0; b < 4; ++b)
-                bytes[b] = uint8_t(std::nearbyint(acc[4 * k + b] / double(by)));
+                bytes[b] = uint8_t(nearestEven(acc[4 * k + b] / double(by)));
             std::memcpy(&words[k], bytes, 4);
         }
         for (int y = top; y < top + by; ++y) {

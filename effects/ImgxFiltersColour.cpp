@@ -1,3 +1,5 @@
+#include "effects/VectorLoops.h"
+
 #include "effects/ColorizePixels.h"
 #include "effects/ImgxFilters.h"
 
@@ -14,6 +16,13 @@ Rgb extractRgb(int64_t bgr)
     return {uint8_t(bgr & 0xFF), uint8_t((bgr >> 8) & 0xFF), uint8_t((bgr >> 16) & 0xFF)};
 }
 
+J9_PIXEL_LOOP
+void xorRow(uint32_t *p, int pixels, uint32_t mask)
+{
+    for (int x = 0; x < pixels; ++x)
+        p[x] ^= mask;
+}
+
 // Exclusive or of every pixel's colour bytes with the colour; the fourth byte stays.
 void xorColour(QImage &img, Rgb c)
 {
@@ -23,11 +32,9 @@ void xorColour(QImage &img, Rgb c)
     bytes[kBlueByte] = c.b;
     uint32_t mask;
     std::memcpy(&mask, bytes, 4);
-    for (int y = 0; y < img.height(); ++y) {
-        auto *p = reinterpret_cast<uint32_t *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            p[x] ^= mask;
-    }
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y)
+        xorRow(reinterpret_cast<uint32_t *>(img.scanLine(y)), width, mask);
 }
 
 void invertBytes(QImage &img)
