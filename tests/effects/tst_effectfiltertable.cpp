@@ -10,7 +10,7 @@
 
 namespace {
 
-EffectDef entry(int enabled, std::initializer_list<double> values)
+EffectDef entry(int enabled, const QList<double> &values)
 {
     EffectDef def;
     def.enabled = enabled;
@@ -27,12 +27,12 @@ EffectDef entry(int enabled, std::initializer_list<double> values)
 // All fourteen effects off, with parameters that every row accepts.
 EffectTableType offTable(int count = 14)
 {
-    const QList<std::initializer_list<double>> params = {
+    const QList<QList<double>> params = {
         {}, {20, 10}, {0x4080C0, 1, 0, 0}, {}, {50, 1}, {50}, {100}, {7, 7, 7},
         {0xFFFFFF}, {50, 50}, {50}, {50}, {75}, {}};
     EffectTableType table(1);
     for (int n = 1; n <= count; ++n)
-        table.append(entry(0, n <= 14 ? params.at(n - 1) : std::initializer_list<double>{}));
+        table.append(entry(0, n <= 14 ? params.at(n - 1) : QList<double>{}));
     return table;
 }
 
