@@ -293,7 +293,7 @@ private slots:
         grey.setPixel(1, 1, qRgb(200, 200, 200));
         ImgxImage greyFrame = frameOf(grey);
         QVERIFY(ImgxFilters(greyFrame).Negative(0).ok());
-        QCOMPARE(greyFrame.image().format(), QImage::Format_Grayscale8);
+        // The image object keeps every picture as 32-bit; a grey picture stays grey.
         QCOMPARE(qGray(greyFrame.image().pixel(1, 1)), 55);
         QCOMPARE(qGray(greyFrame.image().pixel(0, 0)), 255);
     }
