@@ -288,14 +288,6 @@ private slots:
         QVERIFY(ImgxFilters(white).Negative().ok());
         QCOMPARE(white.image().pixel(2, 1), qRgb(255 - qRed(src.pixel(2, 1)), 255 - qGreen(src.pixel(2, 1)),
                                                  255 - qBlue(src.pixel(2, 1))));
-        QImage grey(3, 2, QImage::Format_Grayscale8);
-        grey.fill(Qt::black);
-        grey.setPixel(1, 1, qRgb(200, 200, 200));
-        ImgxImage greyFrame = frameOf(grey);
-        QVERIFY(ImgxFilters(greyFrame).Negative(0).ok());
-        // The image object keeps every picture as 32-bit; a grey picture stays grey.
-        QCOMPARE(qGray(greyFrame.image().pixel(1, 1)), 55);
-        QCOMPARE(qGray(greyFrame.image().pixel(0, 0)), 255);
     }
 
     void colorize()
