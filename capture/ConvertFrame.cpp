@@ -4,6 +4,7 @@
 #include "platform/capture/CaptureTypes.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace j9conv {
@@ -124,6 +125,21 @@ int64_t frameImportBytes(const BitmapInfoHeader &header)
 {
     const int64_t rows = header.height < 0 ? -int64_t(header.height) : header.height;
     return j9cap::dibStride(header.width, header.bitCount) * rows;
+}
+
+bool padFrameRows(const uint8_t *frame, size_t n, const BitmapInfoHeader &header, std::vector<uint8_t> &out)
+{
+    const int64_t rows = header.height < 0 ? -int64_t(header.height) : header.height;
+    if (!frame || header.width <= 0 || rows <= 0 || header.bitCount % 8 != 0)
+        return false;
+    const int64_t rowBytes = int64_t(header.width) * (header.bitCount / 8);
+    if (rowBytes * rows > int64_t(n))
+        return false;
+    const int64_t stride = j9cap::dibStride(header.width, header.bitCount);
+    out.assign(size_t(stride * rows), 0);
+    for (int64_t r = 0; r < rows; ++r)
+        std::memcpy(out.data() + r * stride, frame + r * rowBytes, size_t(rowBytes));
+    return true;
 }
 
 } // namespace j9conv

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <vector>
 
 namespace j9conv {
 
@@ -50,5 +51,8 @@ bool runConversion(const ConvertPlan &plan, const ConvertInput &in, QImage &imag
 
 // The bytes a frame imported as it is must have: rows of `depth` bits padded to 4 bytes.
 int64_t frameImportBytes(const BitmapInfoHeader &header);
+// Copies rows of whole bytes without padding into rows padded to 4 bytes. False when the
+// depth is not whole bytes or the frame is shorter than its unpadded rows.
+bool padFrameRows(const uint8_t *frame, size_t n, const BitmapInfoHeader &header, std::vector<uint8_t> &out);
 
 } // namespace j9conv

@@ -142,12 +142,20 @@ bool FrameGrab::importFrameBytes(const j9cap::CaptureFrame &frame, const BitmapI
     const AppFlags &f = app().flags;
     if (!f.ServerRunning && !f.PreviewWanted)
         return true;
-    // A frame shorter than its header describes is refused rather than read past its end.
-    if (header.width <= 0 || header.height == 0 || j9conv::frameImportBytes(header) > int64_t(frame.bytesUsed))
+    if (header.width <= 0 || header.height == 0)
         return false;
-    if (f.ServerRunning && !(m_frameImage && m_frameImage->importDib(frame.data, header)))
+    // Rows without their padding to 4 bytes are padded here; a frame shorter than even that
+    // is refused rather than read past its end.
+    const uint8_t *bits = frame.data;
+    std::vector<uint8_t> padded;
+    if (j9conv::frameImportBytes(header) > int64_t(frame.bytesUsed)) {
+        if (!j9conv::padFrameRows(frame.data, frame.bytesUsed, header, padded))
+            return false;
+        bits = padded.data();
+    }
+    if (f.ServerRunning && !(m_frameImage && m_frameImage->importDib(bits, header)))
         return false;
-    if (f.PreviewWanted && !(m_previewImage && m_previewImage->importDib(frame.data, header)))
+    if (f.PreviewWanted && !(m_previewImage && m_previewImage->importDib(bits, header)))
         return false;
     return true;
 }
