@@ -3,12 +3,27 @@
 #include "platform/capture/YuvTables.h"
 
 #include <algorithm>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace j9conv {
 
 namespace yuv = j9cap::yuv;
 
 namespace {
+
+// Per-group packed chroma offsets of one row, kept between rows to avoid allocations.
+struct RowScratch {
+    std::vector<uint32_t> packed;
+    void prepare(int groups)
+    {
+        if (int(packed.size()) < groups)
+            packed.resize(size_t(groups));
+    }
+};
 
 // The carried values of the walk.
 struct Carry {
@@ -38,10 +53,60 @@ inline void readLastOdd(const uint8_t *p, Carry &s)
     }
 }
 
+// Pixels 1 .. 2 * groups of a row: each group of four bytes starting at an odd pixel gives
+// that pixel and the next one, which share its chroma (V of this pair, U of the next).
+// Returns the number of groups done; the rest is left to the pixel loop.
+template <PackedOrder O>
+int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, RowScratch &scratch)
+{
+#if defined(__SSE2__)
+    const yuv::Tables &t = yuv::tables();
+    const int simdGroups = count & ~3;
+    if (simdGroups == 0)
+        return 0;
+    scratch.prepare(simdGroups);
+    uint32_t *packed = scratch.packed.data();
+    for (int g = 0; g < simdGroups; ++g) {
+        const uint8_t *p = groups + 4 * g;
+        packed[g] = O == PackedOrder::Uyvy ? yuv::packedOffsets(t, p[2], p[0]) : yuv::packedOffsets(t, p[3], p[1]);
+    }
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i alpha = _mm_set1_epi8(char(0xFF));
+    const __m128i tenBits = _mm_set1_epi32(0x3FF);
+    const __m128i bias = _mm_set1_epi32(yuv::kPackedBias);
+    // One field of four groups' offsets, each repeated for the group's two pixels.
+    const auto field = [&](__m128i four, int shift) {
+        const __m128i v = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(four, shift), tenBits), bias);
+        const __m128i v16 = _mm_packs_epi32(v, v);
+        return _mm_unpacklo_epi16(v16, v16);
+    };
+    for (int g = 0; g < simdGroups; g += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(groups + 4 * g));
+        const __m128i luma = O == PackedOrder::Uyvy ? _mm_srli_epi16(bytes, 8) : _mm_and_si128(bytes, lowBytes);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(packed + g));
+        const __m128i b = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 0)), luma);
+        const __m128i gr = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 10)), luma);
+        const __m128i r = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 20)), luma);
+        const __m128i bg = _mm_unpacklo_epi8(b, gr);
+        const __m128i ra = _mm_unpacklo_epi8(r, alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * g), _mm_unpacklo_epi16(bg, ra));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * g + 4), _mm_unpackhi_epi16(bg, ra));
+    }
+    return simdGroups;
+#else
+    Q_UNUSED(groups);
+    Q_UNUSED(count);
+    Q_UNUSED(out);
+    Q_UNUSED(scratch);
+    return 0;
+#endif
+}
+
 template <PackedOrder O>
 void packedWalk(const uint8_t *frame, int w, int h, QImage &image)
 {
     const yuv::Tables &t = yuv::tables();
+    RowScratch scratch;
     Carry s;
     yuv::Chroma c = yuv::chroma(t, 0, 0);
     for (int i = h - 1; i >= 0; --i) {
@@ -50,6 +115,22 @@ void packedWalk(const uint8_t *frame, int w, int h, QImage &image)
         const bool lastInMemory = i == h - 1 && (w & 1) == 0;
         const int pairLimit = lastInMemory ? w - 2 : w - 1;
         int x = 0;
+        if ((w & 1) == 0 && w >= 4) {
+            // Pixel 0 takes what the row before left; the groups draw pixels 1 .. 2 * done.
+            out[0] = yuv::rgb32(t, s.held, c);
+            const int done = packedGroups<O>(row + 2, w / 2 - 1, out + 1, scratch);
+            if (done > 0) {
+                readOdd<O>(row + 2 + 4 * (done - 1), s);
+                c = yuv::chroma(t, s.u, s.v);
+                x = 2 * done;
+                if (x < pairLimit) {
+                    readOdd<O>(row + 2 * (x + 1), s);
+                    c = yuv::chroma(t, s.u, s.v);
+                    out[x + 1] = yuv::rgb32(t, s.y, c);
+                    x += 2;
+                }
+            }
+        }
         for (; x < pairLimit; x += 2) {
             out[x] = yuv::rgb32(t, s.held, c);
             readOdd<O>(row + 2 * (x + 1), s);

@@ -34,6 +34,9 @@ constexpr int64_t dibStride(int64_t width, int bitCount) { return ((width * bitC
 struct DeliveredFrame {
     std::vector<uint8_t> bytes;
     BitmapInfoHeader header;
+    // Set by the device that filled the bytes, so that it can recognise its own last frame
+    // in a reused buffer; 0 for a buffer nobody has filled.
+    uint64_t stamp = 0;
 };
 
 // What the frame event hands over. The pointers are valid only while the event runs.

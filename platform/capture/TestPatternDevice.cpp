@@ -88,16 +88,19 @@ void paintRgb(const TestPatternConfig &c, DeliveredFrame &f, const QRect &area, 
 void paintPacked(const TestPatternConfig &c, DeliveredFrame &f, const QRect &area, bool block)
 {
     const bool yuy2 = c.format == kFourccYuy2;
+    uint8_t by, bu, bv;
+    yuvOf(kBlockColor, &by, &bu, &bv);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         uint8_t *row = f.bytes.data() + int64_t(y) * c.width * 2;
         for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
-            const QRgb p0 = block ? kBlockColor : backgroundAt(c, x, y);
-            const QRgb p1 = block ? kBlockColor : backgroundAt(c, x + 1, y);
-            uint8_t y0, y1, u, v, u1, v1;
-            yuvOf(p0, &y0, &u, &v);
-            yuvOf(p1, &y1, &u1, &v1);
-            u = uint8_t((u + u1 + 1) / 2);
-            v = uint8_t((v + v1 + 1) / 2);
+            uint8_t y0 = by, y1 = by, u = bu, v = bv;
+            if (!block) {
+                uint8_t u1, v1;
+                yuvOf(backgroundAt(c, x, y), &y0, &u, &v);
+                yuvOf(backgroundAt(c, x + 1, y), &y1, &u1, &v1);
+                u = uint8_t((u + u1 + 1) / 2);
+                v = uint8_t((v + v1 + 1) / 2);
+            }
             uint8_t *s = row + 2 * x;
             if (yuy2) { s[0] = y0; s[1] = u; s[2] = y1; s[3] = v; }
             else { s[0] = u; s[1] = y0; s[2] = v; s[3] = y1; }
@@ -111,10 +114,13 @@ void paintPlanar(const TestPatternConfig &c, DeliveredFrame &f, const QRect &are
     uint8_t *yp = f.bytes.data();
     uint8_t *up = yp + int64_t(w) * h;
     uint8_t *vp = up + int64_t(cw) * ch;
+    uint8_t by, bu, bv;
+    yuvOf(kBlockColor, &by, &bu, &bv);
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            uint8_t yy, u, v;
-            yuvOf(block ? kBlockColor : backgroundAt(c, x, y), &yy, &u, &v);
+            uint8_t yy = by, u = bu, v = bv;
+            if (!block)
+                yuvOf(backgroundAt(c, x, y), &yy, &u, &v);
             yp[int64_t(y) * w + x] = yy;
             if ((x & 1) == 0 && (y & 1) == 0 && x / 2 < cw && y / 2 < ch) {
                 up[int64_t(y / 2) * cw + x / 2] = u;
@@ -133,6 +139,32 @@ void paint(const TestPatternConfig &c, DeliveredFrame &f, const QRect &area, boo
         paintPlanar(c, f, area, block);
     else
         paintRgb(c, f, area, block);
+}
+
+// Copies the bytes that hold the pixels of `area` from one frame of this configuration to
+// another.
+void copyRegion(const TestPatternConfig &c, const DeliveredFrame &from, DeliveredFrame &to, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    const auto copy = [&](int64_t offset, int64_t length) {
+        std::memcpy(to.bytes.data() + offset, from.bytes.data() + offset, size_t(length));
+    };
+    const int x = area.left(), w = area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (c.format == kFourccYuy2 || c.format == kFourccUyvy)
+            copy((int64_t(y) * c.width + (x & ~1)) * 2, int64_t((w + (x & 1) + 1) & ~1) * 2);
+        else if (c.format == kFourccI420)
+            copy(int64_t(y) * c.width + x, w);
+        else
+            copy((c.height - 1 - y) * dibStride(c.width, 24) + int64_t(x) * 3, int64_t(w) * 3);
+    }
+    if (c.format == kFourccI420) {
+        const int64_t cw = c.width / 2, planeSize = cw * (c.height / 2), base = int64_t(c.width) * c.height;
+        for (int y = area.top() / 2; y <= area.bottom() / 2 && y < c.height / 2; ++y)
+            for (int64_t plane : {base, base + planeSize})
+                copy(plane + y * cw + x / 2, std::min<int64_t>((w + 1) / 2, cw - x / 2));
+    }
 }
 
 DeliveredFrame renderBackground(const TestPatternConfig &c)
@@ -184,6 +216,7 @@ void TestPatternDevice::setConfig(const TestPatternConfig &config)
 {
     m_config = config;
     m_background = renderBackground(m_config);
+    m_lastStamp = 0;
 }
 
 CaptureResult TestPatternDevice::open()
@@ -192,12 +225,26 @@ CaptureResult TestPatternDevice::open()
     return {};
 }
 
+bool TestPatternDevice::holdsLastFrame(const DeliveredFrame &frame) const
+{
+    return m_lastStamp != 0 && frame.stamp == m_lastStamp && frame.bytes.size() == m_background.bytes.size();
+}
+
 void TestPatternDevice::renderInto(DeliveredFrame &frame, uint64_t number)
 {
-    frame.header = m_background.header;
-    frame.bytes.resize(m_background.bytes.size());
-    std::memcpy(frame.bytes.data(), m_background.bytes.data(), m_background.bytes.size());
-    paint(m_config, frame, blockRect(m_config, number), true);
+    // A buffer that still holds this camera's last frame only needs its block moved, which
+    // keeps the pattern camera cheap beside the frame road it feeds.
+    if (holdsLastFrame(frame)) {
+        copyRegion(m_config, m_background, frame, m_lastBlock);
+    } else {
+        frame.header = m_background.header;
+        frame.bytes.resize(m_background.bytes.size());
+        std::memcpy(frame.bytes.data(), m_background.bytes.data(), m_background.bytes.size());
+    }
+    m_lastBlock = blockRect(m_config, number);
+    paint(m_config, frame, m_lastBlock, true);
+    static uint64_t stamps = 0;
+    frame.stamp = m_lastStamp = ++stamps;
 }
 
 bool TestPatternDevice::grab(DeliveredFrame &frame, int waitMs)

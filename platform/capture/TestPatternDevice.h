@@ -10,6 +10,7 @@
 
 #include "platform/capture/CaptureDevice.h"
 
+#include <QRect>
 #include <QRgb>
 #include <optional>
 
@@ -57,11 +58,14 @@ public:
 
 private:
     void renderInto(DeliveredFrame &frame, uint64_t number);
+    bool holdsLastFrame(const DeliveredFrame &frame) const;
 
     TestPatternConfig m_config;
     bool m_open = false;
     uint64_t m_next = 0;
     DeliveredFrame m_background;  // the frame without its moving block, made once per config
+    uint64_t m_lastStamp = 0;     // stamp of the last frame rendered
+    QRect m_lastBlock;            // where its block is
 };
 
 } // namespace j9cap

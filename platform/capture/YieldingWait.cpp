@@ -12,6 +12,8 @@ namespace j9cap {
 
 WaitEnd waitYielding(const std::function<bool()> &done, int timeoutMs, int wakeMs)
 {
+    if (done())
+        return WaitEnd::Done;
     QElapsedTimer clock;
     clock.start();
     // The wake-up timer makes WaitForMoreEvents return regularly even when nothing happens.

@@ -146,6 +146,16 @@ void TestCaptureDevices::patternMotion()
         QCOMPARE(grabbed.bytes, renderTestPattern(c, 0).bytes);
         QVERIFY(device.grab(grabbed, 0));
         QCOMPARE(grabbed.bytes, renderTestPattern(c, 1).bytes);
+        // The same buffer again and again: only the block moves, the picture stays exact.
+        for (uint64_t k = 2; k < 40; ++k) {
+            QVERIFY(device.grab(grabbed, 0));
+            QCOMPARE(grabbed.bytes, renderTestPattern(c, k).bytes);
+        }
+        DeliveredFrame stranger = grabbed;
+        stranger.stamp = 0;
+        std::fill(stranger.bytes.begin(), stranger.bytes.end(), uint8_t(7));
+        QVERIFY(device.grab(stranger, 0));
+        QCOMPARE(stranger.bytes, renderTestPattern(c, 40).bytes);
     }
 }
 
