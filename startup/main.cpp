@@ -1,6 +1,8 @@
 // J9_Server: the webcam server program. This file is the one wiring point of the program.
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/Registry.h"
+#include "platform/Autostart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +23,9 @@ int main(int argc, char *argv[])
     AppState &state = app();
     state.setAppPath(where.appPath);
     state.CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
+
+    XdgAutostart autostart;
+    Registry::setAutostartEntry(&autostart);
 
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("J9 Server"));

@@ -1,0 +1,19 @@
+#pragma once
+// Services that work on windows: locking all controls of a window while a request runs, the
+// closing animation, and the folder dialog.
+
+#include <QString>
+
+class QWidget;
+
+// Disables every named control of the form except the option frames (names beginning
+// "Frame"); controls that were disabled already are marked with the dynamic property "Tag" = "1".
+void LockForm(QWidget *form);
+// Re-enables what LockForm disabled and sets every control's "Tag" to "0".
+void UnlockForm(QWidget *form);
+// Shrinks a visible window towards the centre of its screen, first to a line, then to a short
+// line, yielding to the event loop between the steps.
+void CollapseWindow(QWidget *form);
+// The folder the user chose, or empty when the dialog was cancelled. flags are accepted for
+// the callers' sake: the dialog only ever offers file-system folders.
+QString BrowseForFolder(QWidget *owner, const QString &title, int flags = 1);

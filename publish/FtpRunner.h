@@ -1,0 +1,52 @@
+#pragma once
+// Runs the system's command-line FTP client (tnftp) on a command script held in memory and
+// fed on standard input, so the password is never on a command line or in a file. Runs are
+// queued: only one client runs at a time, in the order asked, so a start quickly followed by
+// a stop cannot upload the on-line page after the off-line one. A client that hangs is ended
+// after a time-out.
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QQueue>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+class FtpRunner : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpRunner(QObject *parent = nullptr);
+    ~FtpRunner() override;
+
+    void setProgram(const QString &program) { m_program = program; }
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+
+    // Queues a run; `label` names it in the log. The script's lines end with "\n".
+    void run(const QByteArray &script, const QString &label);
+    bool isIdle() const { return !m_process && m_queue.isEmpty(); }
+    QStringList lastArguments() const { return m_lastArguments; }
+
+    // Escapes one word for the client's command line: blanks, tabs, quotes and backslashes
+    // get a backslash. Returns false in *ok when the value holds CR, LF or NUL, which no
+    // quoting can carry.
+    static QByteArray escapeWord(const QString &value, bool *ok);
+
+signals:
+    void transcript(const QString &text);              // the client's output as it comes
+    void finished(const QString &label, bool success);
+
+private:
+    struct Job { QByteArray script; QString label; };
+    void startNext();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onTimeout();
+
+    QString m_program = QStringLiteral("tnftp");
+    int m_timeoutMs = 120000;
+    QQueue<Job> m_queue;
+    std::unique_ptr<QProcess> m_process;
+    QString m_currentLabel;
+    QTimer m_timer;
+    QStringList m_lastArguments;
+};

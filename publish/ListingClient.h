@@ -1,0 +1,69 @@
+#pragma once
+// The listing client: announces the camera to the product's listing service. Each request is
+// one page load of "/j9/what.php4" on the service host; the answer is the returned page's
+// title ("-1" when the request failed). Every value in the query is percent-encoded, so a
+// password with "&" or a blank arrives whole, and the request address (which holds the
+// password) is never logged.
+
+#include <QString>
+#include <QUrlQuery>
+#include <functional>
+
+struct ListingEnv {
+    std::function<QString()> serviceHost = [] { return QString(); };  // "host[:port]"; empty: off
+    // Loads the address and returns the page title, "-1" on failure (the request window).
+    std::function<QString(const QString &url)> fetchTitle = [](const QString &) { return QStringLiteral("-1"); };
+    std::function<QString()> machineId = [] { return QString(); };
+    std::function<int()> serverPort = [] { return 3080; };
+    std::function<int()> captureWidth = [] { return 320; };
+    std::function<int()> captureHeight = [] { return 240; };
+    std::function<bool()> showMessages = [] { return true; };
+    std::function<QString(const QString &, const QString &)> text = [](const QString &, const QString &k) { return k; };
+    std::function<void()> lockForm = [] {};
+    std::function<void()> unlockForm = [] {};
+    std::function<QString()> offlinePictureAddress = [] { return QString(); };  // [Highend] "offpic"
+    std::function<int()> promote = [] { return 0; };                            // [Highend] "list"
+    std::function<int()> adult = [] { return 0; };                              // [Highend] "adult"
+    std::function<int()> random100000;
+};
+
+// The listing page's boxes as the client reads and fills them.
+struct ListingPageAccess {
+    std::function<QString(int)> boxText = [](int) { return QString(); };  // highend_txt(i)
+    std::function<void(int, const QString &)> setBoxText = [](int, const QString &) {};
+    std::function<void(int)> chooseListing = [](int) {};  // highend_listing(i)
+    std::function<void(int)> chooseP18 = [](int) {};      // highend_p18(i)
+};
+
+class ListingClient {
+public:
+    using Pairs = QList<QPair<QString, QString>>;
+
+    ListingClient(ListingEnv env, ListingPageAccess page) : m_env(std::move(env)), m_page(std::move(page)) {}
+
+    enum LoginResult { LoginFailed = 0, NoSuchAccount = 1, AccountOk = 2 };
+
+    LoginResult ListingLogin(const QString &user, const QString &pass);
+    void ListingGet(const QString &user, const QString &pass);
+    bool ListingSet(const QString &user, const QString &pass, const Pairs &entry);
+    bool ListingInsert(const QString &user, const QString &pass, const QString &email);
+    bool ListingNewIP(const QString &user, const QString &pass);
+    bool ListingOffline(const QString &user, const QString &pass);
+
+    Pairs ListingText() const;
+    // Fills the page from a "get" answer; false (nothing changed) unless it has seven fields.
+    bool ParseListingReply(const QString &answer);
+
+    // Sends one request: the what/user/pass pairs followed by extra pairs.
+    QString ListingRequest(const QString &what, const QString &user, const QString &pass, const Pairs &extra);
+    // The full request address (for tests; never log it).
+    QString requestUrl(const QString &what, const QString &user, const QString &pass, const Pairs &extra) const;
+
+    ListingEnv &env() { return m_env; }
+
+private:
+    bool simple(const QString &what, const QString &user, const QString &pass, const Pairs &extra);
+
+    ListingEnv m_env;
+    ListingPageAccess m_page;
+};

@@ -1,0 +1,221 @@
+#include "publish/Publisher.h"
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "publish/Templates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+using Templates::Fill;
+
+namespace {
+
+// Holds UiBusy for the length of a script run, whichever way it ends.
+struct BusyScope {
+    BusyScope() { app().flags.UiBusy = true; }
+    ~BusyScope() { app().flags.UiBusy = false; }
+};
+
+QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
+
+QList<Fill> sizeFills(const PublishEnv &env)
+{
+    return {{"%%groesse_w%%", QByteArray::number(env.captureWidth())},
+            {"%%groesse_h%%", QByteArray::number(env.captureHeight())}};
+}
+
+bool copyOver(const QString &from, const QString &to)
+{
+    if (!QFileInfo::exists(from))
+        return false;
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+Publisher::Publisher(PublishEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}
+
+int Publisher::random100000() const
+{
+    return m_env.random100000 ? m_env.random100000() : int(QRandomGenerator::global()->bounded(100000));
+}
+
+void Publisher::warn(const QString &text)
+{
+    app().prompts().ask(text, PromptButtons::Ok, PromptIcon::Warning);
+}
+
+QString Publisher::scriptAddress() const
+{
+    const QString ip = app().CurrentIp.isEmpty() ? QStringLiteral("127.0.0.1") : app().CurrentIp;
+    return ip + u':' + QString::number(m_env.serverPort());
+}
+
+QString Publisher::testPageAddress() const
+{
+    const QString &cur = app().CurrentIp;
+    const bool local = cur.isEmpty() || cur.startsWith(QStringLiteral("IP"));
+    return (local ? QStringLiteral("127.0.0.1") : cur) + u':' + QString::number(m_env.serverPort());
+}
+
+void Publisher::RunFastScript(const QString &templatePath, bool preview)
+{
+    BusyScope busy;
+    if (!QFileInfo(templatePath).isFile()) {
+        warn(templatePath + QStringLiteral(" dont exists !"));
+        return;
+    }
+    const QString temp = Templates::tempFolder(app().AppPath);
+    QByteArray text = Templates::CutTemplateBlock(Templates::readTemplate(templatePath), app().flags.ServerRunning);
+    QList<Fill> fills{{"%%ip%%", scriptAddress().toUtf8()}};
+    fills += sizeFills(m_env);
+    text = Templates::applyFills(text, fills);
+    Templates::writeProcessed(temp + u'/' + fileNameOf(templatePath), text);
+    if (preview)
+        m_env.shellOpen(QStringLiteral("http://%1/%2?reload=%3")
+                            .arg(scriptAddress(), fileNameOf(templatePath))
+                            .arg(random100000()));
+}
+
+void Publisher::fast_vorschau_btn_Click(const QString &fastTemplateBox)
+{
+    if (!m_env.isOnline())
+        warn(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler20")));
+    if (!app().flags.ServerRunning)
+        warn(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler16")));
+    RunFastScript(fastTemplateBox, true);
+}
+
+void Publisher::fast_Camtest_btn_Click(const QString &offlinePictureBox)
+{
+    runTestPages(offlinePictureBox, QStringLiteral("fast"));
+}
+
+void Publisher::std_Camtest_btn_Click(const QString &offlinePictureBox)
+{
+    runTestPages(offlinePictureBox, QStringLiteral("standard"));
+}
+
+void Publisher::runTestPages(const QString &offlinePictureBox, const QString &prefix)
+{
+    BusyScope busy;
+    const QString appPath = app().AppPath;
+    const QString temp = Templates::tempFolder(appPath);
+    copyOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
+    const bool running = app().flags.ServerRunning;
+    QString opened;
+    for (const QString &suffix : {QStringLiteral("d"), QStringLiteral("e")}) {
+        const QString name = QStringLiteral("%1_Test_Server_%2.html").arg(prefix, suffix);
+        QByteArray text = Templates::CutTemplateBlock(
+            Templates::readTemplate(appPath + QStringLiteral("/htdocs/") + name), running);
+        if (suffix == u"d" && running && app().CurrentIp.startsWith(QStringLiteral("IP")) && m_env.showMessages())
+            app().prompts().ask(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler25")), PromptButtons::Ok,
+                                PromptIcon::Information);
+        QList<Fill> fills{{"%%ip%%", testPageAddress().toUtf8()}};
+        fills += sizeFills(m_env);
+        // Single-percent names show the placeholder names to the reader of a test page.
+        fills += {{"%ip%", "%%ip%%"}, {"%groesse_w%", "%%groesse_w%%"}, {"%groesse_h%", "%%groesse_h%%"}};
+        Templates::writeProcessed(temp + u'/' + name, Templates::applyFills(text, fills));
+        if ((suffix == u"d") == (app().LanguageName == QStringLiteral("Deutsch")))
+            opened = temp + u'/' + name;
+    }
+    m_env.shellOpen(opened);
+}
+
+QByteArray Publisher::buildScript(const StandardScriptInputs &in, const QString &pagePath, bool *ok) const
+{
+    const QString temp = QFileInfo(pagePath).absolutePath();
+    bool okServer = true, okUser = true, okPass = true, okPath = true, okPage = true, okPic = true;
+    const QString folder = in.remoteFolder.isEmpty() ? QStringLiteral(".") : in.remoteFolder;
+    QList<Fill> fills{{"%%ip%%", scriptAddress().toUtf8()},
+                      {"%%ftp%%", FtpRunner::escapeWord(in.ftpServer, &okServer)},
+                      {"%%user%%", FtpRunner::escapeWord(in.ftpUser, &okUser)},
+                      {"%%pass%%", FtpRunner::escapeWord(in.ftpPass, &okPass)},
+                      {"%%pfad%%", FtpRunner::escapeWord(folder, &okPath)}};
+    fills += sizeFills(m_env);
+    fills += {{"%%von1%%", FtpRunner::escapeWord(pagePath, &okPage)},
+              {"%%von2%%", FtpRunner::escapeWord(fileNameOf(pagePath), &okPage)},
+              {"%%von3%%", FtpRunner::escapeWord(temp + QStringLiteral("/offline.jpg"), &okPic)},
+              {"%%von4%%", "offline.jpg"}};
+    *ok = okServer && okUser && okPass && okPath && okPage && okPic;
+    QByteArray text = Templates::CutTemplateBlock(
+        Templates::readTemplate(app().AppPath + QStringLiteral("/htdocs/script.txt")), app().flags.ServerRunning);
+    text = Templates::applyFills(text, fills);
+    if (in.testMode) {
+        // The test run keeps the session open: drop the lines that are exactly "bye".
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeIf([](const QByteArray &l) { return l.trimmed() == "bye"; });
+        text = lines.join('\n');
+    }
+    return text;
+}
+
+bool Publisher::RunStandardScript(const StandardScriptInputs &in)
+{
+    BusyScope busy;
+    const QString appPath = app().AppPath;
+    const QString scriptTemplate = appPath + QStringLiteral("/htdocs/script.txt");
+    for (const QString &source : {scriptTemplate, in.pageTemplate, in.offlinePicture}) {
+        if (!QFileInfo(source).isFile()) {
+            warn(source + QStringLiteral(" dont exists !"));
+            return false;
+        }
+    }
+    const QString temp = Templates::tempFolder(appPath);
+    const QString pagePath = temp + u'/' + fileNameOf(in.pageTemplate);
+    copyOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
+
+    bool ok = true;
+    const QByteArray script = buildScript(in, pagePath, &ok);
+    if (!ok) {
+        LogStatus(QStringLiteral("FTP values must not hold line breaks; nothing uploaded"));
+        return false;
+    }
+    // The page is published: its password placeholder stays empty, and the FTP data is not
+    // filled in with the script's escaping.
+    QList<Fill> pageFills{{"%%ip%%", scriptAddress().toUtf8()},
+                          {"%%ftp%%", in.ftpServer.toUtf8()},
+                          {"%%user%%", in.ftpUser.toUtf8()},
+                          {"%%pass%%", QByteArray()},
+                          {"%%pfad%%", (in.remoteFolder.isEmpty() ? QStringLiteral(".") : in.remoteFolder).toUtf8()}};
+    pageFills += sizeFills(m_env);
+    pageFills += {{"%%von1%%", pagePath.toUtf8()},
+                  {"%%von2%%", fileNameOf(in.pageTemplate).toUtf8()},
+                  {"%%von3%%", (temp + QStringLiteral("/offline.jpg")).toUtf8()},
+                  {"%%von4%%", "offline.jpg"}};
+    QByteArray page = Templates::CutTemplateBlock(Templates::readTemplate(in.pageTemplate), app().flags.ServerRunning);
+    page = Templates::applyFills(page, pageFills);
+    if (in.testMode) {
+        QList<QByteArray> lines = page.split('\n');
+        lines.removeIf([](const QByteArray &l) { return l.trimmed() == "bye"; });
+        page = lines.join('\n');
+    }
+    Templates::writeProcessed(pagePath, page);
+    m_ftp.run(script, in.testMode ? QStringLiteral("test") : (app().flags.ServerRunning ? QStringLiteral("on-line")
+                                                                                         : QStringLiteral("off-line")));
+    return true;
+}
+
+void Publisher::std_vorschau_btn_Click(const StandardScriptInputs &boxes)
+{
+    if (!m_env.isOnline())
+        warn(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler20")));
+    StandardScriptInputs in = boxes;
+    in.testMode = true;
+    RunStandardScript(in);
+}
+
+QString Publisher::standard_txtbtn_ButtonClick(int index, const QString &boxText)
+{
+    if (index < 0 || index > 2 || !m_env.chooseFile)
+        return boxText;
+    BusyScope busy;
+    const QString filter = index == 1
+        ? QStringLiteral("All Jpegs (*.jpg *.jpeg)")
+        : QStringLiteral("All HTML Files (*.html *.htm *.php *.php3 *.php4 *.php5 *.asp)");
+    const QString chosen = m_env.chooseFile(filter, boxText);
+    return chosen.isEmpty() ? boxText : chosen;
+}

@@ -1,0 +1,74 @@
+#include "publish/Templates.h"
+
+#include "common/EventLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace Templates {
+
+QByteArray CutTemplateBlock(const QByteArray &text, bool running)
+{
+    const QByteArray &start = running ? kOfflineStart : kAppletStart;
+    const QByteArray &end = running ? kOfflineEnd : kAppletEnd;
+    const qsizetype s = text.indexOf(start);
+    if (s < 0)
+        return text;
+    const qsizetype e = text.indexOf(end, s);
+    if (e < 0)
+        return text;
+    return text.left(s) + text.mid(e + end.size());
+}
+
+QByteArray applyFills(QByteArray text, const QList<Fill> &fills)
+{
+    for (const Fill &f : fills) {
+        if (f.first.isEmpty())
+            continue;
+        QByteArray out;
+        out.reserve(text.size());
+        qsizetype from = 0;
+        for (qsizetype at = text.indexOf(f.first); at >= 0; at = text.indexOf(f.first, from)) {
+            out.append(text.constData() + from, at - from);
+            out.append(f.second);
+            from = at + f.first.size();
+        }
+        out.append(text.constData() + from, text.size() - from);
+        text = std::move(out);
+    }
+    return text;
+}
+
+QByteArray readTemplate(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        LogStatus(QStringLiteral("cannot read template %1").arg(path));
+        return {};
+    }
+    return f.readAll();
+}
+
+bool writeProcessed(const QString &path, const QByteArray &text)
+{
+    QFile::remove(path);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        LogStatus(QStringLiteral("cannot write %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+QString tempFolder(const QString &appPath)
+{
+    const QString dir = appPath + QStringLiteral("/htdocs/temp");
+    if (!QDir().mkpath(dir)) {
+        LogStatus(QStringLiteral("cannot create %1").arg(dir));
+        return {};
+    }
+    return dir;
+}
+
+} // namespace Templates

@@ -1,0 +1,198 @@
+#include "common/AppState.h"
+#include "publish/Publisher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+} // namespace
+
+class TestPublisher : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_opened;
+    QString m_root;
+
+    PublishEnv env()
+    {
+        PublishEnv e;
+        e.serverPort = [] { return 3080; };
+        e.captureWidth = [] { return 640; };
+        e.captureHeight = [] { return 480; };
+        e.shellOpen = [this](const QString &t) { m_opened << t; };
+        e.random100000 = [] { return 4711; };
+        return e;
+    }
+
+private slots:
+    void init()
+    {
+        AppState::resetForTests();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = m_dir->path();
+        app().setAppPath(m_root);
+        m_opened.clear();
+        QDir().mkpath(m_root + QStringLiteral("/htdocs"));
+        for (const char *name : {"J9webcam.html", "script.txt", "offline.jpg", "fast_Test_Server_d.html",
+                                 "fast_Test_Server_e.html"})
+            QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/") + QLatin1String(name),
+                        m_root + QStringLiteral("/htdocs/") + QLatin1String(name));
+    }
+
+    void fastScriptStoppedUsesLoopbackAndKeepsOfflineBlock()
+    {
+        writeFile(m_root + QStringLiteral("/tpl/page.html"),
+                  "<!-- APPLET Start //-->L<!-- APPLET Ende //-->%%ip%% %%groesse_w%%x%%groesse_h%%"
+                  "<!-- OFFLINE Start //-->O<!-- OFFLINE Ende //-->");
+        Publisher p(env());
+        p.RunFastScript(m_root + QStringLiteral("/tpl/page.html"), true);
+        QCOMPARE(readAll(m_root + QStringLiteral("/htdocs/temp/page.html")),
+                 QByteArray("127.0.0.1:3080 640x480<!-- OFFLINE Start //-->O<!-- OFFLINE Ende //-->"));
+        QCOMPARE(m_opened, QStringList{QStringLiteral("http://127.0.0.1:3080/page.html?reload=4711")});
+        QVERIFY(!app().flags.UiBusy);
+    }
+
+    void fastScriptMissingTemplateWarnsAndWritesNothing()
+    {
+        Publisher p(env());
+        p.RunFastScript(m_root + QStringLiteral("/nope.html"), false);
+        QCOMPARE(app().scriptedPrompts().asked, QStringList{m_root + QStringLiteral("/nope.html dont exists !")});
+        QVERIFY(!QFile::exists(m_root + QStringLiteral("/htdocs/temp/nope.html")));
+        QVERIFY(!app().flags.UiBusy);
+    }
+
+    void testPagesPutLoopbackForPendingAddress()
+    {
+        app().flags.ServerRunning = true;
+        app().CurrentIp = QStringLiteral("IP 1");
+        app().LanguageName = QStringLiteral("deutsch");  // not exactly "Deutsch": English page
+        Publisher p(env());
+        p.fast_Camtest_btn_Click(m_root + QStringLiteral("/htdocs/offline.jpg"));
+        const QByteArray en = readAll(m_root + QStringLiteral("/htdocs/temp/fast_Test_Server_e.html"));
+        QVERIFY(en.contains("<td>%%ip%%</td><td>127.0.0.1:3080</td>"));
+        QVERIFY(!en.contains("OFFLINE Start"));
+        QCOMPARE(m_opened, QStringList{m_root + QStringLiteral("/htdocs/temp/fast_Test_Server_e.html")});
+        QCOMPARE(readAll(m_root + QStringLiteral("/htdocs/temp/offline.jpg")),
+                 readAll(m_root + QStringLiteral("/htdocs/offline.jpg")));
+        QCOMPARE(app().scriptedPrompts().asked.size(), 1);  // "Fehler25"
+    }
+
+    void escapeWord_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "user" << QByteArray("user") << true;
+        QTest::newRow("blank quote backslash") << "p a\"s\\s" << QByteArray("p\\ a\\\"s\\\\s") << true;
+        QTest::newRow("line break refused") << "a\nb" << QByteArray("a\nb") << false;
+        QTest::newRow("nul refused") << QString::fromUtf16(u"a\0b", 3) << QByteArray("a\0b", 3) << false;
+    }
+    void escapeWord()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, escaped);
+        QFETCH(bool, ok);
+        bool isOk = true;
+        QCOMPARE(FtpRunner::escapeWord(value, &isOk), escaped);
+        QCOMPARE(isOk, ok);
+    }
+
+    void lineBreakInValueUploadsNothing()
+    {
+        Publisher p(env());
+        StandardScriptInputs in{QStringLiteral("127.0.0.1"), QStringLiteral("u\r\nquote site"), QStringLiteral("x"),
+                                QString(), m_root + QStringLiteral("/htdocs/offline.jpg"),
+                                m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
+        QVERIFY(!p.RunStandardScript(in));
+        QVERIFY(p.ftp().isIdle());
+    }
+
+    // A real upload to a local FTP server with a password that needs escaping.
+    void uploadsPageAndPicture()
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        if (!QFile::exists(python))
+            QSKIP("Debian's python3 is not installed");
+        const QString ftpRoot = m_root + QStringLiteral("/ftproot");
+        QDir().mkpath(ftpRoot + QStringLiteral("/cam"));
+        const QString password = QStringLiteral("se cr\"et\\pw 'x");
+        const quint16 port = freePort();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(python, {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                              QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+                              QStringLiteral("-w"), QStringLiteral("-d"), ftpRoot, QStringLiteral("-u"),
+                              QStringLiteral("camuser"), QStringLiteral("-P"), password});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, port);
+                return s.waitForConnected(200);
+            }(),
+            10000);
+
+        app().flags.ServerRunning = true;
+        app().CurrentIp = QStringLiteral("192.0.2.7");
+        Publisher p(env());
+        QSignalSpy done(&p.ftp(), &FtpRunner::finished);
+        QString transcript;
+        connect(&p.ftp(), &FtpRunner::transcript, this, [&](const QString &t) { transcript += t; });
+        StandardScriptInputs in{QStringLiteral("127.0.0.1 ") + QString::number(port), QStringLiteral("camuser"),
+                                password, QStringLiteral("cam"), m_root + QStringLiteral("/htdocs/offline.jpg"),
+                                m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
+        // The server name carries the port as a second word: it must not be escaped into one.
+        in.ftpServer = QStringLiteral("127.0.0.1");
+        QFile script(m_root + QStringLiteral("/htdocs/script.txt"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("open %%ftp%% ") + QByteArray::number(port)
+                     + "\nuser %%user%% %%pass%%\nbinary\ncd %%pfad%%\nput %%von1%% %%von2%%\nput %%von3%% %%von4%%\nbye\n");
+        script.close();
+
+        QVERIFY(p.RunStandardScript(in));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QVERIFY2(done.first().at(1).toBool(), qPrintable(transcript));
+        QCOMPARE(readAll(ftpRoot + QStringLiteral("/cam/J9webcam.html")),
+                 readAll(m_root + QStringLiteral("/htdocs/temp/J9webcam.html")));
+        QVERIFY(readAll(ftpRoot + QStringLiteral("/cam/J9webcam.html")).contains("http://192.0.2.7:3080/cv.jpg"));
+        QCOMPARE(readAll(ftpRoot + QStringLiteral("/cam/offline.jpg")), readAll(m_root + QStringLiteral("/htdocs/offline.jpg")));
+        // The password never lands in a file of htdocs/temp nor on the client's command line.
+        for (const QFileInfo &fi : QDir(m_root + QStringLiteral("/htdocs/temp")).entryInfoList(QDir::Files))
+            QVERIFY2(!readAll(fi.filePath()).contains(password.toUtf8()), qPrintable(fi.fileName()));
+        QVERIFY(!p.ftp().lastArguments().join(u' ').contains(QStringLiteral("cr")));
+        server.kill();
+        server.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPublisher)
+#include "tst_publisher.moc"
