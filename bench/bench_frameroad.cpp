@@ -1,11 +1,12 @@
 // The frame road without effects, against the plain JPEG encode of the same picture:
 //   test-pattern YUY2 frame -> GrabFrame (frame event, conversion into FrameImage's rows)
-//   -> text overlay (date and time drawn with QPainter) -> JPEG at quality 80
+//   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80
 // at 640 x 480 and 1280 x 720, in megapixels per second. The aim is that the whole road keeps
 // at least 60% of the plain encode's throughput.
 
 #include "capture/ConvertFrame.h"
 #include "capture/FrameGrab.h"
+#include "capture/Overlays.h"
 #include "common/AppState.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/capture/TestPatternDevice.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPainter>
 #include <cstdio>
 #include <turbojpeg.h>
 
@@ -51,14 +51,19 @@ private:
     unsigned char *m_buffer;
 };
 
-void drawStamp(QImage &image)
+// A text overlay of date and time, as a user would set it up; no effects, no picture.
+OverlaySettings textOverlay()
 {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
-    p.setPen(Qt::yellow);
-    const QDateTime now = QDateTime::currentDateTime();
-    p.drawText(10, 30, now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    OverlaySettings s;
+    s.saved.TextOverlayOn = 1;
+    s.saved.OverlayText = QStringLiteral("J9 Webcam %DATE% %TIME%");
+    s.saved.TextLeft = 10;
+    s.saved.TextTop = 10;
+    s.saved.FontColor = 0x00FFFF;
+    s.saved.TextLineHeight = 18;
+    s.saved.TextFace = QStringLiteral("Liberation Sans");
+    s.EffectTable.resize(15);
+    return s;
 }
 
 struct Rate {
@@ -93,12 +98,12 @@ void runSize(const QSize &size)
 
     CaptureSettings settings;
     FrameGrab grab(control, settings);
-    ImgxImage frameImage, previewImage;
-    grab.setImages(&frameImage, &previewImage);
-    grab.hooks().applyOverlays = [&frameImage](const QString &) {
-        drawStamp(frameImage.image());
-        return true;
-    };
+    ImagingObjects objects;
+    InitImages(objects);
+    ImgxImage &frameImage = objects.FrameImage;
+    grab.setImages(&objects.FrameImage, &objects.PreviewImage);
+    const OverlaySettings overlay = textOverlay();
+    grab.hooks().applyOverlays = [&](const QString &mode) { return ApplyOverlays(mode, objects, overlay); };
     app().flags.ServerRunning = true;
     app().flags.OverlayAllowed = true;
     app().flags.IsYuv2 = true;
@@ -120,7 +125,7 @@ void runSize(const QSize &size)
     const j9conv::ConvertInput in{yuy2.bytes.data(), uint32_t(yuy2.bytes.size()), size.width(), size.height(), 0, true, false};
     QImage target;
     const Rate conversion = measure(size, [&] { j9conv::runConversion(j9conv::planConversion(in), in, target); });
-    const Rate overlay = measure(size, [&] { drawStamp(target); });
+    const Rate overlayRate = measure(size, [&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); });
     j9cap::DeliveredFrame scratch;
     auto &device = *control.device(0);
     const Rate camera = measure(size, [&] { device.grab(scratch, 0); });
@@ -131,7 +136,7 @@ void runSize(const QSize &size)
                 road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
     std::printf("           parts: test-pattern frame %.3f ms, conversion %.3f ms, text overlay %.3f ms, "
                 "whole GrabFrame %.3f ms\n",
-                camera.msPerFrame, conversion.msPerFrame, overlay.msPerFrame, grabOnly.msPerFrame);
+                camera.msPerFrame, conversion.msPerFrame, overlayRate.msPerFrame, grabOnly.msPerFrame);
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 FrameGrab::FrameGrab(j9cap::CaptureControl &control, const CaptureSettings &settings, QObject *parent)
     : QObject(parent), m_control(control), m_settings(settings)
 {
-    m_hooks.saveBitmap = [](const ImgxImage &image, const QString &path) {
-        return !image.isNull() && image.image().save(path, "BMP");
+    m_hooks.saveBitmap = [](ImgxImage &image, const QString &path) {
+        return !image.isNull() && image.exportFile(path, ImgxFileFormat::Bmp).ok();
+    };
+    m_hooks.syncJpegQuality = [](ImgxImage &image, int quality) {
+        if (image.jpegQuality() != quality)
+            image.setJpegQuality(quality);
     };
     connect(&m_control, &j9cap::CaptureControl::frameEvent, this, &FrameGrab::ezVidCap1_FrameEvent);
 }

@@ -21,10 +21,10 @@ struct FrameGrabHooks {
     std::function<bool(const QString &mode)> applyOverlays;
     std::function<void()> detectMotion;
     std::function<void()> saveCurrentPicture;
-    // Gives the object the JPEG quality when its own differs.
+    // Gives the object the JPEG quality when its own differs (set by default).
     std::function<void(ImgxImage &image, int quality)> syncJpegQuality;
-    // Writes the object as a BMP file; by default the picture is saved with Qt's BMP writer.
-    std::function<bool(const ImgxImage &image, const QString &path)> saveBitmap;
+    // Writes the object as a BMP file (by default with the object's own BMP export).
+    std::function<bool(ImgxImage &image, const QString &path)> saveBitmap;
 };
 
 class FrameGrab : public QObject {
