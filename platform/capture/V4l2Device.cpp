@@ -215,6 +215,9 @@ void V4l2Device::close()
     m_streaming = false;
     m_buffers.clear();
     m_fd.reset();
+    // A frame taken before the close may be of another format; it is never handed out.
+    m_newest.clear();
+    m_handedOutSeq = m_newestSeq;
 }
 
 void V4l2Device::takeFinishedBuffers()
