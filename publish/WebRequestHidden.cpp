@@ -61,6 +61,16 @@ QString WebRequestHidden::request(const QString &address, int countdownTicks, co
     return WebReply;
 }
 
+void WebRequestHidden::abandon()
+{
+    if (!m_busy)
+        return;
+    m_browser->stop();
+    m_timer3.stop();
+    if (WebReply.isEmpty())
+        WebReply = QStringLiteral("-1");
+}
+
 void WebRequestHidden::Timer3_Timer()
 {
     --WebReplyCountdown;

@@ -29,6 +29,8 @@ public:
     // whose address begins with `dummyAddress` answers with its address when it has no title.
     // A request while another one waits answers "-1" at once.
     QString request(const QString &address, int countdownTicks, const QString &dummyAddress = {});
+    // Stops the browser (the stop button does): a request in progress answers "-1" at once.
+    void abandon();
 
     QString WebReply;
     int WebReplyCountdown = 0;
