@@ -1,0 +1,303 @@
+#include "helpers/EngineRig.h"
+#include "helpers/ServerTestKit.h"
+#include "publish/tst_webrequestfakeserver.h"
+
+#include "capture/CaptureSettings.h"
+#include "capture/PictureSaving.h"
+#include "server/HttpListener.h"
+#include "server/NetUtils.h"
+#include "server/PictureServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+// The whole server on the real engine: the test-pattern camera, the frame road, the ring
+// buffer, the listener on 127.0.0.1, the page scripts and the listing service (a fake on
+// 127.0.0.1), started and stopped through the buttons' logic.
+class TestServerEngine : public QObject {
+    Q_OBJECT
+
+    static int indexOf(const QStringList &log, const QString &message, int from = 0)
+    {
+        for (int i = from; i < log.size(); ++i)
+            if (log.at(i) == message)
+                return i;
+        return -1;
+    }
+
+    // The listing service and the reachability page, answered at once.
+    static void serveListing(WebRequestFakeServer &fake)
+    {
+        fake.setTitlePage("/j9/what.php4", "ok");
+        fake.setTitlePage("/dummy.html", "dummy");
+    }
+
+    static QStringList listingWhats(const WebRequestFakeServer &fake)
+    {
+        QStringList whats;
+        for (const QByteArray &target : fake.targets()) {
+            const QUrlQuery query(QUrl(QString::fromLatin1(target)).query());
+            if (target.startsWith("/j9/what.php4"))
+                whats << query.queryItemValue(QStringLiteral("what"));
+        }
+        return whats;
+    }
+
+    static QByteArray scriptsOn(EngineRig &rig, const QString &fastTemplate)
+    {
+        const QByteArray htdocs = rig.dir.filePath(QStringLiteral("htdocs/")).toUtf8();
+        return "[Fast]\r\nactiv=1\r\nhtmlfile=" + fastTemplate.toUtf8()
+            + "\r\n[Highend]\r\nactiv=1\r\nuser=cam\r\npass=secret\r\n"
+              "[Standard]\r\nactiv=1\r\nserver=127.0.0.1\r\nuser=u\r\npass=p\r\nhtmlfile="
+            + htdocs + "J9webcam.html\r\noffpic=" + htdocs + "offline.jpg\r\n";
+    }
+
+    static QString writeFastTemplate(EngineRig &rig)
+    {
+        const QString path = rig.dir.filePath(QStringLiteral("fast.html"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("<html><img src=\"http://%%ip%%/cv.jpg\"></html>\n");
+        return path;
+    }
+
+    static QString fastPage(EngineRig &rig) { return rig.dir.filePath(QStringLiteral("htdocs/temp/fast.html")); }
+
+private slots:
+    void cleanup() { ScriptedPrompts &p = app().scriptedPrompts(); p.answers.clear(); }
+
+    void startServesPicturesAndStopEndsListening()
+    {
+        EngineRig rig;
+        rig.writeIni();
+        rig.build();
+        QCOMPARE(settings().mirror.ServerPort, int(rig.port));
+
+        rig.control().btn_play_Click(0);
+        QVERIFY(app().flags.ServerRunning);
+        QVERIFY(app().flags.ServerStarted);
+        QVERIFY(!app().flags.ServerSwitching);
+        HttpListener &listener = rig.engine->pictureServer().listener();
+        QVERIFY(listener.isListening());
+        QCOMPARE(listener.serverPort(), rig.port);
+        // The announced address is the one the listener is bound to.
+        QCOMPARE(app().CurrentIp, QStringLiteral("127.0.0.1"));
+        QCOMPARE(HttpListener::addressText(listener.serverAddress()), app().CurrentIp);
+        QVERIFY(rig.engine->pictureServer().capture().Timer1().isActive());
+        QVERIFY(rig.engine->pictureServer().Timer2().isActive());
+        // No script is active: the question was asked, and the default answer leaves the
+        // server running.
+        QCOMPARE(app().scriptedPrompts().asked.size(), 1);
+        QVERIFY2(app().scriptedPrompts().asked.first().startsWith(QStringLiteral("The Cam-Server was started.")),
+                 qPrintable(app().scriptedPrompts().asked.join(u'|')));
+
+        TestClient client(rig.port);
+        QVERIFY(client.connected());
+        client.get("/cv.jpg");
+        const std::optional<HttpAnswer> answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 200);
+        const QImage picture = QImage::fromData(answer->body, "JPG");
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), QSize(160, 120));
+
+        rig.control().btn_stop_Click(0);
+        QVERIFY(!app().flags.ServerRunning);
+        QVERIFY(!app().flags.ServerStarted);
+        QVERIFY(!listener.isListening());
+        QVERIFY(!rig.engine->pictureServer().capture().Timer1().isActive());
+        QVERIFY(!rig.engine->pictureServer().Timer2().isActive());
+        QVERIFY(client.waitClosed());
+        TestClient late(rig.port);
+        QVERIFY(!late.connected());
+
+        const QStringList log = rig.logMessages();
+        const int ip = indexOf(log, QStringLiteral("Webcam IP: 127.0.0.1"));
+        const int started = indexOf(log, QStringLiteral("Webcam started"), ip + 1);
+        const int stopping = indexOf(log, QStringLiteral("stopping J9-Server please wait"), started + 1);
+        const int offline = indexOf(log, QStringLiteral("Offline."), stopping + 1);
+        QVERIFY2(ip >= 0 && started > ip && stopping > started && offline > stopping, qPrintable(log.join(u'|')));
+    }
+
+    void eachStartTakesTheNextListenerAndTheAddressCheckKeepsIt()
+    {
+        EngineRig rig;
+        rig.writeIni();
+        rig.build();
+        rig.control().btn_play_Click(0);
+        QCOMPARE(rig.control().listenerIndex(), 1);
+        // The periodic check finds the address the server is bound to: no restart.
+        rig.engine->netUtils().CheckIP(false);
+        QVERIFY(!rig.logMessages().contains(QStringLiteral("stopping J9-Server please wait")));
+        QVERIFY(rig.engine->pictureServer().listener().isListening());
+
+        rig.control().btn_stop_Click(0);
+        rig.control().btn_play_Click(0);
+        QCOMPARE(rig.control().listenerIndex(), 2);
+        QVERIFY(rig.engine->pictureServer().listener().isListening());
+        rig.control().btn_stop_Click(0);
+    }
+
+    void scriptsRunAtStartAndOfflineNoticesAtStop()
+    {
+        WebRequestFakeServer services;
+        serveListing(services);
+        EngineRig rig;
+        rig.writeIni({}, scriptsOn(rig, writeFastTemplate(rig)) + "[Services]\r\nServiceHost=" + services.base().toUtf8() + "\r\n");
+        rig.build();
+
+        rig.control().btn_play_Click(0);
+        QVERIFY(app().flags.ServerStarted);
+        QVERIFY(QFile::exists(fastPage(rig)));
+        // Scripts are active: no question.
+        QVERIFY2(app().scriptedPrompts().asked.isEmpty(), qPrintable(app().scriptedPrompts().asked.join(u'|')));
+        QCOMPARE(listingWhats(services), QStringList{QStringLiteral("newip")});
+        rig.control().btn_stop_Click(0);
+        QVERIFY(waitUntil([&] { return rig.ftpRuns.size() == 2; }));
+        QCOMPARE(rig.ftpRuns, (QStringList{QStringLiteral("on-line"), QStringLiteral("off-line")}));
+        QCOMPARE(listingWhats(services), (QStringList{QStringLiteral("newip"), QStringLiteral("offline")}));
+    }
+
+    void stopDuringTheFillRunsNoStartScripts()
+    {
+        WebRequestFakeServer services;
+        serveListing(services);
+        EngineRig rig;
+        rig.writeIni({}, scriptsOn(rig, writeFastTemplate(rig)) + "[Services]\r\nServiceHost=" + services.base().toUtf8() + "\r\n");
+        rig.build();
+        // The stop button is pressed while the first picture of the fill is taken.
+        bool stopQueued = false;
+        QObject::connect(&app().lblDriver, &TextHolder::textChanged, &app().lblDriver, [&](const QString &text) {
+            if (!stopQueued && text == QStringLiteral("fill buffer pic: 1")) {
+                stopQueued = true;
+                QTimer::singleShot(0, &app().lblDriver, [&rig] { rig.control().btn_stop_Click(0); });
+            }
+        });
+
+        rig.control().btn_play_Click(0);
+        QVERIFY(stopQueued);
+        QVERIFY(!app().flags.ServerRunning);
+        QVERIFY(!app().flags.ServerStarted);
+        QVERIFY(!app().flags.ServerSwitching);
+        QVERIFY(!rig.engine->pictureServer().listener().isListening());
+        QVERIFY(!rig.engine->pictureServer().capture().Timer1().isActive());
+        QVERIFY(!rig.engine->pictureServer().Timer2().isActive());
+        QVERIFY(!QFile::exists(fastPage(rig)));
+        // The stop itself still tells the listing service and uploads the off-line page.
+        QVERIFY2(waitUntil([&] { return !rig.ftpRuns.isEmpty(); }), qPrintable(rig.logMessages().join(u'|')));
+        QTest::qWait(50);
+        QCOMPARE(rig.ftpRuns, QStringList{QStringLiteral("off-line")});
+        QCOMPARE(listingWhats(services), QStringList{QStringLiteral("offline")});
+        const QStringList log = rig.logMessages();
+        QVERIFY(!log.contains(QStringLiteral("Webcam started")));
+        const int stopping = indexOf(log, QStringLiteral("stopping J9-Server please wait"));
+        QVERIFY(stopping >= 0 && indexOf(log, QStringLiteral("Offline."), stopping + 1) > stopping);
+    }
+
+    void listenFailureLeavesTheServerRunningWithoutListener_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::addColumn<QString>("loggedAddress");
+        QTest::addColumn<QString>("currentIp");
+
+        const QStringList local{QStringLiteral("127.0.0.1")};
+        QTest::newRow("typed second address not on this computer")
+            << QByteArray("usesecondip=1\r\nmanusecondip=1\r\nsecondip=192.0.2.1\r\n") << local
+            << QStringLiteral("127.0.0.1") << QStringLiteral("192.0.2.1");
+        QTest::newRow("chosen local address gone")
+            << QByteArray() << QStringList{QStringLiteral("192.0.2.1")} << QStringLiteral("192.0.2.1")
+            << QStringLiteral("192.0.2.1");
+        QTest::newRow("address not there yet")
+            << QByteArray("usefirstip=1\r\n") << local << QStringLiteral("IP 2") << QStringLiteral("IP 2");
+    }
+
+    void listenFailureLeavesTheServerRunningWithoutListener()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(QStringList, hosts);
+        QFETCH(QString, loggedAddress);
+        QFETCH(QString, currentIp);
+        EngineRig rig;
+        rig.hosts = hosts;
+        rig.writeIni(options);
+        rig.build();
+
+        rig.control().btn_play_Click(0);
+        QVERIFY(app().flags.ServerRunning);
+        QVERIFY(app().flags.ServerStarted);
+        QVERIFY2(!rig.engine->pictureServer().listener().isListening(), qPrintable(rig.logMessages().join(u'|')));
+        QCOMPARE(app().CurrentIp, currentIp);
+        const QStringList log = rig.logMessages();
+        QStringList errors;
+        for (const QString &line : log)
+            if (line.startsWith(loggedAddress + QStringLiteral(": ")))
+                errors << line;
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().size() > loggedAddress.size() + 2);
+        QVERIFY(!log.filter(QStringLiteral("Webcam IP:")).size());
+        QVERIFY(log.contains(QStringLiteral("Webcam started")));
+        // Messages are on: the error box shows the same text (before the no-script question).
+        QVERIFY(app().scriptedPrompts().asked.contains(errors.first()));
+        rig.control().btn_stop_Click(0);
+        QVERIFY(!app().flags.ServerRunning);
+    }
+
+    void stopAbandonsTheHiddenBrowsersRequest()
+    {
+        WebRequestFakeServer services;
+        services.setPage("/dummy.html", {200, {}, "text/html", true});  // never answers
+        EngineRig rig;
+        rig.writeIni({}, "[Services]\r\nServiceHost=" + services.base().toUtf8() + "\r\n");
+        rig.build();
+        app().flags.ServerRunning = true;
+        rig.engine->webRequests().hidden().setTiming({1000});
+        QTimer::singleShot(50, rig.engine.get(), [&rig] { rig.control().btn_stop_Click(0); });
+        rig.engine->netUtils().CheckInternet();
+        WebRequestHidden &hidden = rig.engine->webRequests().hidden();
+        QVERIFY(!hidden.isBusy());
+        QCOMPARE(hidden.WebReply, QStringLiteral("-1"));
+        QVERIFY(hidden.WebReplyCountdown > 0);  // answered before its count-down ran out
+        QVERIFY(!app().flags.ServerRunning);
+    }
+
+    void loadingTheSettingsRefreshesEveryPart()
+    {
+        EngineRig rig;
+        rig.writeIni("SavePicture=1\r\nMovement=1\r\n");
+        rig.build();
+        QCOMPARE(rig.engine->pictureServer().settings().PicBufferCount, settings().mirror.PicBufferCount);
+        QCOMPARE(rig.engine->captureSettings().SavePicture, 1);
+        QCOMPARE(rig.engine->captureSettings().Movement, 1);
+        QVERIFY(rig.engine->meterLayout().markerVisible);
+        QCOMPARE(rig.engine->saving().savePath(), settings().mirror.SavePath);
+
+        QSignalSpy laidOut(rig.engine.get(), &ServerEngine::meterLayoutChanged);
+        rig.writeIni("maxpicbuffer=7\r\nSavePicture=0\r\n");
+        LoadSettings();
+        QCOMPARE(laidOut.count(), 1);
+        QCOMPARE(rig.engine->pictureServer().settings().PicBufferCount, settings().mirror.PicBufferCount);
+        QCOMPARE(rig.engine->captureSettings().SavePicture, 0);
+        QVERIFY(!rig.engine->meterLayout().markerVisible);
+    }
+
+    void teardownGivesTheSettingsHooksBack()
+    {
+        EngineRig rig;
+        rig.writeIni();
+        int prunes = 0;
+        settings().hooks.pruneSavedPictures = [&prunes] { ++prunes; };
+        rig.build();
+        QCOMPARE(prunes, 0);  // the engine prunes now
+        QVERIFY(&settings().listing() != nullptr);
+        rig.engine.reset();
+        settings().hooks.pruneSavedPictures();
+        QCOMPARE(prunes, 1);
+        // Without the engine the listing requests fail at once again.
+        QVERIFY(!settings().listing().ListingNewIP(QStringLiteral("u"), QStringLiteral("p")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerEngine)
+#include "tst_serverengine.moc"
