@@ -85,6 +85,7 @@ ServerEngine::~ServerEngine()
     hooks.pruneSavedPictures = m_previousHooks.pruneSavedPictures;
     hooks.layoutStatusMeters = m_previousHooks.layoutStatusMeters;
     hooks.importOverlayPicture = m_previousHooks.importOverlayPicture;
+    hooks.defaultOfflinePicture = m_previousHooks.defaultOfflinePicture;
     m_server->capture().Timer1().stop();
     m_server->Timer2().stop();
     m_control.reset();
@@ -255,6 +256,10 @@ void ServerEngine::refreshSettings()
     m_saving->setSettings(savingSettingsFromStore());
     m_speech->SpeechOn = mirror().SpeechOn;
     m_speech->SpeakerIndex = mirror().SpeakerIndex;
+    // The listing entry's default off-line picture lives on the configured service host.
+    const QString offline = ServiceHosts::read(app().IniFile).offlinePicture();
+    settings().hooks.defaultOfflinePicture =
+        offline.isEmpty() ? m_previousHooks.defaultOfflinePicture : offline;
 }
 
 void ServerEngine::layoutMeters()

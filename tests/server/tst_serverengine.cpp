@@ -146,6 +146,7 @@ private slots:
         EngineRig rig;
         rig.writeIni({}, scriptsOn(rig, writeFastTemplate(rig)) + "[Services]\r\nServiceHost=" + services.base().toUtf8() + "\r\n");
         rig.build();
+        QCOMPARE(settings().hooks.defaultOfflinePicture, services.base() + QStringLiteral("/j9/offline.jpg"));
 
         rig.control().btn_play_Click(0);
         QVERIFY(app().flags.ServerStarted);
