@@ -121,7 +121,9 @@ void ListingPage::high_default_btn_Click(int index)
     switch (index) {
     case 0: box(5).setText(hosts().offlinePicture()); break;
     case 1: box(6).setText(userPage(settings().mirror.ListingUser)); break;
-    case 2: m_model.at(QStringLiteral("standard_txtbtn"), 1).setText(app().AppPath + QStringLiteral("/htdocs/offline.jpg")); break;
+    case 2:
+        m_model.at(QStringLiteral("standard_txtbtn"), 1).setText(app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
+        break;
     case 3: m_model.at(QStringLiteral("standard_txtbtn"), 0).setText(page); break;
     case 5: m_model.at(QStringLiteral("standard_txtbtn"), 2).setText(page); break;
     default: LogStatus(QStringLiteral("scripts page: there is no default button %1").arg(index)); break;
@@ -178,7 +180,8 @@ void ListingPage::high_Camtest_btn_Click()
         writeTestPage(suffix);
         YieldOnce();
     }
-    shellOpen(temp + QStringLiteral("/highend_Test_Server_%1.html").arg(german() ? u'd' : u'e'));
+    const QString shown = german() ? QStringLiteral("d") : QStringLiteral("e");
+    shellOpen(temp + QStringLiteral("/highend_Test_Server_%1.html").arg(shown));
 }
 
 void ListingPage::writeTestPage(const QString &suffix)
