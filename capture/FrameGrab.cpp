@@ -31,7 +31,7 @@ bool FrameGrab::GrabFrame()
         // Lets waiting user input run before the grab, as the one thread must stay responsive.
         QCoreApplication::processEvents();
         requestOneFrame();
-        m_lastWaitEnd = j9cap::waitYielding([&f] { return !f.FrameBusy && !f.FrameRequested; }, m_waitMs);
+        m_lastWaitEnd = WaitUntil([&f] { return !f.FrameBusy && !f.FrameRequested; }, m_waitMs);
     }
     const bool result = m_convertOk;
     restorePreview();

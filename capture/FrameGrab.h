@@ -11,7 +11,7 @@
 #include "capture/CaptureSettings.h"
 #include "imgx/ImgxImage.h"
 #include "platform/capture/CaptureControl.h"
-#include "platform/capture/YieldingWait.h"
+#include "common/Waits.h"
 
 #include <QObject>
 #include <functional>
@@ -44,7 +44,7 @@ public:
     bool ConvertOk() const { return m_convertOk; }
     // For tests: a shorter wait than the 10 seconds, and how the last wait ended.
     void setWaitMs(int ms) { m_waitMs = ms; }
-    j9cap::WaitEnd lastWaitEnd() const { return m_lastWaitEnd; }
+    WaitOutcome lastWaitEnd() const { return m_lastWaitEnd; }
 
 private:
     void requestOneFrame();
@@ -60,6 +60,6 @@ private:
     FrameGrabHooks m_hooks;
     bool m_convertOk = false;
     int m_waitMs = kDefaultWaitMs;
-    j9cap::WaitEnd m_lastWaitEnd = j9cap::WaitEnd::Done;
+    WaitOutcome m_lastWaitEnd = WaitOutcome::Done;
     QImage m_scratch;  // conversion target when neither object takes the frame
 };

@@ -2,7 +2,7 @@
 
 #include "common/EventLog.h"
 #include "platform/capture/V4l2Formats.h"
-#include "platform/capture/YieldingWait.h"
+#include "common/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,7 +263,7 @@ bool V4l2Device::grab(DeliveredFrame &frame, int waitMs)
     }
     takeFinishedBuffers();
     if (waitMs > 0 && m_newestSeq == m_handedOutSeq) {
-        waitYielding([this] { return !m_streaming || m_newestSeq != m_handedOutSeq; }, waitMs);
+        WaitUntil([this] { return !m_streaming || m_newestSeq != m_handedOutSeq; }, waitMs);
         if (m_streaming && m_newestSeq == m_handedOutSeq) {
             fault(QStringLiteral("no frame within %1 ms").arg(waitMs), false);
             return false;

@@ -119,7 +119,7 @@ void TestFrameGrab::deliversInBothTimings()
     grab.setImages(&m_frame, &m_preview);
     app().flags.ServerRunning = true;
     QVERIFY(grab.GrabFrame());
-    QCOMPARE(grab.lastWaitEnd(), WaitEnd::Done);
+    QCOMPARE(grab.lastWaitEnd(), WaitOutcome::Done);
     QCOMPARE(m_frame.image().size(), QSize(160, 120));
     QCOMPARE(m_frame.image().pixel(5, 7), qRgb(200, 100, 50));
     QVERIFY(m_preview.isNull());
@@ -245,7 +245,7 @@ void TestFrameGrab::timeOutKeepsThePreviousResult()
     device->setConfig(config);
     grab.setWaitMs(30);
     QVERIFY(grab.GrabFrame());
-    QCOMPARE(grab.lastWaitEnd(), WaitEnd::TimedOut);
+    QCOMPARE(grab.lastWaitEnd(), WaitOutcome::TimedOut);
     QVERIFY(app().flags.FrameRequested);
     QVERIFY(!app().flags.FrameBusy);
     // The frame that comes next is handled by the still pending request.
@@ -269,7 +269,7 @@ void TestFrameGrab::stopRequestedEndsTheWait()
     app().flags.PreviewWanted = true;
     QTimer::singleShot(20, [] { app().flags.StopRequested = true; });
     QVERIFY(!grab.GrabFrame());
-    QCOMPARE(grab.lastWaitEnd(), WaitEnd::Stopped);
+    QCOMPARE(grab.lastWaitEnd(), WaitOutcome::Stopped);
 }
 
 void TestFrameGrab::eventWithoutRequestOnlyDisarms()
