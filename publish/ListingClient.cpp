@@ -3,6 +3,10 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/Numbers.h"
+#include "common/ServiceHosts.h"
+#include "common/Services.h"
+#include "common/SettingsStore.h"
+#include "publish/WebRequestWindow.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -15,22 +19,62 @@ QString encode(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-struct LockScope {
-    const ListingEnv &env;
-    explicit LockScope(const ListingEnv &e) : env(e) { env.lockForm(); }
-    ~LockScope() { env.unlockForm(); }
-};
+const QString kFailed = QStringLiteral("-1");
 
 } // namespace
+
+// Locks the main window for one request operation. Operations nest (the address announcement
+// locks before its notice and then sends), and only the outermost one locks and unlocks, so
+// an inner unlock never frees the window while the outer operation still runs.
+class ListingFormLock {
+public:
+    explicit ListingFormLock(ListingClient &client) : m_client(client)
+    {
+        if (m_client.m_lockDepth++ == 0)
+            m_client.m_env.lockForm();
+    }
+    ~ListingFormLock()
+    {
+        if (--m_client.m_lockDepth == 0)
+            m_client.m_env.unlockForm();
+    }
+    ListingFormLock(const ListingFormLock &) = delete;
+    ListingFormLock &operator=(const ListingFormLock &) = delete;
+
+private:
+    ListingClient &m_client;
+};
+
+ListingEnv::ListingEnv()
+    : serviceHost([] { return ServiceHosts::read(app().IniFile).serviceHost(); }),
+      machineId([] { return GetMachineId(); }),
+      serverPort([] { return settings().mirror.ServerPort; }),
+      showMessages([] { return settings().mirror.ShowMessages == 1; }),
+      offlinePictureAddress([] { return settings().mirror.ListingOffPic; }),
+      promote([] { return settings().mirror.ListingPromote; }),
+      adult([] { return settings().mirror.ListingAdult; })
+{
+}
+
+std::function<QString(const QString &)> ListingEnv::throughRequestWindow(WebRequestWindow &window)
+{
+    return [&window](const QString &url) { return window.request(url, WebRequestWindow::Caller::Listing); };
+}
 
 QString ListingClient::requestUrl(const QString &what, const QString &user, const QString &pass,
                                   const Pairs &extra) const
 {
-    QString url = QStringLiteral("http://") + m_env.serviceHost() + QStringLiteral("/j9/what.php4?j9=")
-        + encode(m_env.machineId()) + QStringLiteral("&what=") + what + QStringLiteral("&user=") + encode(user)
-        + QStringLiteral("&pass=") + encode(pass);
+    QString host = m_env.serviceHost();
+    if (host.isEmpty())
+        return {};
+    if (!host.contains(QStringLiteral("://")))
+        host.prepend(QStringLiteral("http://"));
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    QString url = host + QStringLiteral("/j9/what.php4?j9=") + encode(m_env.machineId()) + QStringLiteral("&what=")
+        + encode(what) + QStringLiteral("&user=") + encode(user) + QStringLiteral("&pass=") + encode(pass);
     for (const auto &kv : extra)
-        url += u'&' + kv.first + u'=' + encode(kv.second);
+        url += u'&' + encode(kv.first) + u'=' + encode(kv.second);
     const int n = m_env.random100000 ? m_env.random100000() : int(QRandomGenerator::global()->bounded(100000));
     return url + QStringLiteral("&test=") + QString::number(n);
 }
@@ -38,33 +82,40 @@ QString ListingClient::requestUrl(const QString &what, const QString &user, cons
 QString ListingClient::ListingRequest(const QString &what, const QString &user, const QString &pass,
                                       const Pairs &extra)
 {
-    QString answer = QStringLiteral("-1");
-    if (!m_env.serviceHost().isEmpty()) {
+    const QString url = requestUrl(what, user, pass, extra);
+    QString answer = kFailed;
+    if (!url.isEmpty()) {
         app().flags.UiBusy = true;
-        answer = m_env.fetchTitle(requestUrl(what, user, pass, extra));
-    }
-    if (answer == QStringLiteral("-1")) {
-        LogStatus(QStringLiteral("listing request \"%1\" failed").arg(what));
-        if (m_env.showMessages() && !app().flags.ServerStarted)
-            app().prompts().ask(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler15")), PromptButtons::Ok,
-                                PromptIcon::Critical);
+        answer = m_env.fetchTitle(url);
     }
     app().flags.UiBusy = false;
+    // An empty answer means the program's stop ended the wait: a failure, but no box while
+    // the program is going down.
+    if (answer.isEmpty() && app().flags.StopRequested)
+        return kFailed;
+    if (answer.isEmpty() || answer == kFailed) {
+        // Only the operation's name: the address holds the password.
+        LogStatus(QStringLiteral("listing request \"%1\" failed").arg(what));
+        if (m_env.showMessages() && !app().flags.ServerStarted)
+            app().prompts().ask(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler15")),
+                                PromptButtons::Ok, PromptIcon::Critical);
+        return kFailed;
+    }
     return answer;
 }
 
 ListingClient::LoginResult ListingClient::ListingLogin(const QString &user, const QString &pass)
 {
-    LockScope lock(m_env);
+    ListingFormLock lock(*this);
     const QString answer = ListingRequest(QStringLiteral("login"), user, pass, {});
-    if (answer == user)
+    if (answer == user && answer != kFailed)
         return AccountOk;
     return answer == QStringLiteral("nix") ? NoSuchAccount : LoginFailed;
 }
 
 void ListingClient::ListingGet(const QString &user, const QString &pass)
 {
-    LockScope lock(m_env);
+    ListingFormLock lock(*this);
     const QString answer = ListingRequest(QStringLiteral("get"), user, pass, {});
     if (answer.startsWith(QStringLiteral("ok")))
         ParseListingReply(answer);
@@ -72,7 +123,7 @@ void ListingClient::ListingGet(const QString &user, const QString &pass)
 
 bool ListingClient::simple(const QString &what, const QString &user, const QString &pass, const Pairs &extra)
 {
-    LockScope lock(m_env);
+    ListingFormLock lock(*this);
     return ListingRequest(what, user, pass, extra) == QStringLiteral("ok");
 }
 
@@ -88,11 +139,14 @@ bool ListingClient::ListingInsert(const QString &user, const QString &pass, cons
 
 bool ListingClient::ListingNewIP(const QString &user, const QString &pass)
 {
+    ListingFormLock lock(*this);
     QString address = app().CurrentIp;
-    if (address.startsWith(QStringLiteral("IP"))) {
+    // No listener address yet (or none at all): announce the local one, which at least names
+    // the port, rather than an address without a host.
+    if (address.isEmpty() || address.startsWith(QStringLiteral("IP"))) {
         if (m_env.showMessages() && !app().flags.ServerStarted)
-            app().prompts().ask(m_env.text(QStringLiteral("main"), QStringLiteral("Fehler25")), PromptButtons::Ok,
-                                PromptIcon::Information);
+            app().prompts().ask(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler25")),
+                                PromptButtons::Ok, PromptIcon::Information);
         address = QStringLiteral("127.0.0.1");
     }
     const QString picture = QStringLiteral("http://%1:%2/cv.jpg").arg(address).arg(m_env.serverPort());

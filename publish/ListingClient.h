@@ -4,27 +4,41 @@
 // title ("-1" when the request failed). Every value in the query is percent-encoded, so a
 // password with "&" or a blank arrives whole, and the request address (which holds the
 // password) is never logged.
+//
+// The environment's defaults read the program's own state (the [Services] host, the stored
+// settings, the machine id); the program's wiring adds the request window, the form lock and
+// the capture size, and tests replace whatever they need.
 
+#include <QList>
+#include <QPair>
 #include <QString>
-#include <QUrlQuery>
 #include <functional>
 
+class WebRequestWindow;
+
 struct ListingEnv {
-    std::function<QString()> serviceHost = [] { return QString(); };  // "host[:port]"; empty: off
+    // The service host, "http://host[:port]" as [Services] ServiceHost gives it (a bare
+    // "host[:port]" gets "http://"); empty switches the service off.
+    std::function<QString()> serviceHost;
     // Loads the address and returns the page title, "-1" on failure (the request window).
     std::function<QString(const QString &url)> fetchTitle = [](const QString &) { return QStringLiteral("-1"); };
-    std::function<QString()> machineId = [] { return QString(); };
-    std::function<int()> serverPort = [] { return 3080; };
+    std::function<QString()> machineId;
+    std::function<int()> serverPort;
     std::function<int()> captureWidth = [] { return 320; };
     std::function<int()> captureHeight = [] { return 240; };
-    std::function<bool()> showMessages = [] { return true; };
-    std::function<QString(const QString &, const QString &)> text = [](const QString &, const QString &k) { return k; };
+    std::function<bool()> showMessages;
+    // The main window's lock while a request runs (LockForm, UnlockForm).
     std::function<void()> lockForm = [] {};
     std::function<void()> unlockForm = [] {};
-    std::function<QString()> offlinePictureAddress = [] { return QString(); };  // [Highend] "offpic"
-    std::function<int()> promote = [] { return 0; };                            // [Highend] "list"
-    std::function<int()> adult = [] { return 0; };                              // [Highend] "adult"
+    std::function<QString()> offlinePictureAddress;  // [Highend] "offpic"
+    std::function<int()> promote;                     // [Highend] "list"
+    std::function<int()> adult;                       // [Highend] "adult"
     std::function<int()> random100000;
+
+    // The program's state behind every value that has one.
+    ListingEnv();
+    // A fetch through the request window, holding UiBusy as the listing requests do.
+    static std::function<QString(const QString &)> throughRequestWindow(WebRequestWindow &window);
 };
 
 // The listing page's boxes as the client reads and fills them.
@@ -54,16 +68,20 @@ public:
     // Fills the page from a "get" answer; false (nothing changed) unless it has seven fields.
     bool ParseListingReply(const QString &answer);
 
-    // Sends one request: the what/user/pass pairs followed by extra pairs.
+    // Sends one request: the what/user/pass pairs followed by extra pairs. A request that
+    // failed, timed out or was ended by the program's stop answers "-1".
     QString ListingRequest(const QString &what, const QString &user, const QString &pass, const Pairs &extra);
-    // The full request address (for tests; never log it).
+    // The full request address (for tests; never log it). Empty when no service host is set.
     QString requestUrl(const QString &what, const QString &user, const QString &pass, const Pairs &extra) const;
 
     ListingEnv &env() { return m_env; }
+    const ListingEnv &env() const { return m_env; }
 
 private:
+    friend class ListingFormLock;
     bool simple(const QString &what, const QString &user, const QString &pass, const Pairs &extra);
 
     ListingEnv m_env;
     ListingPageAccess m_page;
+    int m_lockDepth = 0;
 };

@@ -20,7 +20,9 @@
 #include "publish/WebRequests.h"
 #include "server/EngineFrameSource.h"
 #include "server/EngineSettings.h"
-#include "server/ListingRequestsAdapter.h"
+#include "publish/ListingAccountFlow.h"
+#include "publish/ListingPage.h"
+#include "publish/ListingRequestsAdapter.h"
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
 #include "server/ServerControl.h"
@@ -33,26 +35,6 @@ QString languageText(const QString &section, const QString &key)
 }
 
 const SettingsMirror &mirror() { return settings().mirror; }
-
-// The listing client puts "http://" in front of the host itself.
-QString listingHost(const ServiceHosts &hosts)
-{
-    QString host = hosts.serviceHost();
-    for (const QString &scheme : {QStringLiteral("http://"), QStringLiteral("https://")}) {
-        if (host.startsWith(scheme, Qt::CaseInsensitive))
-            return host.mid(scheme.size());
-    }
-    return host;
-}
-
-// A service host configured with https keeps it for the listing requests too.
-QString withServiceScheme(const ServiceHosts &hosts, const QString &url)
-{
-    const bool secure = hosts.serviceHost().startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
-    if (secure && url.startsWith(QStringLiteral("http://")))
-        return QStringLiteral("https://") + url.mid(7);
-    return url;
-}
 
 } // namespace
 
@@ -90,6 +72,8 @@ ServerEngine::~ServerEngine()
     m_server->Timer2().stop();
     m_control.reset();
     m_listingRequests.reset();
+    m_listingPage.reset();
+    m_listingAccount.reset();
     m_listing.reset();
     m_publisher.reset();
     m_net.reset();
@@ -183,30 +167,18 @@ void ServerEngine::buildPublishing()
     env.shellOpen = [](const QString &target) { ShellOpen(target); };
     m_publisher = std::make_unique<Publisher>(std::move(env));
 
+    // The listing client reads the service host, the machine id and the stored listing values
+    // itself; the engine adds the request window and the frame size.
     ListingEnv listing;
-    listing.serviceHost = [] { return listingHost(ServiceHosts::read(app().IniFile)); };
-    listing.fetchTitle = [this](const QString &url) {
-        const QString address = withServiceScheme(ServiceHosts::read(app().IniFile), url);
-        return m_web->window().request(address, WebRequestWindow::Caller::Listing);
-    };
-    listing.machineId = [] { return GetMachineId(); };
-    listing.serverPort = [] { return mirror().ServerPort; };
+    listing.fetchTitle = ListingEnv::throughRequestWindow(m_web->window());
     listing.captureWidth = [this] { return m_driver->CaptureWidth(); };
     listing.captureHeight = [this] { return m_driver->CaptureHeight(); };
-    listing.showMessages = [] { return mirror().ShowMessages == 1; };
-    listing.text = &languageText;
-    listing.offlinePictureAddress = [] { return mirror().ListingOffPic; };
-    listing.promote = [] { return mirror().ListingPromote; };
-    listing.adult = [] { return mirror().ListingAdult; };
-
-    ListingPageAccess page;
-    page.boxText = [](int i) { return settings().model().at(QStringLiteral("highend_txt"), i).text(); };
-    page.setBoxText = [](int i, const QString &text) {
-        settings().model().at(QStringLiteral("highend_txt"), i).setText(text);
-    };
-    page.chooseListing = [](int i) { settings().model().at(QStringLiteral("highend_listing"), i).setValue(1); };
-    page.chooseP18 = [](int i) { settings().model().at(QStringLiteral("highend_p18"), i).setValue(1); };
-    m_listing = std::make_unique<ListingClient>(std::move(listing), std::move(page));
+    m_listing = std::make_unique<ListingClient>(std::move(listing), ListingPage::boxAccess(settings().model()));
+    m_listingAccount = std::make_unique<ListingAccountFlow>(*m_listing, settings().model());
+    m_listingPage = std::make_unique<ListingPage>(*m_listing, *m_listingAccount, settings().model());
+    // The page's handlers follow the model from now on, so a load runs them as the controls'
+    // own events would.
+    m_listingPage->connectModel();
     m_listingRequests = std::make_unique<ListingRequestsAdapter>(*m_listing);
     settings().setListing(m_listingRequests.get());
 }

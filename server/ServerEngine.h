@@ -29,6 +29,8 @@ class EventLog;
 class FrameGrab;
 class ListingClient;
 class ListingRequestsAdapter;
+class ListingAccountFlow;
+class ListingPage;
 class MotionDetector;
 class NetUtils;
 class OptionsModel;
@@ -91,6 +93,8 @@ public:
     ModelNetworkControls &networkControls() { return m_netControls; }
     Publisher &publisher() { return *m_publisher; }
     ListingClient &listingClient() { return *m_listing; }
+    ListingAccountFlow &listingAccount() { return *m_listingAccount; }
+    ListingPage &listingPage() { return *m_listingPage; }
     const CaptureSettings &captureSettings() const { return *m_captureSettings; }
 
 signals:
@@ -126,6 +130,8 @@ private:
     std::unique_ptr<NetUtils> m_net;
     std::unique_ptr<Publisher> m_publisher;
     std::unique_ptr<ListingClient> m_listing;
+    std::unique_ptr<ListingAccountFlow> m_listingAccount;
+    std::unique_ptr<ListingPage> m_listingPage;
     std::unique_ptr<ListingRequestsAdapter> m_listingRequests;
     std::unique_ptr<ServerControl> m_control;
 

@@ -21,6 +21,9 @@ private:
             return m_answers.isEmpty() ? QStringLiteral("-1") : m_answers.takeFirst();
         };
         env.machineId = [] { return QStringLiteral("0123"); };
+        env.serverPort = [] { return 3080; };
+        env.adult = [] { return 0; };
+        env.showMessages = [] { return true; };
         env.random100000 = [] { return 42; };
         env.offlinePictureAddress = [] { return QStringLiteral("http://x/off line.jpg"); };
         env.promote = [] { return 1; };

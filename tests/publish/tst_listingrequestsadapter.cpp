@@ -1,4 +1,4 @@
-#include "server/ListingRequestsAdapter.h"
+#include "publish/ListingRequestsAdapter.h"
 
 #include <QTest>
 
@@ -21,16 +21,16 @@ private slots:
     void pairsSurviveTheText()
     {
         QFETCH(QString, value);
-        const ListingRequestsAdapter::Pairs pairs{{QStringLiteral("pname"), value},
+        const ListingClient::Pairs pairs{{QStringLiteral("pname"), value},
                                                   {QStringLiteral("x"), QStringLiteral("320")}};
-        const QString text = ListingRequestsAdapter::encodePairs(pairs);
-        QCOMPARE(text.count(u'&'), 1);
-        QCOMPARE(ListingRequestsAdapter::decodePairs(text), pairs);
+        const QString text = ListingRequestsAdapter::encodeEntry(pairs);
+        QCOMPARE(text.count(u'&'), 2);  // "&pname=...&x=320": one separator per pair
+        QCOMPARE(ListingRequestsAdapter::decodeEntry(text), pairs);
     }
 
     void emptyTextHasNoPairs()
     {
-        QVERIFY(ListingRequestsAdapter::decodePairs(QString()).isEmpty());
+        QVERIFY(ListingRequestsAdapter::decodeEntry(QString()).isEmpty());
     }
 };
 
