@@ -1,0 +1,72 @@
+#pragma once
+// JPEG encode and decode through the TurboJPEG API. The encoder reads the 32-bit rows of a
+// QImage in place (BGRX, or BGRA whose alpha it ignores), so a frame is never copied on its
+// way to JPEG; it keeps its compressor handle and its output buffer from one frame to the
+// next, so the per-frame path allocates nothing once the buffer has grown to the frame size.
+
+#include "imgx/ImgxStatus.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <cstddef>
+
+// How the forward DCT is computed: the kit's attribute values.
+enum class JpegDctMethod { Accurate = 0, Fast = 1, Float = 2 };
+
+class JpegEncoder {
+public:
+    JpegEncoder() = default;
+    ~JpegEncoder();
+    JpegEncoder(const JpegEncoder &) = delete;
+    JpegEncoder &operator=(const JpegEncoder &) = delete;
+
+    // Encodes a Format_RGB32 or Format_ARGB32(_Premultiplied) image as baseline JFIF with
+    // 4:2:0 chroma. Alpha is not looked at: callers composite first. On success the bytes are
+    // in lastOutput() until the next call.
+    ImgxStatus encode(const QImage &image, int quality, JpegDctMethod dct = JpegDctMethod::Accurate);
+    QByteArrayView lastOutput() const
+    {
+        return QByteArrayView(reinterpret_cast<const char *>(m_buffer), qsizetype(m_size));
+    }
+    size_t bufferCapacity() const { return m_capacity; }
+
+private:
+    bool ensureHandle();
+    bool ensureBuffer(int width, int height);
+
+    void *m_handle = nullptr;
+    unsigned char *m_buffer = nullptr;
+    unsigned long m_capacity = 0;
+    unsigned long m_size = 0;
+};
+
+class JpegDecoder {
+public:
+    JpegDecoder() = default;
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder &) = delete;
+    JpegDecoder &operator=(const JpegDecoder &) = delete;
+
+    struct Header {
+        int width = 0;
+        int height = 0;
+        bool grey = false;
+    };
+
+    // Reads size and colour space without decoding.
+    bool readHeader(QByteArrayView data, Header *header);
+    // Decodes into a new Format_RGB32 image (grey JPEGs become grey RGB). Null on failure,
+    // with the reason in lastError().
+    QImage decode(QByteArrayView data);
+    const QString &lastError() const { return m_error; }
+
+    // True when the bytes start with a JPEG start-of-image marker.
+    static bool looksLikeJpeg(QByteArrayView data);
+
+private:
+    bool ensureHandle();
+
+    void *m_handle = nullptr;
+    QString m_error;
+};

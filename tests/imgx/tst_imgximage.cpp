@@ -1,0 +1,222 @@
+// The image object as the programs use it: picture files in and out, and its properties.
+
+#include "imgx/ImgxImage.h"
+#include "imgx/helpers/ImageFixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage indexed(const QList<QRgb> &table)
+{
+    QImage image(10, 6, QImage::Format_Indexed8);
+    image.setColorTable(table);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, uint((x + y) % table.size()));
+    return image;
+}
+
+} // namespace
+
+class TestImgxImage : public QObject {
+    Q_OBJECT
+private slots:
+    void bmpRoundTripIsExact_data();
+    void bmpRoundTripIsExact();
+    void bmpOfAPictureWithAlphaUsesTheMatte();
+    void fileKinds_data();
+    void fileKinds();
+    void changingAFilePictureMakesItTrueColour();
+    void distinctColours_data();
+    void distinctColours();
+    void emptyObjectReportsNothing();
+    void copiesKeepPictureAndSettings();
+};
+
+void TestImgxImage::bmpRoundTripIsExact_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("rows need padding") << 7 << 5;
+    QTest::newRow("rows without padding") << 8 << 3;
+    QTest::newRow("single pixel") << 1 << 1;
+}
+
+void TestImgxImage::bmpRoundTripIsExact()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("test2.bmp"));
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 30 % 256, y * 50 % 256, (x * y * 7) % 256));
+    ImgxImage image;
+    image.setImage(picture);
+    QVERIFY(image.exportFile(path, ImgxFileFormat::Bmp));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int stride = (width * 3 + 3) / 4 * 4;
+    QCOMPARE(bytes.size(), 54 + stride * height);
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(int(uchar(bytes[28])), 24);  // bits a pixel
+    ImgxImage back;
+    QVERIFY(back.importFile(path));
+    QCOMPARE(back.image().size(), picture.size());
+    QCOMPARE(back.image().convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(back.imageType(), ImgxImageType::Rgb24);
+}
+
+void TestImgxImage::bmpOfAPictureWithAlphaUsesTheMatte()
+{
+    QImage argb(2, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(200, 100, 0, 255));
+    argb.setPixel(1, 0, qRgba(200, 100, 0, 0));
+    ImgxImage image;
+    image.setImage(argb);
+    image.setMatteColor(qRgb(10, 20, 30));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bmp"));
+    QVERIFY(image.exportFile(path, ImgxFileFormat::Bmp));
+    const QImage back(path);
+    QCOMPARE(back.pixel(0, 0), qRgb(200, 100, 0));
+    QCOMPARE(back.pixel(1, 0), qRgb(10, 20, 30));
+}
+
+void TestImgxImage::fileKinds_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<qint64>("memory");
+    QImage mono(10, 6, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(0);
+    mono.setPixel(3, 3, 1);
+    QImage grey(10, 6, QImage::Format_Grayscale8);
+    grey.fill(77);
+    QImage rgba = fixtures::solid(10, 6, qRgba(1, 2, 3, 128), QImage::Format_ARGB32);
+    // Rows padded to four bytes, plus the palette where there is one.
+    QTest::newRow("1-bit") << mono << 0 << 1 << qint64(4 * 6 + 8);
+    QTest::newRow("8-bit palette") << indexed({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)})
+                                   << 1 << 8 << qint64(12 * 6 + 1024);
+    QTest::newRow("8-bit palette alpha")
+        << indexed({qRgba(255, 0, 0, 255), qRgba(0, 255, 0, 0)}) << 2 << 8 << qint64(12 * 6 + 1024);
+    QTest::newRow("8-bit grey") << grey << 3 << 8 << qint64(12 * 6 + 1024);
+    QTest::newRow("24-bit") << fixtures::quadrants(10, 6) << 5 << 24 << qint64(32 * 6);
+    QTest::newRow("32-bit alpha") << rgba << 6 << 32 << qint64(40 * 6);
+}
+
+void TestImgxImage::fileKinds()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, type);
+    QFETCH(int, depth);
+    QFETCH(qint64, memory);
+    ImgxImage image;
+    const ImgxStatus status = image.importData(png(picture));
+    QVERIFY2(status, qPrintable(status.error()));
+    QCOMPARE(int(image.imageType()), type);
+    QCOMPARE(image.colourDepth(), depth);
+    QCOMPARE(image.memoryUse(), memory);
+    QCOMPARE(image.width(), 10);
+    QCOMPARE(image.height(), 6);
+    const QImage::Format f = image.image().format();
+    QVERIFY(f == QImage::Format_RGB32 || f == QImage::Format_ARGB32);
+}
+
+void TestImgxImage::changingAFilePictureMakesItTrueColour()
+{
+    ImgxImage image;
+    QVERIFY(image.importData(png(indexed({qRgb(255, 0, 0), qRgb(0, 0, 255)}))));
+    QCOMPARE(image.imageType(), ImgxImageType::Palette8);
+    const ImgxImage untouched = image;
+    QCOMPARE(untouched.imageType(), ImgxImageType::Palette8);
+    image.image().setPixel(0, 0, qRgb(1, 2, 3));
+    QCOMPARE(image.imageType(), ImgxImageType::Rgb24);
+    QCOMPARE(untouched.imageType(), ImgxImageType::Palette8);
+    QCOMPARE(image.colourDepth(), 24);
+}
+
+void TestImgxImage::distinctColours_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("colours");
+    QImage ramp(256, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixel(x, y, qRgb(x, y == 1 ? x : 0, 0));
+    QImage alphaOnly(2, 1, QImage::Format_ARGB32);
+    alphaOnly.setPixel(0, 0, qRgba(5, 5, 5, 255));
+    alphaOnly.setPixel(1, 0, qRgba(5, 5, 5, 10));
+    QImage extremes(2, 1, QImage::Format_RGB32);
+    extremes.setPixel(0, 0, qRgb(0, 0, 0));
+    extremes.setPixel(1, 0, qRgb(255, 255, 255));
+    QTest::newRow("one colour") << fixtures::solid(50, 40, qRgb(12, 34, 56)) << 1;
+    QTest::newRow("four quadrants") << fixtures::quadrants(64, 48) << 4;
+    QTest::newRow("ramp rows, one repeated") << ramp << 512 - 1;
+    QTest::newRow("alpha is not told apart") << alphaOnly << 1;
+    QTest::newRow("black and white") << extremes << 2;
+}
+
+void TestImgxImage::distinctColours()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, colours);
+    ImgxImage image;
+    image.setImage(picture);
+    QCOMPARE(image.colours(), colours);
+    QCOMPARE(image.colours(), colours);  // the second count starts from a clean table
+}
+
+void TestImgxImage::emptyObjectReportsNothing()
+{
+    ImgxImage image;
+    QCOMPARE(image.width(), 0);
+    QCOMPARE(image.height(), 0);
+    QCOMPARE(image.colours(), 0);
+    QCOMPARE(image.memoryUse(), qint64(0));
+    QCOMPARE(image.colourDepth(), 0);
+    QCOMPARE(image.imageType(), ImgxImageType::None);
+    QTemporaryDir dir;
+    QVERIFY(!image.exportFile(dir.filePath(QStringLiteral("x.bmp")), ImgxFileFormat::Bmp));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.bmp"))));
+}
+
+void TestImgxImage::copiesKeepPictureAndSettings()
+{
+    ImgxImage image;
+    image.setImage(fixtures::quadrants(16, 16));
+    image.setJpegQuality(33);
+    image.setMatteColor(qRgb(1, 2, 3));
+    image.textStyle().face = QStringLiteral("Liberation Sans");
+    QByteArray jpeg;
+    QVERIFY(image.exportJpeg(&jpeg));
+    ImgxImage copy = image;
+    QCOMPARE(copy.jpegQuality(), 33);
+    QCOMPARE(copy.matteColor(), qRgb(1, 2, 3));
+    QCOMPARE(copy.textStyle().face, QStringLiteral("Liberation Sans"));
+    QByteArray again;
+    QVERIFY(copy.exportJpeg(&again));
+    QCOMPARE(again, jpeg);
+    ImgxImage moved = std::move(copy);
+    QCOMPARE(moved.width(), 16);
+}
+
+QTEST_MAIN(TestImgxImage)
+#include "tst_imgximage.moc"
