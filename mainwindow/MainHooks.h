@@ -70,7 +70,8 @@ struct MainHooks {
     // Copies source onto the monitor in 18 strips, 3 ms apart; the default copies it at once.
     using CopyPiece = std::function<void(const QImage &source, const QRect &piece)>;
     std::function<void(const QImage &source, const CopyPiece &copyPiece)> blendStrips;
-    // Prints CR LF separated lines at the bottom of a picture (1 centred, 3 left low).
+    // Prints CR LF separated lines at the bottom of a picture (1 centred, 3 left low); the
+    // default is the image library's aligned text in the monitor's font.
     std::function<void(QImage &target, const QString &text, int mode, const QColor &colour)> printTextAligned;
 
     // --- other windows

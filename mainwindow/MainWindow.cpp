@@ -101,9 +101,11 @@ void MainWindow::buildButtons()
                      QStringLiteral("LOG"), S::Rounded);
     m_userLog->setHoldsUiBusy(true);
 
-    m_anfasser = new QWidget(this);
+    m_anfasser = new SkinButton(m_skin, QStringLiteral("Anfasser_rechts.jpg"), QStringLiteral("Anfasser_rechts.jpg"), this);
+    m_anfasser->setCursor(Qt::ArrowCursor);
     m_anfasser->setObjectName(QStringLiteral("anfasser"));
     m_anfasser->setGeometry(twipsRect(3930, 30, 4875, 525));
+    m_anfasser->setFallback(QString(), S::Rounded, SkinPalette::Teal);
     m_camera = new SkinButton(m_skin, QStringLiteral("Camera_dunkel.jpg"), QStringLiteral("Camera_hell.jpg"), m_anfasser);
     m_camera->setObjectName(QStringLiteral("camera"));
     m_camera->setGeometry(twipsRect(120, 60, 2280, 405));
@@ -170,10 +172,10 @@ void MainWindow::buildLabels()
     const QString valueStyle = QStringLiteral("color: #4FE0D2; font: bold 12px 'Liberation Sans';");
     m_lblJPG = skinLabel(this, QStringLiteral("lblJPG"), valueStyle);
     m_lblJPG->setAlignment(Qt::AlignCenter);
-    m_lblJPG->setGeometry(505, 380, 40, 16);
+    m_lblJPG->setGeometry(495, 420, 60, 16);
     m_lblUser = skinLabel(this, QStringLiteral("lblUser"), valueStyle);
     m_lblUser->setAlignment(Qt::AlignCenter);
-    m_lblUser->setGeometry(591, 378, 40, 16);
+    m_lblUser->setGeometry(581, 420, 60, 16);
     m_lblDriver = skinLabel(this, QStringLiteral("lblDriver"), QStringLiteral("color: #8A9AAD; font: 11px 'Liberation Sans';"));
     m_lblDriver->setGeometry(40, 306, 320, 16);
     m_lblmenue = skinLabel(this, QStringLiteral("lblmenue"), QStringLiteral("color: #C9D4DF; font: 11px 'Liberation Sans';"));

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWidget>
 
 class EventLogPanel;
@@ -121,13 +122,15 @@ private:
     Speech *m_speech;
     TrayIcon *m_tray;
     MainSkin m_skin;
+    // The window's own random numbers (the listing user's digit), seeded from the clock.
+    QRandomGenerator m_random;
     bool m_activating = false;
     bool m_exiting = false;
 
     SkinButton *m_exit = nullptr;
     SkinButton *m_mini = nullptr;
     SkinButton *m_logo = nullptr;
-    QWidget *m_anfasser = nullptr;
+    SkinButton *m_anfasser = nullptr;
     SkinButton *m_camera = nullptr;
     SkinButton *m_options = nullptr;
     RoundButton *m_play = nullptr;

@@ -10,7 +10,6 @@
 #include "mainwindow/RoundButton.h"
 #include "server/ServerControl.h"
 
-#include <QRandomGenerator>
 
 void MainWindow::Form_Activate()
 {
@@ -57,7 +56,7 @@ void MainWindow::startFirstActivation()
 void MainWindow::applyFirstRunDefaults()
 {
     const QString machineId = m_hooks.machineId ? m_hooks.machineId() : GetMachineId();
-    const QString user = FirstRun::defaultListingUser(machineId, int(QRandomGenerator::global()->bounded(9)));
+    const QString user = FirstRun::defaultListingUser(machineId, int(m_random.bounded(9)));
     m_hooks.high_default_btn_Click(0);
     m_hooks.high_default_btn_Click(1);
     auto fillEmpty = [this](const QString &name, const QString &value) {

@@ -45,8 +45,8 @@ QVector<LoadStep> MainWindow::loadSteps()
     QVector<LoadStep> steps;
     auto add = [&steps](const QString &name, std::function<QString()> run) { steps.append({name, std::move(run)}); };
     add(QStringLiteral("FillFontLists"), m_hooks.FillFontLists);
-    add(QStringLiteral("Randomize"), [] {
-        QRandomGenerator::global()->seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+    add(QStringLiteral("Randomize"), [this] {
+        m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
         return ok();
     });
     add(QStringLiteral("InitImages"), m_hooks.InitImages);
@@ -125,8 +125,8 @@ void MainWindow::applySkinPictures()
                              MainSkin::menuPictureName(i, inside));
             if (!inside)
                 app().lblmenue.setText(QString());
-        }, Qt::UniqueConnection);
-        connect(item, &SkinButton::clicked, this, [this, i] { m_hooks.pic_menue_Click(i); }, Qt::UniqueConnection);
+        });
+        connect(item, &SkinButton::clicked, this, [this, i] { m_hooks.pic_menue_Click(i); });
     }
     update();
 }

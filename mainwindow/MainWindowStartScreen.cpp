@@ -6,6 +6,7 @@
 #include "common/Waits.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/MonitorView.h"
+#include "imgx/PrintTextAligned.h"
 #include "mainwindow/StartScreenText.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,14 @@ void yieldTimes(int times)
 // was on most desktops and reads well on the dark monitor picture.
 const QColor kVersionColour(0xC0, 0xC0, 0xC0);
 const QColor kRed(255, 0, 0);
+
+QFont monitorFont()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
 
 // The monitor pictures, or plain ones drawn here when the skin lacks them.
 QImage monitorPicture(const MainSkin &skin, const QString &name)
@@ -69,7 +78,7 @@ void MainWindow::ShowStartScreen()
         if (m_hooks.printTextAligned)
             m_hooks.printTextAligned(m_monitor->image(), text, mode, colour);
         else
-            printTextPlain(m_monitor->image(), text, mode, colour);
+            PrintTextAligned(m_monitor->image(), text, mode, false, monitorFont(), colour);
         m_monitor->imageChanged();
     };
     const QImage black = monitorPicture(m_skin, QStringLiteral("black.jpg"));

@@ -1,6 +1,5 @@
 #include "mainwindow/MonitorView.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 MonitorView::MonitorView(QWidget *parent) : QWidget(parent)
@@ -38,26 +37,4 @@ void MonitorView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     p.drawImage(0, 0, m_image);
-}
-
-void printTextPlain(QImage &target, const QString &text, int mode, const QColor &colour)
-{
-    if (text.isEmpty() || mode < 1 || mode > 3 || target.isNull())
-        return;
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QPainter p(&target);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(colour);
-    const QFontMetrics fm(f);
-    int baseline = target.height() - (mode == 3 ? 6 : 38 / 3);
-    for (int i = int(lines.size()) - 1; i >= 0 && baseline > 0; --i) {
-        const QString &line = lines.at(i);
-        const int x = mode == 1 ? (target.width() - fm.horizontalAdvance(line)) / 2 : (mode == 2 ? 32 : 10);
-        p.drawText(x, baseline - fm.descent(), line);
-        baseline -= fm.height();
-    }
 }

@@ -26,8 +26,3 @@ protected:
 private:
     QImage m_image;
 };
-
-// Writes text lines (CR LF separated) at the bottom of a picture: mode 1 centred, mode 2 from
-// x = 32, mode 3 from x = 10 close to the bottom edge. The plain form the start screen uses
-// until the shared aligned-text routine is wired.
-void printTextPlain(QImage &target, const QString &text, int mode, const QColor &colour);

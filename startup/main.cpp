@@ -1,18 +1,32 @@
-// J9_Server: the webcam server program. This file is the one wiring point of the program.
+// J9_Server: the webcam server program. This file is the one wiring point of the program: it
+// builds the engine parts, the main window and the start-up in order and ties them together.
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/Registry.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/TrayIcon.h"
 #include "platform/Autostart.h"
+#include "platform/speech/Speech.h"
+#include "server/ServerControl.h"
+#include "startup/StartupSequence.h"
+#include "startup/TermSignal.h"
+#include "startup/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+#include <memory>
+
+namespace {
+// What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
+MainHooks mainHooks() { return MainHooks(); }
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("J9_Server"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     const AppPaths::Resolution where = AppPaths::resolve(exeDir, AppPaths::defaultShareDirs(exeDir));
@@ -27,10 +41,42 @@ int main(int argc, char *argv[])
     XdgAutostart autostart;
     Registry::setAutostartEntry(&autostart);
 
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("J9 Server"));
-    w.setCentralWidget(new QLabel(QStringLiteral("J9 Server\n") + state.AppPath));
-    w.resize(640, 480);
-    w.show();
+    WidgetPrompts prompts;
+    state.setPrompts(&prompts);
+    Speech speech(createEspeakBackend());
+    ServerControl server;
+    TrayIcon tray;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    StartupHooks startup;
+    startup.systemInfo.loadMain = [&] {
+        mainWindow = std::make_unique<MainWindow>(mainHooks(), &server, &speech, &tray);
+        return mainWindow->Form_Load();
+    };
+    startup.showMain = [&] {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            mainWindow->move(screen->availableGeometry().center() - mainWindow->rect().center());
+        mainWindow->show();
+        mainWindow->Form_Activate();
+    };
+    startup.showTrayIcon = [&] { tray.showIcon(); };
+    startup.focusMain = [&] {
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
+    };
+    startup.speak = [&](const QString &text) { speech.Speak(text); };
+
+    QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
+    QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });
+    TermSignal term([&] {
+        if (mainWindow)
+            mainWindow->btn_exit_Click();
+        else
+            QCoreApplication::exit(0);
+    });
+
+    StartupSequence sequence(startup);
+    if (!sequence.run())
+        return 1;
     return a.exec();
 }
