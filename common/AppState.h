@@ -44,7 +44,7 @@ public:
     QString AppPath;       // program folder, no trailing slash
     QString IniFile;       // AppPath + "/Webcam.ini"
     QString CommandLine;   // the whole command line after the program name
-    QString LanguageName = QStringLiteral("English");
+    QString LanguageName;  // empty until the settings load chooses one
     QString CurrentIp;     // address the listener is bound to
     int JpegQuality = 80;  // 20..100
     int UserLimit = 10;    // 1..100

@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QTime>
 #include <algorithm>
+#include <QTimer>
+#include <QEventLoop>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -79,4 +82,29 @@ WaitResult WaitSeconds(int seconds)
     // computed length; waitFor ends after more than its argument, hence the one less.
     const qint64 ms = waitSecondsDurationMs(seconds, waitClock().secondsSinceMidnight());
     return waitFor(ms - 1);
+}
+
+WaitOutcome WaitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs)
+{
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs);
+    // The poll timer keeps the blocking event wait below from sleeping past the deadline
+    // or past a change of state that comes without an event.
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.start(qMax(1, pollMs));
+    for (;;) {
+        if (done())
+            return WaitOutcome::Done;
+        if (app().flags.StopRequested)
+            return WaitOutcome::Stopped;
+        if (deadline.hasExpired())
+            return WaitOutcome::TimedOut;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void YieldOnce()
+{
+    QCoreApplication::processEvents();
 }

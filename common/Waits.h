@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 enum class WaitResult { Elapsed, Stopped };
 
 // The time sources of the waits, replaceable in tests.
@@ -31,3 +33,13 @@ WaitResult WaitSeconds(int seconds);
 
 // How long WaitSeconds waits when started at the given seconds-since-midnight value.
 qint64 waitSecondsDurationMs(int seconds, double startSecondsSinceMidnight);
+
+enum class WaitOutcome { Done, TimedOut, Stopped };
+
+// Runs the event loop until `done` holds, `timeoutMs` has passed (a negative time-out never
+// ends the wait), or StopRequested is set. The loop blocks in the event wait, woken at least
+// every `pollMs`, so `done` may read state that changes without a signal.
+WaitOutcome WaitUntil(const std::function<bool()> &done, int timeoutMs = -1, int pollMs = 20);
+
+// Lets the pending events run once and returns.
+void YieldOnce();

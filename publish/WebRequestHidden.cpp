@@ -3,7 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "publish/WebRequestBrowser.h"
-#include "server/NetworkWait.h"
+#include "common/Waits.h"
 
 WebRequestHidden::WebRequestHidden(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_browser(new WebRequestBrowser(network, this))
@@ -45,7 +45,7 @@ QString WebRequestHidden::request(const QString &address, int countdownTicks, co
     // The browser shows the address until the page has a title; a name that is no longer an
     // address ends the wait even without a reply.
     QString shown = address;
-    NetworkWait::waitUntil([&] {
+    WaitUntil([&] {
         const QString name = m_browser->locationName();
         if (name != u"dummy")
             shown = name;
@@ -55,7 +55,7 @@ QString WebRequestHidden::request(const QString &address, int countdownTicks, co
     if (WebReply.isEmpty() && looksLikeServerError(m_browser->locationName()))
         WebReply = QStringLiteral("-1");
     m_browser->stop();
-    NetworkWait::yieldOnce();
+    YieldOnce();
     flags.UiBusy = false;
     m_busy = false;
     return WebReply;

@@ -3,7 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "publish/WebRequestBrowser.h"
-#include "server/NetworkWait.h"
+#include "common/Waits.h"
 
 WebRequestWindow::WebRequestWindow(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_browser(new WebRequestBrowser(network, this))
@@ -56,12 +56,12 @@ QString WebRequestWindow::request(const QString &address, Caller caller)
         flags.UiBusy = true;
     Form_Load();
     if (listing)
-        NetworkWait::yieldOnce();
+        YieldOnce();
     BrowserFormReply.clear();
     const int testNumber = m_random ? m_random() : WebRequestText::randomTestNumber();
     if (m_loaded)
         m_browser->navigate(WebRequestText::ensureTestKey(address, testNumber));
-    NetworkWait::waitUntil([&] {
+    WaitUntil([&] {
         if (listing)
             flags.UiBusy = true;
         return !BrowserFormReply.isEmpty() || !m_loaded;
@@ -82,7 +82,7 @@ void WebRequestWindow::Form_Load()
     m_loaded = true;
     emit loadedChanged(true);
     setProgress(m_timing.ticks);
-    NetworkWait::yieldOnce();
+    YieldOnce();
     if (!m_loaded)
         return;
     setVisible(mainVisible());

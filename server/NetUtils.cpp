@@ -9,7 +9,7 @@
 #include "server/NetworkControls.h"
 #include "server/NetworkRequests.h"
 #include "server/NetworkSettings.h"
-#include "server/NetworkWait.h"
+#include "common/Waits.h"
 
 #include <QRandomGenerator>
 
@@ -54,7 +54,7 @@ QStringList NetUtils::collectAddresses(bool logProgress)
         if (!app().flags.ServerRunning) {
             if (logProgress)
                 LogStatus(QStringLiteral("DNS-Check -> please wait ..."));
-            NetworkWait::yieldOnce();
+            YieldOnce();
         }
         entries << address;
     }
@@ -114,7 +114,7 @@ void NetUtils::restartServer()
 {
     if (m_hooks.stopWebcam)
         m_hooks.stopWebcam();
-    NetworkWait::waitMilliseconds(250);
+    WaitMilliseconds(250);
     if (m_hooks.startWebcam)
         m_hooks.startWebcam();
 }

@@ -1,0 +1,100 @@
+// Serves one fixed JPEG as the picture answer on 127.0.0.1 so that an HTTP load generator can
+// measure how many pictures per second the server hands out. Not a test: run it through
+// tools/bench-server.sh, which also runs nginx on the same picture for comparison.
+//
+//   bench_server [--port N] [--jpeg-out FILE] [--seconds S]
+//
+// Prints "port N" once listening; runs until S seconds have passed (0: until SIGINT/SIGTERM).
+
+#include "common/AppState.h"
+#include "server/FrameSource.h"
+#include "server/PictureServer.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+// A webcam-like 320 x 240 picture with gradients and a chequer, encoded once.
+QByteArray fixedJpeg()
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / 320, y * 255 / 240, ((x / 20 + y / 20) % 2) * 120 + 60));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 80);
+    return bytes;
+}
+
+class FixedSource : public FrameSource {
+public:
+    explicit FixedSource(QByteArray jpeg) : m_jpeg(std::move(jpeg)) {}
+    bool grabFrame() override { return true; }
+    QByteArray currentJpeg(int) override { return m_jpeg; }
+    QImage currentImage() const override { return QImage::fromData(m_jpeg, "JPG"); }
+
+private:
+    QByteArray m_jpeg;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication appCore(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("port"), QStringLiteral("port (0: any free)"), QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("jpeg-out"), QStringLiteral("also write the JPEG here"), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("seconds"), QStringLiteral("run time (0: until a signal)"), QStringLiteral("S"), QStringLiteral("0")});
+    parser.process(appCore);
+
+    const QByteArray jpeg = fixedJpeg();
+    if (parser.isSet(QStringLiteral("jpeg-out"))) {
+        QFile out(parser.value(QStringLiteral("jpeg-out")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+            return 1;
+        }
+    }
+
+    app().flags.ServerRunning = true;
+    FixedSource source(jpeg);
+    PictureServer server;
+    ServerSettings settings;
+    settings.PicBufferCount = 0;  // one slot: every request gets the stored picture
+    server.setSettings(settings);
+    server.setFrameSource(&source);
+    server.capture().FillPictureBuffer();
+    if (!server.listener().listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(parser.value(QStringLiteral("port")).toUInt()))) {
+        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(server.listener().errorString()));
+        return 1;
+    }
+    std::printf("port %u\njpeg %lld bytes\n", server.listener().serverPort(), qint64(jpeg.size()));
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, [] {
+        if (g_stop)
+            QCoreApplication::quit();
+    });
+    stopCheck.start(100);
+    const int seconds = parser.value(QStringLiteral("seconds")).toInt();
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, &appCore, &QCoreApplication::quit);
+    return appCore.exec();
+}

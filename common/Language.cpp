@@ -1,0 +1,192 @@
+#include "common/Language.h"
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "common/Ini.h"
+#include "common/LanguageKeys.h"
+#include "common/SettingsCodec.h"
+#include "common/SettingsStore.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QLocale>
+
+namespace {
+
+// A bad language file must not make the program build millions of effects.
+constexpr int kMaxEffects = 100;
+constexpr int kMaxParams = 32;
+
+const QString kFrames[] = {QStringLiteral("Frame_Cam"), QStringLiteral("Frame_Script"), QStringLiteral("Frame_Server"),
+                           QStringLiteral("Frame_Overlay"), QStringLiteral("Frame_Help")};
+
+void readInto(const QString &file, const QString &section, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        settings().texts.set(section, key, ReadIni(file, section, key));
+}
+
+QString fastLabelPart(const QString &file, const QString &key)
+{
+    QString t = ReadIni(file, QStringLiteral("Help"), key);
+    t.replace(QStringLiteral("vbCrLf"), QStringLiteral("\r\n"), Qt::CaseSensitive);
+    return t;
+}
+
+void applyGenerally(const QString &file)
+{
+    using Use = LanguageKeys::GenerallyKey::Use;
+    OptionsModel &m = settings().model();
+    for (const auto &g : LanguageKeys::generally()) {
+        const QString v = ReadIni(file, QStringLiteral("generally"), g.key);
+        switch (g.use) {
+        case Use::Caption:
+        case Use::TabCaption: m.c(g.control).setCaption(v); break;
+        case Use::DefaultText: m.c(g.control).setText(v); break;
+        case Use::DefaultWhenEmpty:
+            if (m.c(g.control).text().isEmpty())
+                m.c(g.control).setText(SettingsCodec::crlfText(v));
+            break;
+        case Use::LeftDecimal:
+            if (const auto left = SettingsCodec::strict(v); left && SettingsCodec::fit32(*left))
+                m.c(g.control).setLeftTwips(int(*left));
+            break;
+        case Use::LeftLeading:
+            if (const auto left = SettingsCodec::fit32(SettingsCodec::lenient(v)))
+                m.c(g.control).setLeftTwips(*left);
+            break;
+        case Use::UnitText: settings().texts.set(QStringLiteral("generally"), g.key, v); break;
+        }
+    }
+}
+
+int readBoundedCount(const QString &file, const QString &key, int limit)
+{
+    const long long n = SettingsCodec::lenient(ReadIni(file, QStringLiteral("OV"), key));
+    return int(qBound(0LL, n, static_cast<long long>(limit)));
+}
+
+int readInt32(const QString &file, const QString &key)
+{
+    return SettingsCodec::fit32(SettingsCodec::lenient(ReadIni(file, QStringLiteral("OV"), key))).value_or(0);
+}
+
+EffectParam readParam(const QString &languageFile, const QString &iniFile, int n, int p)
+{
+    const QString np = QString::number(n);
+    const QString ps = QString::number(p);
+    EffectParam param;
+    param.caption = ReadIni(languageFile, QStringLiteral("OV"), np + QStringLiteral("_OV_PC") + ps);
+    param.kind = ReadIni(languageFile, QStringLiteral("OV"), np + QStringLiteral("_OV_CV") + ps);
+    param.minimum = readInt32(languageFile, np + QStringLiteral("_OV_Pmin") + ps);
+    param.maximum = readInt32(languageFile, np + QStringLiteral("_OV_Pmax") + ps);
+    param.defaultValue = readInt32(languageFile, np + QStringLiteral("_OV_Pdef") + ps);
+    const QString stored = ReadIni(iniFile, QStringLiteral("OV"), np + QStringLiteral("_OV_P_value") + ps);
+    param.value = param.defaultValue;
+    if (!stored.isEmpty()) {
+        if (const auto v = SettingsCodec::fit32(SettingsCodec::lenient(stored)))
+            param.value = *v;
+    }
+    return param;
+}
+
+} // namespace
+
+namespace Language {
+
+bool isSafeName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."))
+        && !name.contains(QChar(0));
+}
+
+QString filePath(const QString &appPath, const QString &name)
+{
+    if (!isSafeName(name))
+        return {};
+    return appPath + QStringLiteral("/Language/") + name + QStringLiteral("/language.ini");
+}
+
+EffectTableType buildEffectTable(const QString &languageFile, const QString &iniFile, int *effectCount)
+{
+    const int count = readBoundedCount(languageFile, QStringLiteral("OVcount"), kMaxEffects);
+    EffectTableType table(count + 1);
+    for (int n = 1; n <= count; ++n) {
+        const QString ns = QString::number(n);
+        EffectDef &def = table[n];
+        def.caption = ReadIni(languageFile, QStringLiteral("OV"), ns + QStringLiteral("_OV_C"));
+        def.enabled = SettingsCodec::fit16(SettingsCodec::lenient(ReadIni(iniFile, QStringLiteral("OV"), QStringLiteral("OVE") + ns)))
+                          .value_or(0);
+        def.paramCount = readBoundedCount(languageFile, ns + QStringLiteral("_OV_P"), kMaxParams);
+        def.params.resize(def.paramCount + 1);
+        for (int p = 1; p <= def.paramCount; ++p)
+            def.params[p] = readParam(languageFile, iniFile, n, p);
+    }
+    if (effectCount)
+        *effectCount = count;
+    return table;
+}
+
+} // namespace Language
+
+void ListLanguages()
+{
+    OptionControl &list = settings().model().c(QStringLiteral("Combo_Sprache"));
+    list.clear();
+    const QDir dir(app().AppPath + QStringLiteral("/Language"));
+    QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const QString &n) { return n.startsWith(u'.'); }),
+                names.end());
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int r = collator.compare(a, b);
+        return r != 0 ? r < 0 : a < b;
+    });
+    for (const QString &n : names)
+        list.addItem(n);
+}
+
+void LoadLanguage()
+{
+    SettingsStore &s = settings();
+    const QString name = app().LanguageName;
+    const QString file = Language::filePath(app().AppPath, name);
+    if (file.isEmpty() && !name.isEmpty())
+        LogStatus(QStringLiteral("language name refused: ") + name);
+    s.texts.clear();
+    readInto(file, QStringLiteral("pic_menue"), LanguageKeys::picMenue());
+    readInto(file, QStringLiteral("main"), LanguageKeys::mainTexts());
+    readInto(file, QStringLiteral("registration"), {QStringLiteral("Fehler1")});
+    readInto(file, QStringLiteral("Help"), LanguageKeys::helpHoverTexts());
+    const QString fast = fastLabelPart(file, QStringLiteral("fast_label"));
+    s.model().c(QStringLiteral("fast_label")).setCaption(fast + fastLabelPart(file, QStringLiteral("fast_label2")));
+    for (int i = 0; i < 5; ++i)
+        s.model().c(kFrames[i]).setCaption(s.texts.text(QStringLiteral("pic_menue"), QStringLiteral("framemenuecaption%1").arg(i)));
+    applyGenerally(file);
+    UpdateSliderCaptions();
+    readInto(file, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
+    readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
+    s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
+    s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
+    s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);
+    // Copy-on-write at every level: a change to the edited table never reaches the saved one.
+    s.mirror.EffectTableEdit = s.mirror.EffectTable;
+}
+
+void UpdateSliderCaptions()
+{
+    SettingsStore &s = settings();
+    OptionsModel &m = s.model();
+    const QChar point = QLocale::system().decimalPoint().at(0);
+    auto caption = [&](const char *label, const char *unitKey, const char *slider, const QString &suffix) {
+        QString number = SettingsCodec::decimalText(m.c(QLatin1String(slider)).value());
+        number.replace(u'.', point);
+        m.c(QLatin1String(label))
+            .setCaption(s.texts.text(QStringLiteral("generally"), QLatin1String(unitKey)) + u' ' + number + suffix);
+    };
+    caption("slider_value_pics", "slider_value_pics", "Slider_Pic_Puffer", QString());
+    caption("slider_value_min", "slider_value_min", "Slider_Min_Puffer", QString());
+    caption("slider_value_max", "slider_value_max", "Slider_Max_Puffer", QString());
+    caption("Slider_value_Pic_Bewegung", "slider_value_Pic_Bewegung", "Slider_Pic_Bewegung", QStringLiteral(" %"));
+}

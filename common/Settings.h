@@ -1,0 +1,24 @@
+#pragma once
+// Loading, saving and checking the settings: the three procedures that keep Webcam.ini, the
+// option controls and the stored values in step (see SettingsStore for the state).
+
+// Reads the whole settings file into the stored values and the option controls, chooses and
+// loads the language, applies the defaults and fall-backs. Never fails to its caller.
+void LoadSettings();
+// Writes the block of the option page that is showing (every block before the main window's
+// first activation, or when forced), then reloads everything.
+void SaveSettings(bool force);
+// Compares the option controls with the stored values and, when something differs, asks
+// whether to save (Yes saves every block, No reloads).
+void CheckSettingsChanged();
+
+namespace SettingsLoad {
+// The parts of LoadSettings, in its order.
+void chooseLanguage();
+void loadOptions();
+void loadPictureFolder();
+void loadStartAndPasswords();
+void loadOverlay();
+void loadScripts();
+void equaliseEditTwins();
+} // namespace SettingsLoad

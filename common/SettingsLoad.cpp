@@ -1,0 +1,239 @@
+#include "common/Settings.h"
+
+#include "common/AppState.h"
+#include "common/FileTests.h"
+#include "common/EventLog.h"
+#include "common/Language.h"
+#include "common/OptionHandlers.h"
+#include "common/SettingsCodec.h"
+#include "common/SettingsRowLoader.h"
+#include "common/SettingsStore.h"
+
+#include <QDir>
+
+using SettingsRowLoader::load;
+using SettingsRowLoader::read;
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+
+OptionControl &c(const char *name) { return settings().model().c(QLatin1String(name)); }
+
+// Chooses the language entry of that name; false when the list has none.
+bool chooseLanguageByName(const QString &name)
+{
+    OptionControl &list = c("Combo_Sprache");
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.items().at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return list.setListIndex(i);
+    }
+    return false;
+}
+
+void takeLanguageFromList()
+{
+    const QString chosen = c("Combo_Sprache").text();
+    if (!chosen.isEmpty())
+        app().LanguageName = chosen;
+}
+
+void chooseFirstRunLanguage()
+{
+    const QString installer = settings().hooks.installerLanguage().trimmed();
+    if (!installer.isEmpty() && !Language::isSafeName(installer))
+        LogStatus(QStringLiteral("language name refused: ") + installer);
+    if (Language::isSafeName(installer)) {
+        app().LanguageName = installer;
+        chooseLanguageByName(installer);
+    } else {
+        app().LanguageName = QStringLiteral("English");
+        chooseLanguageByName(app().LanguageName);
+    }
+    settings().hooks.setOptionsView(false);
+}
+
+// The entry is chosen by its name: the saved "Language" when the list has it, else by the
+// saved position, so that another order of the folders cannot change the language.
+void chooseStoredLanguage()
+{
+    const long long index = SettingsCodec::lenient(read(kOptions, QStringLiteral("Language_Index")));
+    if (index > -1) {
+        if (!chooseLanguageByName(read(kOptions, QStringLiteral("Language"))) && index < c("Combo_Sprache").count())
+            c("Combo_Sprache").setListIndex(int(index));
+    } else {
+        chooseLanguageByName(app().LanguageName);
+    }
+    takeLanguageFromList();
+    if (!app().flags.MainActivated)
+        settings().hooks.setOptionsView(false);
+}
+
+void restoreFirstAddress()
+{
+    OptionControl &list = c("txtip1");
+    const QString raw = read(kOptions, QStringLiteral("usefirstip"));
+    if (raw.isEmpty()) {
+        if (list.count() >= 2)
+            list.setTicked(1, true);
+        else if (list.count() == 1)
+            list.setTicked(0, true);
+        return;
+    }
+    const long long wanted = SettingsCodec::lenient(raw);
+    for (int i = 0; i < list.count(); ++i) {
+        list.setTicked(i, i == wanted);
+        if (i == wanted)
+            settings().mirror.FirstIpIndex = i;
+    }
+}
+
+void loadSecondAddress()
+{
+    load(kOptions, QStringLiteral("manusecondip"));
+    if (settings().mirror.ManualSecondIp == 1)
+        load(kOptions, QStringLiteral("secondip"));
+    load(kOptions, QStringLiteral("usesecondip"));
+    const bool on = c("chksecondip").intValue() == 1;
+    for (const char *n : {"txtip", "getip2(0)", "getip2(1)", "get_sec_ip"})
+        c(n).setEnabled(on);
+    if (!on)
+        restoreFirstAddress();
+}
+
+void loadConnection()
+{
+    SettingsMirror &m = settings().mirror;
+    if (!load(kOptions, QStringLiteral("piclimit")).isEmpty())
+        c("piclimitcount").setEnabled(m.PicLimit == 1);
+    load(kOptions, QStringLiteral("plfegeconnect"));
+    if (!load(kOptions, QStringLiteral("reconnection")).isEmpty())
+        c("einwahl").setEnabled(m.KeepConnection == 1);
+    if (!load(kOptions, QStringLiteral("rasconnection")).isEmpty())
+        c("rascombo").setEnabled(m.KeepConnection == 1 && m.Reconnection == 1);
+}
+
+int knobAngle(const char *key, int emptyAngle, int current)
+{
+    const QString raw = read(kOptions, QLatin1String(key));
+    if (raw.isEmpty())
+        return emptyAngle;
+    return SettingsCodec::fit16(SettingsCodec::lenient(raw)).value_or(current);
+}
+
+// "1" for a non-zero number, "0" for zero; the box follows.
+void loadOnOff(const char *key, int &stored, const char *box)
+{
+    const QString raw = read(kOptions, QLatin1String(key));
+    if (raw.isEmpty())
+        return;
+    stored = SettingsCodec::lenient(raw) != 0 ? 1 : 0;
+    if (c(box).intValue() != stored)
+        c(box).setValue(stored);
+}
+
+void loadPassword(const char *key, QString &stored, const char *box)
+{
+    stored = read(kOptions, QLatin1String(key));
+    if (c(box).text() != stored)
+        c(box).setText(stored);
+}
+
+} // namespace
+
+namespace SettingsLoad {
+
+void chooseLanguage()
+{
+    ListLanguages();
+    if (c("Combo_Sprache").count() > 0)
+        c("Combo_Sprache").setListIndex(0);
+    const bool settingsFile = FileExists(app().IniFile);
+    if (app().LanguageName.isEmpty() && !settingsFile)
+        chooseFirstRunLanguage();
+    else if (settingsFile)
+        chooseStoredLanguage();
+}
+
+void loadOptions()
+{
+    if (!load(kOptions, QStringLiteral("SavePicture")).isEmpty())
+        settings().handlers().chkpicsave_Click();
+    for (const char *key : {"SavePath", "DeletePicture", "PictureAnzahl", "Movement", "MovementPerCent", "MovementSound",
+                            "highperfcam", "maxpicbuffer", "maxbufferspeed", "minpicbuffer", "ServerPort"})
+        load(kOptions, QLatin1String(key));
+    loadSecondAddress();
+    for (const char *key : {"Speaker", "Sollsound", "User_Sound", "User_Tracker", "piclimitcount"})
+        load(kOptions, QLatin1String(key));
+    loadConnection();
+    for (const char *key : {"schowerr_var", "Cam_Driver_Index", "Framerate", "Preview", "StretchPreview", "AutoCenter"})
+        load(kOptions, QLatin1String(key));
+}
+
+void loadPictureFolder()
+{
+    SettingsMirror &m = settings().mirror;
+    if (m.SavePath.isEmpty() || !FolderExists(m.SavePath)) {
+        m.SavePath = app().AppPath + QStringLiteral("/my picture/");
+        c("txtsavepath").setText(m.SavePath);
+        if (!QDir().mkpath(m.SavePath))
+            LogStatus(QStringLiteral("picture folder could not be created: ") + m.SavePath);
+    }
+    settings().hooks.pruneSavedPictures();
+}
+
+void loadStartAndPasswords()
+{
+    app().JpegKnobAngle = knobAngle("JPG_Qualitaet", 234, app().JpegKnobAngle);
+    app().UserKnobAngle = knobAngle("User_Max", 177, app().UserKnobAngle);
+    SettingsMirror &m = settings().mirror;
+    const QString autostart = read(kOptions, QStringLiteral("Autostart"));
+    if (!autostart.isEmpty()) {
+        m.Autostart = SettingsCodec::lenient(autostart) != 0 ? 1 : 0;
+        if (c("chkStart").intValue() != m.Autostart)
+            c("chkStart").setValue(m.Autostart);
+        if (m.Autostart == 1)
+            c("chkStart_minimiert").setEnabled(true);
+    }
+    loadOnOff("Ministart", m.Ministart, "chkStart_minimiert");
+    loadOnOff("optionpass", m.OptionPass, "chk_pass");
+    loadOnOff("maxpass", m.MaxPass, "chkmax_pass");
+    loadPassword("optionpassword", m.OptionPassword, "txtpass2");
+    loadPassword("maxpassword", m.MaxPassword, "txtpass");
+}
+
+void loadScripts()
+{
+    for (const char *key : {"user", "pass", "email", "name", "desc", "offpic", "hp", "list", "adult", "activ", "regeln"})
+        load(QStringLiteral("Highend"), QLatin1String(key));
+    for (const char *key : {"server", "pfad", "user", "pass", "offpic", "htmlfile", "activ"})
+        load(QStringLiteral("Standard"), QLatin1String(key));
+    load(QStringLiteral("Fast"), QStringLiteral("activ"));
+    load(QStringLiteral("Fast"), QStringLiteral("htmlfile"));
+    const QString page = app().AppPath + QStringLiteral("/htdocs/J9webcam.html");
+    if (c("standard_txtbtn(0)").text().isEmpty())
+        c("standard_txtbtn(0)").setText(page);
+    if (c("standard_txtbtn(1)").text().isEmpty())
+        c("standard_txtbtn(1)").setText(app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
+    if (c("standard_txtbtn(2)").text().isEmpty()) {
+        c("standard_txtbtn(2)").setText(page);
+        settings().mirror.FastHtmlFile = page;
+    }
+}
+
+} // namespace SettingsLoad
+
+void LoadSettings()
+{
+    using namespace SettingsLoad;
+    chooseLanguage();
+    LoadLanguage();
+    app().flags.IsYuv2 = SettingsCodec::lenient(read(QStringLiteral("wizard"), QStringLiteral("isyuv2"))) != 0;
+    app().flags.IsUyvy = SettingsCodec::lenient(read(QStringLiteral("wizard"), QStringLiteral("isuyvy"))) != 0;
+    loadOptions();
+    loadPictureFolder();
+    loadStartAndPasswords();
+    loadOverlay();
+    loadScripts();
+    settings().hooks.layoutStatusMeters();
+}

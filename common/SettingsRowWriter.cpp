@@ -1,0 +1,100 @@
+#include "common/SettingsRowWriter.h"
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "common/Ini.h"
+#include "common/IniFile.h"
+#include "common/SettingsCodec.h"
+#include "common/SettingsStore.h"
+
+using namespace SettingsSchema;
+
+namespace SettingsRowWriter {
+
+namespace {
+
+struct OpenBatch {
+    bool open = false;
+    bool dirty = false;
+    IniDocument doc;
+};
+
+OpenBatch &batch()
+{
+    static OpenBatch b;
+    return b;
+}
+
+QString numberSource(const Row &row)
+{
+    OptionsModel &m = settings().model();
+    switch (row.source) {
+    case Source::EditTwin: return QString::number(row.edit(settings().mirror));
+    case Source::LastTicked: return QString::number(m.c(row.control).lastTicked());
+    case Source::LenientText: return QString::number(SettingsCodec::lenient(m.c(row.control).text()));
+    case Source::Tick0: return m.c(row.control).isTicked(0) ? QStringLiteral("1") : QStringLiteral("0");
+    case Source::Tick1: return m.c(row.control).isTicked(1) ? QStringLiteral("1") : QStringLiteral("0");
+    case Source::Control: break;
+    }
+    return QString::number(row.stored(settings().mirror));
+}
+
+} // namespace
+
+QString valueText(const Row &row)
+{
+    OptionsModel &m = settings().model();
+    if (row.source != Source::Control)
+        return numberSource(row);
+    switch (row.encoding) {
+    case Encoding::Check: return QString::number(m.c(row.control).intValue());
+    case Encoding::Pair:
+        return m.at(row.control, 0).intValue() == 1 ? QStringLiteral("0") : QStringLiteral("1");
+    case Encoding::Index: return QString::number(m.c(row.control).listIndex());
+    case Encoding::Slider: return SettingsCodec::decimalText(m.c(row.control).value());
+    case Encoding::Number: return QString::number(row.stored(settings().mirror));
+    case Encoding::Typed: return m.c(row.control).text();
+    case Encoding::Colour: return QString::number(m.c(row.control).fillColor());
+    case Encoding::LineBreaks: return SettingsCodec::encodeLineBreaks(m.c(row.control).text());
+    }
+    return {};
+}
+
+void write(const Row &row, const QString &value) { writeKey(row.section, row.key, value); }
+
+void writeKey(const QString &section, const QString &key, const QString &value)
+{
+    if (!batch().open) {
+        WriteIni(app().IniFile, section, key, value);
+        return;
+    }
+    // CR and LF removed as WriteIni does, so a typed line break can never start a new key.
+    batch().doc.setValue(section, key, sanitizeIniValue(value));
+    batch().dirty = true;
+    app().lblmenue.setText(QStringLiteral("write to inifile: ") + key);
+}
+
+Batch::Batch()
+{
+    batch().open = true;
+    batch().dirty = false;
+    batch().doc = IniFile::load(app().IniFile);
+}
+
+Batch::~Batch() { commit(); }
+
+bool Batch::commit()
+{
+    if (!batch().open)
+        return true;
+    batch().open = false;
+    if (!batch().dirty)
+        return true;
+    batch().dirty = false;
+    if (IniFile::save(app().IniFile, batch().doc))
+        return true;
+    LogStatus(QStringLiteral("settings file could not be written: ") + app().IniFile);
+    return false;
+}
+
+} // namespace SettingsRowWriter

@@ -1,0 +1,154 @@
+#include "common/Settings.h"
+
+#include "common/AppState.h"
+#include "common/FileTests.h"
+#include "common/Ini.h"
+#include "common/Numbers.h"
+#include "common/SettingsCodec.h"
+#include "common/SettingsSchema.h"
+#include "common/SettingsRowWriter.h"
+#include "common/SettingsStore.h"
+
+
+using namespace SettingsSchema;
+
+namespace {
+
+OptionControl &c(const QString &name) { return settings().model().c(name); }
+
+bool blockWanted(const char *frame, bool force)
+{
+    return force || !app().flags.MainActivated || c(QLatin1String(frame)).isVisible();
+}
+
+void showWarning(const QString &section, const QString &key)
+{
+    app().prompts().ask(settings().texts.text(section, key), PromptButtons::Ok, PromptIcon::Warning);
+}
+
+// The value a row is written with, after the rules that go beyond a plain copy.
+QString serverValue(const Row &row)
+{
+    if (row.key == QLatin1String("SavePath") && !FolderExists(c(row.control).text())) {
+        settings().mirror.SavePath = app().AppPath + QStringLiteral("/my picture/");
+        c(row.control).setText(settings().mirror.SavePath);
+    }
+    return SettingsRowWriter::valueText(row);
+}
+
+void saveServer()
+{
+    for (const Row &row : rows()) {
+        if (row.block != Block::Server)
+            continue;
+        SettingsRowWriter::write(row, serverValue(row));
+        if (row.key == QLatin1String("Language_Index"))
+            app().LanguageName = c(QStringLiteral("Combo_Sprache")).text();
+    }
+}
+
+void saveBlock(Block block)
+{
+    for (const Row &row : rows()) {
+        if (row.block == block)
+            SettingsRowWriter::write(row, SettingsRowWriter::valueText(row));
+    }
+}
+
+void checkOfflinePicture()
+{
+    OptionControl &box = settings().model().at(QStringLiteral("highend_txt"), 5);
+    const QString ending = box.text().right(4);
+    if (ending == QLatin1String(".jpg") || ending == QLatin1String(".JPG") || ending == QLatin1String(".Jpg"))
+        return;
+    showWarning(QStringLiteral("main"), QStringLiteral("Fehler22"));
+    box.setText(settings().hooks.defaultOfflinePicture);
+}
+
+void saveEffects()
+{
+    const SettingsMirror &m = settings().mirror;
+    for (int n = 1; n <= m.EffectCount && n < m.EffectTableEdit.size(); ++n) {
+        const EffectDef &def = m.EffectTableEdit.at(n);
+        const QString ns = QString::number(n);
+        SettingsRowWriter::writeKey(QStringLiteral("OV"), QStringLiteral("OVE") + ns, QString::number(def.enabled));
+        for (int p = 1; p <= def.paramCount && p < def.params.size(); ++p) {
+            const EffectParam &param = def.params.at(p);
+            const bool inRange = param.value >= param.minimum && param.value <= param.maximum;
+            SettingsRowWriter::writeKey(QStringLiteral("OV"), ns + QStringLiteral("_OV_P_value") + QString::number(p),
+                                        SettingsCodec::decimalText(inRange ? param.value : param.defaultValue));
+        }
+    }
+}
+
+QString lineHeightText()
+{
+    const QString text = SettingsCodec::crlfText(c(QStringLiteral("txtoverlay")).text());
+    const float lines = float(1 + text.count(QStringLiteral("\r\n")));
+    const float pixels = float(c(QStringLiteral("Labelfont")).heightTwips()) / float(settings().hooks.twipsPerPixelX());
+    return SettingsCodec::singleText(pixels / lines);
+}
+
+QString overlayValue(const Row &row)
+{
+    SettingsMirror &m = settings().mirror;
+    if (row.key == QLatin1String("picture")) {
+        // The picture just chosen in the box counts, not the one saved before: a fresh
+        // choice of an existing file is kept, only a missing file gets the default.
+        if (!FileExists(c(row.control).text()))
+            c(row.control).setText(app().AppPath + QStringLiteral("/Overlay/Overlay.jpg"));
+    } else if (row.key == QLatin1String("fontheight")) {
+        return lineHeightText();
+    } else if (row.key == QLatin1String("txt_alpha") && m.TextAlphaEdit == 0) {
+        m.TextAlphaEdit = int(SettingsCodec::fit16(j9::roundToInt(c(QStringLiteral("txt_opaciti_slider")).value())).value_or(0));
+    }
+    return SettingsRowWriter::valueText(row);
+}
+
+void saveOverlay()
+{
+    saveEffects();
+    for (const Row &row : rows()) {
+        if (row.block == Block::Overlay)
+            SettingsRowWriter::write(row, overlayValue(row));
+    }
+}
+
+void updateListing()
+{
+    SettingsStore &s = settings();
+    if (c(QStringLiteral("standard_frame")).isVisible())
+        c(QStringLiteral("highend_frame")).setVisible(false);
+    if (!c(QStringLiteral("high_scriptactiv_chk")).isVisible() || !c(QStringLiteral("highend_frame")).isVisible())
+        return;
+    if (!s.hooks.isOnline() && s.mirror.ShowMessages == 1)
+        showWarning(QStringLiteral("main"), QStringLiteral("Fehler14"));
+    ListingRequests &listing = s.listing();
+    listing.ListingSet(s.model().at(QStringLiteral("highend_txt"), 0).text(), s.model().at(QStringLiteral("highend_txt"), 1).text(),
+                       listing.ListingText());
+    if (app().flags.ServerRunning)
+        listing.ListingNewIP(s.mirror.ListingUser, s.mirror.ListingPass);
+    else
+        listing.ListingOffline(s.mirror.ListingUser, s.mirror.ListingPass);
+}
+
+} // namespace
+
+void SaveSettings(bool force)
+{
+    SettingsRowWriter::Batch batch;
+    if (blockWanted("Frame_Server", force))
+        saveServer();
+    if (blockWanted("Frame_Cam", force))
+        saveBlock(Block::Camera);
+    if (blockWanted("Frame_Script", force)) {
+        checkOfflinePicture();
+        saveBlock(Block::Scripts);
+    }
+    if (blockWanted("Frame_Overlay", force))
+        saveOverlay();
+    batch.commit();
+    LoadSettings();
+    updateListing();
+    app().lblmenue.setText(QStringLiteral("OK"));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The four files the picture server answers with, all inside AppPath/htdocs. The request
+// never names the file: each kind has its fixed file, and only the fast script's page takes
+// its name from the settings, so that name is checked to stay inside htdocs.
+
+#include <QByteArray>
+#include <QString>
+
+namespace FileAnswers {
+
+enum class Kind { AppletClass, HtmlPage, StyleSheet, OfflinePicture };
+
+constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+
+// The file of a kind, or empty when the configured page name would leave htdocs.
+QString filePath(Kind kind, const QString &appPath, const QString &fastHtmlFile);
+QByteArray contentType(Kind kind);
+
+// The complete answer: the file exactly, or 404 when it is missing or unreadable. error is
+// set when something other than a missing file went wrong (worth a log line).
+QByteArray answer(Kind kind, const QString &appPath, const QString &fastHtmlFile, QString *error);
+
+} // namespace FileAnswers

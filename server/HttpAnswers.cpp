@@ -1,0 +1,66 @@
+#include "server/HttpAnswers.h"
+
+namespace HttpAnswers {
+
+namespace {
+const char *const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QByteArray twoDigits(int v) { return QByteArray::number(v).rightJustified(2, '0'); }
+} // namespace
+
+QByteArray rfc1123Date(const QDateTime &time)
+{
+    const QDateTime utc = time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    QByteArray out;
+    out.reserve(29);
+    out += kDays[d.dayOfWeek() - 1];
+    out += ", " + twoDigits(d.day()) + ' ' + kMonths[d.month() - 1] + ' ';
+    out += QByteArray::number(d.year()).rightJustified(4, '0');
+    out += ' ' + twoDigits(t.hour()) + ':' + twoDigits(t.minute()) + ':' + twoDigits(t.second());
+    out += " GMT";
+    return out;
+}
+
+QByteArray pictureAnswer(const QByteArray &jpeg, const QDateTime &time)
+{
+    QByteArray header = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size())
+        + "\r\nConnection: keep-alive\r\nContent-Type: image/jpeg\r\nLast-Modified: "
+        + rfc1123Date(time) + "\r\nServer: Corvala/J9\r\n\r\n";
+    QByteArray answer;
+    answer.reserve(header.size() + jpeg.size());
+    answer += header;
+    answer += jpeg;
+    return answer;
+}
+
+QByteArray notModifiedAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n"
+                             "Server: Corvala/J9\r\n\r\n");
+}
+
+QByteArray fileAnswer(const QByteArray &body, const QByteArray &contentType)
+{
+    QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+        + "\r\nContent-Type: " + contentType + "\r\nServer: Corvala/J9\r\n\r\n";
+    answer += body;
+    return answer;
+}
+
+QByteArray notFoundAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                             "Server: Corvala/J9\r\n\r\n");
+}
+
+QByteArray badRequestAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n"
+                             "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+}
+
+} // namespace HttpAnswers

@@ -1,0 +1,28 @@
+#pragma once
+// The fixed answers of the picture server, byte for byte. Header lines are ASCII ended by
+// CR LF; bodies follow the empty line unchanged.
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace HttpAnswers {
+
+// "Sun, 06 Nov 1994 08:49:37 GMT": the time in UTC with English names, as HTTP requires.
+QByteArray rfc1123Date(const QDateTime &time);
+
+// The picture answer: status, length, keep-alive, type, Last-Modified, server, then the JPEG.
+QByteArray pictureAnswer(const QByteArray &jpeg, const QDateTime &time);
+
+// 304 without a body, so that a keep-alive client reads the next answer from the right byte.
+QByteArray notModifiedAnswer();
+
+// 200 with the file's bytes exactly.
+QByteArray fileAnswer(const QByteArray &body, const QByteArray &contentType);
+
+// 404 with an empty body.
+QByteArray notFoundAnswer();
+
+// 400 with an empty body; the connection is closed after it.
+QByteArray badRequestAnswer();
+
+} // namespace HttpAnswers

@@ -1,0 +1,64 @@
+#pragma once
+// The listening socket and the connections it accepted, and nothing else: it caps the number
+// of connections overall and per address, closes connections that stay idle, and reports
+// every event to the answer logic by connection id. Addresses read "a.b.c.d".
+
+#include "server/ConnectionEvents.h"
+#include "server/ServerSettings.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QTcpServer>
+#include <QTimer>
+
+class HttpConnection;
+class QTcpSocket;
+
+class HttpListener : public QTcpServer {
+    Q_OBJECT
+public:
+    explicit HttpListener(ConnectionEvents *events, const ConnectionLimits &limits = {},
+                          QObject *parent = nullptr);
+    ~HttpListener() override;
+
+    // Listens on an IPv4 address given as text ("a.b.c.d"; empty: every IPv4 address), so
+    // that peers read as "a.b.c.d". Returns the error text, empty on success.
+    QString listenIPv4(const QString &address, quint16 port);
+    // Closes the listening socket; accepted connections stay until closed.
+    void stopListening();
+
+    QList<ConnectionId> connectionIds() const { return m_connections.keys(); }
+    bool exists(ConnectionId id) const { return m_connections.contains(id); }
+    bool isConnected(ConnectionId id) const;
+    QString address(ConnectionId id) const;  // empty when the id names no connection
+    qint64 pendingOutputBytes(ConnectionId id) const;
+    bool send(ConnectionId id, const QByteArray &answer);
+    void close(ConnectionId id);
+    void closeAll();
+    int connectionCount() const { return int(m_connections.size()) + m_pending; }
+
+    static QString addressText(const QHostAddress &address);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    void admit(QPointer<QTcpSocket> socket, const QString &address);
+    void releaseAddress(const QString &address);
+    void onClosed(ConnectionId id);
+    void sweepIdle();
+    void onAcceptError(QAbstractSocket::SocketError error);
+    bool overAddressCap(const QString &address);
+
+    ConnectionEvents *m_events;
+    ConnectionLimits m_limits;
+    QMap<ConnectionId, HttpConnection *> m_connections;
+    QHash<QString, int> m_perAddress;
+    QSet<QString> m_capLogged;
+    int m_pending = 0;
+    ConnectionId m_nextId = 1;
+    QTimer m_idleTimer;
+};

@@ -1,0 +1,302 @@
+#include "server/PictureServer.h"
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "server/FileAnswers.h"
+#include "server/HttpAnswers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+PictureServer::PictureServer(const ServerClock *clock, const ConnectionLimits &limits, QObject *parent)
+    : QObject(parent),
+      m_clock(clock),
+      m_capture(m_buffer, m_meters, clock),
+      m_viewers(clock),
+      m_listener(this, limits)
+{
+    m_capture.initBuffer();
+    m_buffer.NotModifiedAnswer = HttpAnswers::notModifiedAnswer();
+    m_viewers.closeViewerConnections = [this](const QString &address) { CloseViewerConnections(address); };
+    m_timer2.setInterval(65000);
+    connect(&m_timer2, &QTimer::timeout, this, &PictureServer::Timer2_Timer);
+}
+
+PictureServer::~PictureServer()
+{
+    m_listener.stopListening();
+    m_listener.closeAll();
+}
+
+void PictureServer::setSettings(const ServerSettings &settings)
+{
+    m_settings = settings;
+    m_capture.setSettings(settings);
+}
+
+void PictureServer::StopServer()
+{
+    m_listener.stopListening();
+    m_capture.Timer1().stop();
+    m_timer2.stop();
+    m_meters.setBufferShare(0);
+    m_meters.setCaptureSpeed(0);
+    QCoreApplication::processEvents();
+    for (ConnectionId id : m_listener.connectionIds())
+        CloseConnection(id);
+}
+
+void PictureServer::clearViewers()
+{
+    m_viewers.clear();
+    ShowViewerList();
+}
+
+PictureServer::RequestKind PictureServer::requestKind(const QByteArray &lowerLine)
+{
+    if (lowerLine.contains("cv.jpg"))
+        return RequestKind::Picture;
+    if (lowerLine.contains(".class"))
+        return RequestKind::AppletClass;
+    if (lowerLine.contains(".html"))
+        return RequestKind::HtmlPage;
+    if (lowerLine.contains(".css"))
+        return RequestKind::StyleSheet;
+    if (lowerLine.contains("offline.jpg"))
+        return RequestKind::OfflinePicture;
+    return RequestKind::None;
+}
+
+bool PictureServer::admitConnection(const QString &address)
+{
+    if (app().flags.ServerSwitching)
+        return false;
+    if (AdmitViewer(address))
+        return true;
+    LogStatus(QStringLiteral("Userlimit reached ! (%1)").arg(address));
+    return false;
+}
+
+bool PictureServer::AdmitViewer(const QString &address)
+{
+    if (m_viewers.find(address) >= 0)
+        return true;
+    if (m_viewers.count() >= app().UserLimit)
+        return false;
+    LogStatus(QStringLiteral("new Camuser: %1").arg(address));
+    m_notices->speak(QStringLiteral("new webcam user"));
+    // Speaking yielded: another connection of this address, or other viewers, may have been
+    // admitted meanwhile.
+    if (m_viewers.find(address) >= 0)
+        return true;
+    if (m_viewers.count() >= app().UserLimit)
+        return false;
+    const int slot = m_buffer.OldestBufferSlot(m_clock->tickMs());
+    ViewerRecord record;
+    record.Ip = address;
+    record.LastStamp = m_buffer.contains(slot) ? m_buffer[slot].Stamp : 0;
+    record.NextSlot = qMax(0, slot);
+    record.FirstSeen = m_clock->now();
+    const int v = m_viewers.append(record);
+    ShowViewerList();
+    if (m_settings.PicLimit == 0 || (m_settings.PicLimit == 1 && m_settings.PicLimitCount < 2))
+        announceViewer(v);
+    return true;
+}
+
+void PictureServer::announceViewer(int v)
+{
+    if (!m_viewers.contains(v) || m_viewers[v].Announced)
+        return;
+    m_viewers[v].Announced = true;
+    AppFlags &flags = app().flags;
+    if (!flags.PopupShowing && m_settings.UserTracker == 1)
+        m_notices->showPopup();
+    const QString beep = app().AppPath + QStringLiteral("/beep.wav");
+    if (!flags.PopupShowing && m_settings.UserSound == 1 && QFile::exists(beep))
+        m_notices->playSound(beep);
+}
+
+void PictureServer::handleRequest(ConnectionId id, const QByteArray &requestLine)
+{
+    const QByteArray line = requestLine.toLower();
+    switch (requestKind(line)) {
+    case RequestKind::Picture: {
+        const QString address = m_listener.address(id);
+        SendPicture(id);
+        const int v = m_viewers.find(address);
+        if (v >= 0 && !address.isEmpty())
+            m_viewers[v].RequestLine = QString::fromLatin1(line.left(20));
+        break;
+    }
+    case RequestKind::AppletClass: SendAppletClass(id); break;
+    case RequestKind::HtmlPage: SendHtmlPage(id); break;
+    case RequestKind::StyleSheet: SendStyleSheet(id); break;
+    case RequestKind::OfflinePicture: SendOfflinePicture(id); break;
+    case RequestKind::None: break;  // not answered; the connection stays open
+    }
+}
+
+void PictureServer::sendNotModified(ConnectionId id)
+{
+    m_listener.send(id, m_buffer.NotModifiedAnswer);
+}
+
+void PictureServer::SendPicture(ConnectionId id)
+{
+    if (!m_listener.isConnected(id)) {
+        CloseConnection(id);
+        return;
+    }
+    const QString address = m_listener.address(id);
+    const int v = m_viewers.find(address);
+    const qint64 last = v >= 0 ? m_viewers[v].LastStamp : 0;
+    int slot = v >= 0 && m_buffer.contains(m_viewers[v].NextSlot) ? m_viewers[v].NextSlot : 0;
+    if (!m_buffer.contains(slot))
+        return;
+    slot = m_buffer.walkToNewer(slot, last);
+    if (m_buffer[slot].Stamp < last) {
+        if (m_settings.HighPerfCam == 0) {
+            sendNotModified(id);
+            return;
+        }
+        slot = m_capture.CaptureToBuffer();
+        // The capture yielded; without a stored picture the viewer gets the not-modified
+        // answer rather than nothing.
+        if (!m_buffer.contains(slot)) {
+            sendNotModified(id);
+            return;
+        }
+    }
+    const PictureSlot &picture = m_buffer[slot];
+    if (picture.Bytes.size() <= 101)
+        return;
+    if (!m_listener.isConnected(id)) {
+        CloseConnection(id);
+        return;
+    }
+    const QByteArray answer = picture.Bytes;
+    RecordPictureSent(address, picture.Stamp, slot);
+    m_listener.send(id, answer);
+}
+
+void PictureServer::RecordPictureSent(const QString &address, qint64 stamp, int slot)
+{
+    if (m_buffer.contains(slot))
+        m_buffer[slot].Sent = true;
+    const int v = m_viewers.find(address);
+    if (v >= 0) {
+        ViewerRecord &record = m_viewers[v];
+        ++record.PicsSent;
+        record.NextSlot = slot < m_buffer.top() ? slot + 1 : 0;
+        record.LastStamp = stamp;
+        LogStatus(QStringLiteral("send Pic %1 to %2").arg(record.PicsSent).arg(address));
+        return;
+    }
+    ViewerRecord record;
+    record.Ip = address;
+    record.LastStamp = stamp;
+    record.NextSlot = slot;
+    record.PicsSent = 1;
+    record.FirstSeen = m_clock->now();
+    m_viewers.append(record);
+    ShowViewerList();
+}
+
+void PictureServer::CloseConnection(ConnectionId id)
+{
+    if (id <= 0)
+        return;
+    const int v = FindViewer(id);
+    if (v >= 0)
+        m_viewers[v].RequestLine.clear();
+    m_listener.close(id);
+}
+
+int PictureServer::FindViewer(ConnectionId id) const
+{
+    const QString address = m_listener.address(id);
+    return address.isEmpty() ? -1 : m_viewers.find(address);
+}
+
+void PictureServer::sendFile(ConnectionId id, int kind)
+{
+    QString error;
+    const QByteArray answer = FileAnswers::answer(FileAnswers::Kind(kind), app().AppPath,
+                                                  m_settings.FastHtmlFile, &error);
+    if (!error.isEmpty())
+        LogStatus(error);
+    m_listener.send(id, answer);
+}
+
+void PictureServer::SendAppletClass(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::AppletClass)); }
+void PictureServer::SendHtmlPage(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::HtmlPage)); }
+void PictureServer::SendStyleSheet(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::StyleSheet)); }
+void PictureServer::SendOfflinePicture(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::OfflinePicture)); }
+
+void PictureServer::sendProgress(ConnectionId id, qint64 bytesSent, qint64 bytesRemaining)
+{
+    const int v = FindViewer(id);
+    if (v < 0)
+        return;
+    const qint64 total = bytesSent + bytesRemaining;
+    m_viewers[v].Progress = bytesRemaining != 0 && total > 0 ? int(100.0 / double(total) * double(bytesSent)) : 100;
+    UpdateViewerRow(v);
+}
+
+void PictureServer::sendComplete(ConnectionId id)
+{
+    const int v = FindViewer(id);
+    if (v < 0)
+        return;
+    ViewerRecord &record = m_viewers[v];
+    record.Progress = 0;
+    if (m_settings.PicLimit == 1 && m_settings.PicLimitCount > 1 && record.PicsSent == m_settings.PicLimitCount)
+        announceViewer(v);
+}
+
+void PictureServer::connectionError(ConnectionId id, const QString &error)
+{
+    Q_UNUSED(error);
+    LogStatus(QStringLiteral("remote user drop Picture"));
+    const int v = FindViewer(id);
+    if (v >= 0)
+        m_viewers[v].RequestLine.clear();
+}
+
+void PictureServer::badRequest(ConnectionId id, const QString &why)
+{
+    LogStatus(QStringLiteral("Bad request from %1: %2").arg(m_listener.address(id), why));
+}
+
+void PictureServer::CloseViewerConnections(const QString &address)
+{
+    for (ConnectionId id : m_listener.connectionIds()) {
+        const QString peer = m_listener.address(id);
+        if (peer == address || peer.isEmpty())
+            CloseConnection(id);
+    }
+}
+
+void PictureServer::Timer2_Timer()
+{
+    if (m_timer2Busy)
+        return;
+    m_timer2Busy = true;
+    m_viewers.SweepViewers();
+    ShowViewerList();
+    if (m_checkIp)
+        m_checkIp(0);
+    m_timer2Busy = false;
+}
+
+void PictureServer::ShowViewerList()
+{
+    m_viewerList.ShowViewerList(m_viewers);
+}
+
+void PictureServer::UpdateViewerRow(int v)
+{
+    if (m_viewers.contains(v))
+        m_viewerList.UpdateViewerRow(m_viewers[v]);
+}

@@ -1,0 +1,380 @@
+// SaveSettings and CheckSettingsChanged: the blocks, the special save rules, the listing update
+// and the change question.
+
+#include "helpers/SettingsFixture.h"
+
+#include "common/EventLog.h"
+#include "common/Ini.h"
+#include "common/Settings.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class RecordingListing : public ListingRequests {
+public:
+    QStringList calls;
+    QString ListingText() override { return QStringLiteral("text"); }
+    bool ListingSet(const QString &u, const QString &, const QString &t) override
+    {
+        calls << QStringLiteral("set ") + u + u' ' + t;
+        return false;
+    }
+    bool ListingNewIP(const QString &u, const QString &) override
+    {
+        calls << QStringLiteral("newip ") + u;
+        return false;
+    }
+    bool ListingOffline(const QString &u, const QString &) override
+    {
+        calls << QStringLiteral("offline ") + u;
+        return false;
+    }
+};
+
+QString iniValue(const QString &section, const QString &key) { return IniFile::read(app().IniFile, section, key); }
+
+} // namespace
+
+class TestSettingsSave : public QObject {
+    Q_OBJECT
+private:
+    SettingsFixture *f = nullptr;
+
+    // A program that has run before: the file exists, the main window is activated, and the
+    // given option page is showing.
+    void activatedOn(const char *frame)
+    {
+        LoadSettings();
+        f->fillOverlayList();
+        SaveSettings(true);
+        app().flags.MainActivated = true;
+        for (const char *n : {"Frame_Cam", "Frame_Script", "Frame_Server", "Frame_Overlay", "Frame_Help"})
+            f->c(QLatin1String(n)).setVisible(qstrcmp(n, frame) == 0);
+        app().scriptedPrompts().asked.clear();
+    }
+
+private slots:
+    void init()
+    {
+        f = new SettingsFixture;
+        f->setUp();
+    }
+    void cleanup()
+    {
+        settings().setListing(nullptr);
+        delete f;
+    }
+
+    void offlinePictureEnding_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow(".jpg") << "http://x/a.jpg" << true;
+        QTest::newRow(".JPG") << "http://x/a.JPG" << true;
+        QTest::newRow(".Jpg") << "http://x/a.Jpg" << true;
+        QTest::newRow(".jpeg") << "http://x/a.jpeg" << false;
+        QTest::newRow(".jPg") << "http://x/a.jPg" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void offlinePictureEnding()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        activatedOn("Frame_Script");
+        settings().mirror.ShowMessages = 0;
+        f->c(QStringLiteral("schowerr")).setValue(0);
+        settings().model().at(QStringLiteral("highend_txt"), 5).setText(address);
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Highend"), QStringLiteral("offpic")),
+                 kept ? address : settings().hooks.defaultOfflinePicture);
+        // The warning shows even with messages off.
+        QCOMPARE(app().scriptedPrompts().asked.size(), kept ? 0 : 1);
+    }
+
+    void effectParameterOutOfRange_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("inside") << 30.0 << "30";
+        QTest::newRow("maximum") << 100.0 << "100";
+        QTest::newRow("above") << 101.0 << "50";
+        QTest::newRow("below minimum") << 0.0 << "50";
+    }
+    void effectParameterOutOfRange()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, written);
+        activatedOn("Frame_Overlay");
+        settings().mirror.EffectTableEdit[11].params[1].value = value;  // Sharpen, 1..100, default 50
+        settings().mirror.EffectTableEdit[11].enabled = 1;
+        QCOMPARE(settings().mirror.EffectTable.at(11).params.at(1).value, 50.0);
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("OV"), QStringLiteral("11_OV_P_value1")), written);
+        QCOMPARE(iniValue(QStringLiteral("OV"), QStringLiteral("OVE11")), QStringLiteral("1"));
+        QCOMPARE(settings().mirror.EffectTable.at(11).params.at(1).value, written.toDouble());
+    }
+
+    void fontHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("three lines") << "a\r\nb\r\nc" << 855 << "19";
+        QTest::newRow("empty text, one line") << "" << 285 << "19";
+        QTest::newRow("fraction") << "a\r\nb\r\nc" << 840 << "18.66667";
+    }
+    void fontHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, twips);
+        QFETCH(QString, written);
+        activatedOn("Frame_Overlay");
+        f->c(QStringLiteral("txtoverlay")).setText(text);
+        f->c(QStringLiteral("Labelfont")).setHeightTwips(twips);
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Overlay"), QStringLiteral("fontheight")), written);
+    }
+
+    void textAlphaZeroTakesSlider()
+    {
+        activatedOn("Frame_Overlay");
+        settings().mirror.TextAlphaEdit = 0;
+        f->c(QStringLiteral("txt_opaciti_slider")).setValue(0);
+        f->c(QStringLiteral("txt_opaciti_slider")).setValue(200);
+        settings().mirror.TextAlphaEdit = 0;
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Overlay"), QStringLiteral("txt_alpha")), QStringLiteral("200"));
+        QCOMPARE(settings().mirror.TextAlphaEdit, 200);
+    }
+
+    void lineBreaksAsVbcrlf()
+    {
+        activatedOn("Frame_Script");
+        settings().model().at(QStringLiteral("highend_txt"), 4).setText(QStringLiteral("one\ntwo\r\nthree"));
+        settings().model().at(QStringLiteral("highend_txt"), 2).setText(QStringLiteral("me@example.com\r\n[Options]\r\nServerPort=1"));
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Highend"), QStringLiteral("desc")), QStringLiteral("onevbcrlftwovbcrlfthree"));
+        QCOMPARE(settings().mirror.ListingDesc, QStringLiteral("one\r\ntwo\r\nthree"));
+        QCOMPARE(iniValue(QStringLiteral("Highend"), QStringLiteral("email")), QStringLiteral("me@example.com[Options]ServerPort=1"));
+        int headers = 0;
+        for (const QByteArray &line : f->iniBytes().split('\n'))
+            headers += line.startsWith("[Options]") ? 1 : 0;
+        QCOMPARE(headers, 1);
+    }
+
+    void overlayTextLimitedToWhatTheFileGivesBack()
+    {
+        activatedOn("Frame_Overlay");
+        QString text;
+        for (int i = 0; i < 60; ++i)
+            text += QStringLiteral("abc\r\n");
+        f->c(QStringLiteral("txtoverlay")).setText(text);
+        SaveSettings(false);
+        const QString stored = iniValue(QStringLiteral("Overlay"), QStringLiteral("text"));
+        QVERIFY(stored.size() <= 254);
+        QCOMPARE(settings().mirror.OverlayText, f->c(QStringLiteral("txtoverlay")).text());
+        QCOMPARE(stored.size(), 254);
+    }
+
+    // The picture just chosen in the box is kept even when the saved one is missing.
+    void freshlyChosenOverlayPictureKept()
+    {
+        activatedOn("Frame_Overlay");
+        const QString chosen = f->dir.filePath(QStringLiteral("logo.jpg"));
+        QFile(chosen).open(QIODevice::WriteOnly);
+        settings().mirror.OverlayPicture = QStringLiteral("/nonexistent/old.jpg");
+        f->c(QStringLiteral("picoverlay")).setText(chosen);
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Overlay"), QStringLiteral("picture")), chosen);
+        f->c(QStringLiteral("picoverlay")).setText(QStringLiteral("/nonexistent/new.jpg"));
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Overlay"), QStringLiteral("picture")), f->appPath() + QStringLiteral("/Overlay/Overlay.jpg"));
+    }
+
+    void cameraPageWritesOnlyCameraKeys()
+    {
+        activatedOn("Frame_Cam");
+        f->writeIni("[Options]\nFramerate=3\n");
+        f->c(QStringLiteral("Slider_Framerate")).setValue(7);
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("4000"));
+        SaveSettings(false);
+        QCOMPARE(f->iniBytes(), QByteArray("[Options]\nFramerate=7\nCam_Driver_Index=-1\nPreview=0\nStretchPreview=0\nAutoCenter=0\n"));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+    }
+
+    void legacyKeysSurviveABlockSave()
+    {
+        f->writeIni("; made by hand\r\n[options]\r\nServerPort = 3080\r\nMyOwnKey=keep me\r\n[Unknown]\r\nx=1\r\n[Highend]\r\nuser=bob\r\n");
+        LoadSettings();
+        app().flags.MainActivated = true;
+        f->c(QStringLiteral("Frame_Cam")).setVisible(false);
+        f->c(QStringLiteral("Frame_Server")).setVisible(true);
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("8080"));
+        SaveSettings(false);
+        const QByteArray bytes = f->iniBytes();
+        QVERIFY(bytes.startsWith("; made by hand\r\n[options]\r\nServerPort=8080\r\nMyOwnKey=keep me\r\n"));
+        QVERIFY(bytes.contains("[Unknown]\r\nx=1\r\n"));
+        QVERIFY(bytes.contains("[Highend]\r\nuser=bob\r\n"));
+        QVERIFY(!bytes.contains("[Overlay]"));
+        QCOMPARE(settings().mirror.ServerPort, 8080);
+    }
+
+    void listingUpdate_data()
+    {
+        QTest::addColumn<bool>("listingTab");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("listing tab, running") << true << true << true << QStringList{"set bob text", "newip bob"} << 0;
+        QTest::newRow("listing tab, off line") << true << false << false << QStringList{"set bob text", "offline bob"} << 1;
+        QTest::newRow("other tab") << false << true << false << QStringList{} << 0;
+    }
+    void listingUpdate()
+    {
+        QFETCH(bool, listingTab);
+        QFETCH(bool, online);
+        QFETCH(bool, running);
+        QFETCH(QStringList, calls);
+        QFETCH(int, warnings);
+        RecordingListing listing;
+        settings().setListing(&listing);
+        activatedOn("Frame_Cam");
+        listing.calls.clear();
+        f->hooks.online = online;
+        app().flags.ServerRunning = running;
+        settings().model().at(QStringLiteral("highend_txt"), 0).setText(QStringLiteral("bob"));
+        f->c(QStringLiteral("Frame_Script")).setVisible(true);
+        f->c(QStringLiteral("Frame_Cam")).setVisible(false);
+        f->c(QStringLiteral("highend_frame")).setVisible(listingTab);
+        SaveSettings(false);
+        QCOMPARE(listing.calls, calls);
+        QCOMPARE(app().scriptedPrompts().asked.size(), warnings);
+    }
+
+    void changeCheck_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("nothing changed") << "Frame_Server" << "" << "" << false;
+        QTest::newRow("port changed") << "Frame_Server" << "txtport" << "4000" << true;
+        QTest::newRow("port same number") << "Frame_Server" << "txtport" << " 3080 " << false;
+        QTest::newRow("scripts, page showing") << "Frame_Script" << "standard_txt(0)" << "ftp.other" << true;
+        QTest::newRow("scripts, other page") << "Frame_Server" << "standard_txt(0)" << "ftp.other" << false;
+        QTest::newRow("save path with slash") << "Frame_Server" << "txtsavepath" << "@APP@/my picture" << false;
+        QTest::newRow("overlay text") << "Frame_Cam" << "txtoverlay" << "new" << true;
+    }
+    void changeCheck()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(bool, asked);
+        activatedOn(page.toLatin1().constData());
+        if (!control.isEmpty())
+            f->c(control).setText(QString(text).replace(QStringLiteral("@APP@"), f->appPath()));
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(app().scriptedPrompts().asked.first(), settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1")));
+    }
+
+    void changeCheckNoReloads()
+    {
+        activatedOn("Frame_Server");
+        f->c(QStringLiteral("chk_user_sound")).setValue(0);
+        app().scriptedPrompts().answers << PromptAnswer::No;
+        CheckSettingsChanged();
+        QCOMPARE(f->c(QStringLiteral("chk_user_sound")).intValue(), 1);
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("User_Sound")), QStringLiteral("1"));
+    }
+
+    void changeCheckYesSavesEveryBlock()
+    {
+        activatedOn("Frame_Cam");
+        f->c(QStringLiteral("chk_user_sound")).setValue(0);
+        f->c(QStringLiteral("Slider_Framerate")).setValue(9);
+        app().scriptedPrompts().answers << PromptAnswer::Yes;
+        CheckSettingsChanged();
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("User_Sound")), QStringLiteral("0"));
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("Framerate")), QStringLiteral("9"));
+    }
+
+    void changeCheckLettersInPort_data()
+    {
+        QTest::addColumn<int>("showMessages");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("messages on") << 1 << 1;
+        QTest::newRow("messages off") << 0 << 0;
+    }
+    void changeCheckLettersInPort()
+    {
+        QFETCH(int, showMessages);
+        QFETCH(int, boxes);
+        activatedOn("Frame_Server");
+        const QByteArray before = f->iniBytes();
+        settings().mirror.ShowMessages = showMessages;
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("80a"));
+        f->c(QStringLiteral("chk_user_sound")).setValue(0);
+        app().scriptedPrompts().answers << PromptAnswer::Yes;
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), boxes);
+        if (boxes)
+            QVERIFY(app().scriptedPrompts().asked.first().startsWith(QStringLiteral("error: ")));
+        QCOMPARE(f->iniBytes(), before);
+        QCOMPARE(f->c(QStringLiteral("txtport")).text(), QStringLiteral("80a"));
+    }
+
+    void changeCheckWithoutFileDoesNothing()
+    {
+        LoadSettings();
+        f->c(QStringLiteral("Frame_Overlay")).setVisible(true);
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("1"));
+        CheckSettingsChanged();
+        QCOMPARE(f->hooks.previewUnloads, 0);
+        QVERIFY(!app().flags.PreviewSuppressed);
+        QVERIFY(app().scriptedPrompts().asked.isEmpty());
+    }
+
+    void changeCheckClosesPreviewOnOverlayPage()
+    {
+        activatedOn("Frame_Overlay");
+        CheckSettingsChanged();
+        QCOMPARE(f->hooks.previewUnloads, 1);
+        QVERIFY(app().flags.PreviewSuppressed);
+        QVERIFY(app().scriptedPrompts().asked.isEmpty());
+    }
+
+    void changeCheckSeesEditedEffectsAndTwins()
+    {
+        activatedOn("Frame_Cam");
+        settings().mirror.PicLeftEdit = 40;
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), 1);
+        QCOMPARE(settings().mirror.PicLeftEdit, 0);
+        settings().mirror.EffectTableEdit[2].params[1].value = 33;
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), 2);
+        QCOMPARE(settings().mirror.EffectTableEdit.at(2).params.at(1).value, 20.0);
+    }
+
+    void passwordNeverInStatusLine()
+    {
+        activatedOn("Frame_Server");
+        f->c(QStringLiteral("txtpass2")).setText(QStringLiteral("s3cr3t"));
+        QStringList seen;
+        QObject::connect(&app().lblmenue, &TextHolder::textChanged, [&seen](const QString &t) { seen << t; });
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword")), QStringLiteral("s3cr3t"));
+        QVERIFY(!seen.join(u'\n').contains(QStringLiteral("s3cr3t")));
+        for (const auto &row : app().log().rows())
+            QVERIFY(!row.message.contains(QStringLiteral("s3cr3t")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsSave)
+#include "tst_settings_save.moc"

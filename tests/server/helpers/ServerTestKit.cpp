@@ -1,0 +1,138 @@
+#include "ServerTestKit.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTest>
+
+FakeFrameSource::FakeFrameSource(FakeClock *c) : clock(c), image(testPicture()) {}
+
+bool FakeFrameSource::grabFrame()
+{
+    ++grabs;
+    if (clock)
+        clock->ms += grabStepMs;
+    if (duringGrab)
+        duringGrab();
+    return true;
+}
+
+QByteArray FakeFrameSource::currentJpeg(int quality)
+{
+    return failExport ? QByteArray() : jpegOf(image, quality);
+}
+
+void RecordingNotices::speak(const QString &text)
+{
+    spoken << text;
+    if (duringSpeak)
+        duringSpeak();
+}
+
+void RecordingNotices::showPopup()
+{
+    ++popups;
+}
+
+QImage testPicture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 4 + seed) & 255, (y * 5 + seed) & 255, (x ^ y) & 255));
+    }
+    return image;
+}
+
+QByteArray jpegOf(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    return bytes;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(2);
+    }
+    return true;
+}
+
+TestClient::TestClient(quint16 port, const QString &fromAddress)
+    : m_socket(std::make_unique<QTcpSocket>())
+{
+    m_socket->bind(QHostAddress(fromAddress), 0);
+    m_socket->connectToHost(QHostAddress::LocalHost, port);
+    waitUntil([this] {
+        return m_socket->state() == QAbstractSocket::ConnectedState
+            || m_socket->state() == QAbstractSocket::UnconnectedState;
+    });
+}
+
+bool TestClient::connected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TestClient::send(const QByteArray &bytes)
+{
+    m_socket->write(bytes);
+    m_socket->flush();
+}
+
+void TestClient::get(const QByteArray &path)
+{
+    send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
+}
+
+namespace {
+qint64 contentLengthOf(const QByteArray &head)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const QByteArray l = line.trimmed().toLower();
+        if (l.startsWith("content-length:"))
+            return l.mid(15).trimmed().toLongLong();
+    }
+    return 0;
+}
+} // namespace
+
+std::optional<HttpAnswer> TestClient::read(int timeoutMs)
+{
+    HttpAnswer answer;
+    qsizetype headEnd = -1;
+    const bool ok = waitUntil([&] {
+        m_buffer += m_socket->readAll();
+        headEnd = m_buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        const QByteArray head = m_buffer.left(headEnd + 4);
+        const qint64 length = head.startsWith("HTTP/1.1 304") ? 0 : contentLengthOf(head);
+        return m_buffer.size() >= headEnd + 4 + length;
+    }, timeoutMs);
+    if (!ok)
+        return std::nullopt;
+    answer.head = m_buffer.left(headEnd + 4);
+    answer.status = answer.head.mid(9, 3).toInt();
+    const qint64 length = answer.status == 304 ? 0 : contentLengthOf(answer.head);
+    answer.body = m_buffer.mid(headEnd + 4, length);
+    answer.raw = answer.head + answer.body;
+    m_buffer.remove(0, answer.raw.size());
+    return answer;
+}
+
+bool TestClient::waitClosed(int timeoutMs)
+{
+    return waitUntil([this] {
+        m_socket->readAll();
+        return m_socket->state() == QAbstractSocket::UnconnectedState;
+    }, timeoutMs);
+}

@@ -1,0 +1,159 @@
+#include "helpers/ServerRig.h"
+
+#include "common/EventLog.h"
+#include "server/HttpAnswers.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+bool servesAPicture(quint16 port, const QString &from = QStringLiteral("127.0.0.1"))
+{
+    TestClient client(port, from);
+    client.get("/cv.jpg");
+    const auto answer = client.read();
+    return answer && answer->status == 200 && !QImage::fromData(answer->body, "JPG").isNull();
+}
+
+QImage noisePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+    }
+    return image;
+}
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { AppState::resetForTests(); }
+
+    void notHttp_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("words") << QByteArray("hello there\r\n\r\n");
+        QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13);
+        QTest::newRow("no version") << QByteArray("GET /cv.jpg\r\n\r\n");
+    }
+    void notHttp()
+    {
+        QFETCH(QByteArray, bytes);
+        ServerRig rig(ServerRig::settings(1));
+        TestClient bad(rig.port);
+        bad.send(bytes);
+        const auto answer = bad.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->raw, HttpAnswers::badRequestAnswer());
+        QVERIFY(bad.waitClosed());
+        QVERIFY(app().lblDriver.text().startsWith(QStringLiteral("Bad request from 127.0.0.1")));
+        QVERIFY(servesAPicture(rig.port));
+    }
+
+    void megabyteLine()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        TestClient bad(rig.port);
+        const QByteArray chunk(64 * 1024, 'A');
+        for (int i = 0; i < 32 && bad.connected(); ++i) {
+            bad.send(chunk);
+            QTest::qWait(1);
+        }
+        QVERIFY(bad.waitClosed());
+        QVERIFY(servesAPicture(rig.port));
+    }
+
+    void requestInPieces()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        TestClient client(rig.port);
+        client.send("GET /cv.j");
+        QTest::qWait(20);
+        client.send("pg HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        QTest::qWait(20);
+        client.send("\r\n");
+        const auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 200);
+    }
+
+    void pipelinedRequestsAnsweredInOrder()
+    {
+        ServerRig rig(ServerRig::settings(0));
+        TestClient client(rig.port);
+        client.send("GET /cv.jpg HTTP/1.1\r\n\r\nGET /style.css HTTP/1.1\r\n\r\nGET /cv.jpg HTTP/1.1\r\n\r\n");
+        QList<int> statuses;
+        for (int i = 0; i < 3; ++i) {
+            const auto answer = client.read();
+            QVERIFY(answer);
+            statuses << answer->status;
+        }
+        QCOMPARE(statuses, (QList<int>{200, 404, 200}));
+    }
+
+    void clientThatNeverReads()
+    {
+        ServerRig rig(ServerRig::settings(0));
+        app().JpegQuality = 100;
+        rig.frames.image = noisePicture(800, 600);
+        rig.server.capture().CaptureToBuffer();
+        const qint64 answerBytes = rig.server.buffer()[0].Bytes.size();
+        QVERIFY(answerBytes > 300000);
+
+        TestClient stuck(rig.port, QStringLiteral("127.0.0.3"));
+        stuck.socket().setReadBufferSize(1);
+        for (int i = 0; i < 400; ++i)
+            stuck.send("GET /cv.jpg HTTP/1.1\r\n\r\n");
+        // The kernel's buffers fill first; then the server holds back this client's requests.
+        const ConnectionId id = [&] {
+            waitUntil([&] { return !rig.server.listener().connectionIds().isEmpty(); });
+            return rig.server.listener().connectionIds().value(0);
+        }();
+        QVERIFY(waitUntil([&] { return rig.server.listener().pendingOutputBytes(id) > 0; }));
+        QVERIFY(servesAPicture(rig.port));
+        QTest::qWait(200);
+        const qint64 cap = ConnectionLimits{}.maxPendingOutputBytes;
+        QVERIFY2(rig.server.listener().pendingOutputBytes(id) <= cap + answerBytes,
+                 qPrintable(QString::number(rig.server.listener().pendingOutputBytes(id))));
+        const int v = rig.server.viewers().find(QStringLiteral("127.0.0.3"));
+        QVERIFY(v >= 0);
+        qInfo("held back: %lld bytes pending, %d answers sent", rig.server.listener().pendingOutputBytes(id), rig.server.viewers()[v].PicsSent);
+        QVERIFY(rig.server.viewers()[v].PicsSent < 400);
+        QVERIFY(stuck.connected());
+    }
+
+    void idleConnectionIsClosed()
+    {
+        ConnectionLimits limits;
+        limits.idleTimeoutMs = 200;
+        ServerRig rig(ServerRig::settings(1), limits);
+        TestClient idle(rig.port);
+        QVERIFY(idle.waitClosed());
+    }
+
+    void thousandConnectionsFromOneAddress()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        std::vector<std::unique_ptr<TestClient>> flood;
+        for (int i = 0; i < 1000; ++i)
+            flood.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.0.5")));
+        QVERIFY(waitUntil([&] {
+            return rig.server.listener().connectionCount() == ConnectionLimits{}.maxPerAddress;
+        }));
+        QVERIFY(servesAPicture(rig.port));
+        QVERIFY(!app().log().rows().isEmpty());
+        int refusedLines = 0;
+        for (const EventLog::Row &row : app().log().rows())
+            refusedLines += row.message == QStringLiteral("Too many connections from 127.0.0.5") ? 1 : 0;
+        QCOMPARE(refusedLines, 1);
+        // The admitted ones of the flood are served too.
+        QVERIFY(servesAPicture(rig.port, QStringLiteral("127.0.0.6")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBadInput)
+#include "tst_badinput.moc"

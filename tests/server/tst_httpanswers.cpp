@@ -1,0 +1,76 @@
+#include "server/HttpAnswers.h"
+
+#include <QLocale>
+#include <QTest>
+#include <QTimeZone>
+
+class TestHttpAnswers : public QObject {
+    Q_OBJECT
+private slots:
+    void rfc1123_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("utc") << QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC)
+                             << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT");
+        QTest::newRow("offset converted to UTC")
+            << QDateTime(QDate(2024, 1, 1), QTime(0, 30, 0), Qt::OffsetFromUTC, 3600)
+            << QByteArray("Sun, 31 Dec 2023 23:30:00 GMT");
+        QTest::newRow("every month name") << QDateTime(QDate(2025, 5, 19), QTime(23, 5, 9), Qt::UTC)
+                                          << QByteArray("Mon, 19 May 2025 23:05:09 GMT");
+    }
+    void rfc1123()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(HttpAnswers::rfc1123Date(time), expected);
+    }
+
+    void rfc1123IgnoresTheLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QByteArray text = HttpAnswers::rfc1123Date(
+            QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3), Qt::UTC));
+        QLocale::setDefault(before);
+        QCOMPARE(text, QByteArray("Tue, 05 Mar 2024 01:02:03 GMT"));
+    }
+
+    void pictureAnswerIsByteExact()
+    {
+        const QByteArray jpeg("\xFF\xD8jpegbytes\xFF\xD9", 13);
+        const QDateTime time(QDate(2024, 3, 9), QTime(14, 5, 6), Qt::UTC);
+        const QByteArray expected = QByteArray("HTTP/1.1 200 OK\r\n"
+                                               "Content-Length: 13\r\n"
+                                               "Connection: keep-alive\r\n"
+                                               "Content-Type: image/jpeg\r\n"
+                                               "Last-Modified: Sat, 09 Mar 2024 14:05:06 GMT\r\n"
+                                               "Server: Corvala/J9\r\n"
+                                               "\r\n") + jpeg;
+        QCOMPARE(HttpAnswers::pictureAnswer(jpeg, time), expected);
+    }
+
+    void notModifiedHasNoBody()
+    {
+        QCOMPARE(HttpAnswers::notModifiedAnswer(),
+                 QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n"
+                            "Server: Corvala/J9\r\n\r\n"));
+    }
+
+    void fileAnswerCarriesTheFileExactly()
+    {
+        const QByteArray body("a{b:c}\n\0z", 9);
+        QCOMPARE(HttpAnswers::fileAnswer(body, "text/css"),
+                 QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\nContent-Type: text/css\r\n"
+                            "Server: Corvala/J9\r\n\r\n") + body);
+    }
+
+    void notFoundIsEmpty()
+    {
+        QCOMPARE(HttpAnswers::notFoundAnswer(),
+                 QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nServer: Corvala/J9\r\n\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpAnswers)
+#include "tst_httpanswers.moc"

@@ -1,0 +1,374 @@
+#include "helpers/ServerRig.h"
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "server/HttpAnswers.h"
+#include "server/PictureServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Kind = PictureServer::RequestKind;
+Q_DECLARE_METATYPE(PictureServer::RequestKind)
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList loggedMessages()
+{
+    QStringList out;
+    for (const EventLog::Row &row : app().log().rows())
+        out << row.message;
+    return out;
+}
+} // namespace
+
+class TestPictureServer : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { AppState::resetForTests(); }
+
+    void dispatch_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("picture") << QByteArray("get /cv.jpg http/1.1") << Kind::Picture;
+        QTest::newRow("picture beats html") << QByteArray("get /a.html?cv.jpg http/1.1") << Kind::Picture;
+        QTest::newRow("applet") << QByteArray("get /j9webcam.class http/1.1") << Kind::AppletClass;
+        QTest::newRow("class beats html") << QByteArray("get /x.class.html http/1.1") << Kind::AppletClass;
+        QTest::newRow("any html") << QByteArray("get /whatever.html http/1.1") << Kind::HtmlPage;
+        QTest::newRow("css beats offline picture") << QByteArray("get /offline.jpg.css http/1.1") << Kind::StyleSheet;
+        QTest::newRow("offline picture") << QByteArray("get /offline.jpg http/1.1") << Kind::OfflinePicture;
+        QTest::newRow("root path") << QByteArray("get / http/1.1") << Kind::None;
+        QTest::newRow("other picture") << QByteArray("get /cam.jpg http/1.1") << Kind::None;
+    }
+    void dispatch()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(Kind, kind);
+        QCOMPARE(PictureServer::requestKind(line), kind);
+    }
+
+    void capitalsAndUnknownRequests()
+    {
+        ServerRig rig(ServerRig::settings(2));
+        TestClient client(rig.port);
+        client.get("/");  // not answered; the connection stays open
+        client.get("/CV.JPG?x=12345");
+        const auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 200);
+        QVERIFY(answer->head.contains("Content-Type: image/jpeg\r\n"));
+        QVERIFY(client.connected());
+        const int v = rig.server.viewers().find(QStringLiteral("127.0.0.1"));
+        QVERIFY(v >= 0);
+        QCOMPARE(rig.server.viewers()[v].RequestLine, QStringLiteral("get /cv.jpg?x=12345 "));
+    }
+
+    void fileAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("style sheet") << QByteArray("/style.css") << "htdocs/temp/style.css" << QByteArray("text/css");
+        QTest::newRow("offline picture") << QByteArray("/offline.jpg") << "htdocs/temp/offline.jpg"
+                                         << QByteArray("image/jpeg");
+        QTest::newRow("applet") << QByteArray("/J9webcam.class") << "htdocs/J9webcam.class"
+                                << QByteArray("application/octet-stream");
+        QTest::newRow("page named by the fast script") << QByteArray("/anything.html") << "htdocs/temp/cam.html"
+                                                       << QByteArray("text/html");
+    }
+    void fileAnswers()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, type);
+        ServerSettings s = ServerRig::settings(1);
+        s.FastHtmlFile = QStringLiteral("C:\\pages\\cam.html");
+        ServerRig rig(s);
+        const QByteArray body("body\0bytes\n", 11);
+        TestClient client(rig.port);
+        client.get(path);  // missing first
+        auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        writeFile(rig.dir.filePath(file), body);
+        client.get(path);
+        answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->raw, QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nContent-Type: ") + type
+                                  + "\r\nServer: Corvala/J9\r\n\r\n" + body);
+    }
+
+    void pageNameCannotLeaveHtdocs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot dot after a folder") << QStringLiteral("C:\\x\\..");
+        QTest::newRow("empty") << QString();
+    }
+    void pageNameCannotLeaveHtdocs()
+    {
+        QFETCH(QString, name);
+        ServerSettings s = ServerRig::settings(1);
+        s.FastHtmlFile = name;
+        ServerRig rig(s);
+        writeFile(rig.dir.filePath(QStringLiteral("htdocs/secret.html")), "secret");
+        TestClient client(rig.port);
+        client.get("/x.html");
+        const auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 404);
+        QVERIFY(!loggedMessages().filter(QStringLiteral("Page name not allowed")).isEmpty());
+    }
+
+    void ringWalkNotModifiedAndKeepAlive()
+    {
+        ServerRig rig(ServerRig::settings(2));
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(a->body, rig.slotJpeg(1));  // admitted at the oldest picture, sent the next
+        client.get("/cv.jpg");
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->body, rig.slotJpeg(2));
+        client.get("/cv.jpg");
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer());
+        rig.frames.image = testPicture(64, 48, 99);
+        rig.server.capture().Timer1_Timer();  // a new picture lands in the oldest slot, 0
+        client.get("/cv.jpg");
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(a->body, rig.slotJpeg(0));
+        QCOMPARE(a->body, jpegOf(testPicture(64, 48, 99), app().JpegQuality));
+        QCOMPARE(rig.server.viewers()[0].PicsSent, 3);
+        QCOMPARE(rig.server.viewers()[0].NextSlot, 1);
+    }
+
+    void captureOnDemand()
+    {
+        ServerRig rig(ServerRig::settings(2, 1));
+        TestClient client(rig.port);
+        for (int i = 0; i < 2; ++i) {
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+        }
+        const int grabs = rig.frames.grabs;
+        client.get("/cv.jpg");
+        const auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(rig.frames.grabs, grabs + 1);
+    }
+
+    void captureOnDemandWithoutPictureAnswersNotModified()
+    {
+        ServerRig rig(ServerRig::settings(1, 1));
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        rig.frames.failExport = true;
+        client.get("/cv.jpg");
+        const auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 304);
+    }
+
+    void oneSlotResendsTheSamePicture()
+    {
+        ServerRig rig(ServerRig::settings(0));
+        TestClient client(rig.port);
+        QByteArray first;
+        for (int i = 0; i < 3; ++i) {
+            client.get("/cv.jpg");
+            const auto a = client.read();
+            QVERIFY(a);
+            QCOMPARE(a->status, 200);
+            if (i == 0)
+                first = a->raw;
+            QCOMPARE(a->raw, first);
+        }
+    }
+
+    void emptySlotIsNotSent()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        rig.server.buffer().allocate(1, true);  // as at program start: nothing captured
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        client.get("/style.css");
+        const auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 404);  // the first answer is the style sheet's
+    }
+
+    void viewerLimit()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        app().UserLimit = 1;
+        TestClient first(rig.port);
+        first.get("/cv.jpg");
+        QVERIFY(first.read());
+        TestClient refused(rig.port, QStringLiteral("127.0.0.2"));
+        QVERIFY(refused.waitClosed());
+        QVERIFY(loggedMessages().contains(QStringLiteral("Userlimit reached ! (127.0.0.2)")));
+        TestClient again(rig.port);  // a listed address is admitted at any count
+        again.get("/cv.jpg");
+        QVERIFY(again.read());
+        QCOMPARE(rig.server.viewers().count(), 1);
+    }
+
+    void refusedWhileSwitching()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        app().flags.ServerSwitching = true;
+        TestClient client(rig.port);
+        QVERIFY(client.waitClosed());
+        QCOMPARE(rig.server.viewers().count(), 0);
+    }
+
+    void arrivalAnnouncedOnce()
+    {
+        ServerSettings s = ServerRig::settings(1);
+        s.UserTracker = 1;
+        s.UserSound = 1;
+        ServerRig rig(s);
+        writeFile(rig.dir.filePath(QStringLiteral("beep.wav")), "RIFF");
+        TestClient client(rig.port);
+        for (int i = 0; i < 4; ++i) {
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+        }
+        TestClient second(rig.port);
+        second.get("/cv.jpg");
+        QVERIFY(second.read());
+        QCOMPARE(rig.notices.spoken, QStringList{QStringLiteral("new webcam user")});
+        QCOMPARE(rig.notices.popups, 1);
+        QCOMPARE(rig.notices.sounds.size(), 1);
+        QVERIFY(loggedMessages().contains(QStringLiteral("new Camuser: 127.0.0.1")));
+    }
+
+    void pictureCountAnnouncesOnceAfterTheCount()
+    {
+        ServerSettings s = ServerRig::settings(0);
+        s.UserTracker = 1;
+        s.PicLimit = 1;
+        s.PicLimitCount = 3;
+        ServerRig rig(s);
+        TestClient client(rig.port);
+        for (int i = 1; i <= 5; ++i) {
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+            QVERIFY(waitUntil([&] { return rig.server.viewers()[0].Progress == 0; }));
+            QCOMPARE(rig.notices.popups, i >= 3 ? 1 : 0);
+        }
+    }
+
+    void admissionSurvivesNestedArrival()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        std::unique_ptr<TestClient> nested;
+        rig.notices.duringSpeak = [&] {
+            if (nested)
+                return;
+            // Speaking yields: a second connection of the same address arrives meanwhile.
+            nested = std::make_unique<TestClient>(rig.port);
+            waitUntil([&] { return rig.server.listener().connectionIds().size() == 1; }, 2000);
+        };
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        QCOMPARE(rig.server.viewers().count(), 1);
+    }
+
+    void progressAndList()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        QCOMPARE(rig.server.viewerList().rowCount(), 1);
+        QVERIFY(waitUntil([&] { return rig.server.viewerList().index(0, 3).data().toString() == "100%"; }));
+        QCOMPARE(rig.server.viewerList().index(0, 2).data().toString(), QStringLiteral("1"));
+        QCOMPARE(app().lblDriver.text(), QStringLiteral("send Pic 1 to 127.0.0.1"));
+    }
+
+    void sweepClosesIdleViewers()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        QList<int> checks;
+        rig.server.setCheckIp([&](int manual) { checks << manual; });
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        rig.clock.ms += 30000;
+        rig.server.Timer2_Timer();
+        QVERIFY(client.waitClosed());
+        QCOMPARE(rig.server.viewers().count(), 0);
+        QCOMPARE(checks, QList<int>{0});
+        QCOMPARE(rig.server.viewerList().rowCount(), 0);
+    }
+
+    void listensOnIPv4Only()
+    {
+        PictureServer server;
+        QVERIFY(!server.listener().listenIPv4(QStringLiteral("::1"), 0).isEmpty());
+        QVERIFY(!server.listener().listenIPv4(QStringLiteral("no address"), 0).isEmpty());
+        QCOMPARE(server.listener().listenIPv4(QString(), 0), QString());
+        QCOMPARE(server.listener().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+        TestClient client(server.listener().serverPort());
+        QVERIFY(waitUntil([&] { return server.viewers().count() == 1; }));
+        QCOMPARE(server.viewers()[0].Ip, QStringLiteral("127.0.0.1"));
+    }
+
+    void stopClosesConnectionsAndKeepsViewers()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        rig.server.capture().Timer1().start();
+        rig.server.Timer2().start();
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        rig.server.StopServer();
+        QVERIFY(client.waitClosed());
+        QVERIFY(!rig.server.capture().Timer1().isActive());
+        QVERIFY(!rig.server.Timer2().isActive());
+        QCOMPARE(rig.server.meters().bufferShare(), 0);
+        QCOMPARE(rig.server.meters().captureSpeed(), 0);
+        QCOMPARE(rig.server.viewers().count(), 1);
+        TestClient late(rig.port);
+        QVERIFY(!late.connected());
+        rig.server.clearViewers();
+        QCOMPARE(rig.server.viewerList().rowCount(), 0);
+    }
+
+    void clientDropIsLoggedQuietly()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        {
+            TestClient client(rig.port);
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+        }
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionIds().isEmpty(); }));
+        QCOMPARE(app().lblDriver.text(), QStringLiteral("remote user drop Picture"));
+        QCOMPARE(rig.server.viewers().count(), 1);  // the record outlives its connections
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureServer)
+#include "tst_pictureserver.moc"
