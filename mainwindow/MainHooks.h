@@ -67,7 +67,8 @@ struct MainHooks {
     std::function<QImage()> previewFrame = [] { return QImage(); };
 
     // --- drawing on the monitor picture
-    // Copies source onto the monitor in 18 strips, 3 ms apart; the default copies it at once.
+    // Copies source onto the monitor piece by piece; the default is the strip transition
+    // (18 strips, 3 ms apart). Tests replace it to skip the waits.
     using CopyPiece = std::function<void(const QImage &source, const QRect &piece)>;
     std::function<void(const QImage &source, const CopyPiece &copyPiece)> blendStrips;
     // Prints CR LF separated lines at the bottom of a picture (1 centred, 3 left low); the

@@ -14,6 +14,7 @@
 #include "mainwindow/ViewerListPanel.h"
 #include "platform/speech/Speech.h"
 #include "server/ServerControl.h"
+#include "server/StatusMeters.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -214,6 +215,17 @@ void MainWindow::connectServer()
     });
     if (m_tray)
         connect(m_server, &ServerControl::trayStateChanged, m_tray, &TrayIcon::setState);
+}
+
+void MainWindow::bindMeters(StatusMeters &meters)
+{
+    connect(&meters, &StatusMeters::captureSpeedChanged, m_meters, [this](int v) { m_meters->setMeter(1, v); });
+    connect(&meters, &StatusMeters::bufferShareChanged, m_meters, [this](int v) { m_meters->setMeter(2, v); });
+    connect(&meters, &StatusMeters::picsPerSecondTextChanged, m_meters, &StatusMeterPanel::setPicsPerSecondText);
+    m_meters->setMeter(1, meters.captureSpeed());
+    m_meters->setMeter(2, meters.bufferShare());
+    if (!meters.picsPerSecondText().isEmpty())
+        m_meters->setPicsPerSecondText(meters.picsPerSecondText());
 }
 
 void MainWindow::setViewerModel(QAbstractItemModel *model) { m_viewerPanel->setModel(model); }

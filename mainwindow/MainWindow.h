@@ -24,6 +24,7 @@ class ServerControl;
 class SkinButton;
 class Speech;
 class StatusMeterPanel;
+class StatusMeters;
 class TrayIcon;
 class ViewerListPanel;
 class QAbstractItemModel;
@@ -63,6 +64,8 @@ public:
     void setCaptureWidget(QWidget *capture);
     QWidget *captureWidget() const { return m_capture; }
     StatusMeterPanel *meters() const { return m_meters; }
+    // The capture meters and the pictures-per-second text follow the server's meter values.
+    void bindMeters(StatusMeters &meters);
     QWidget *optionsPanel() const { return m_frmOptions; }
     MainHooks &hooks() { return m_hooks; }
 

@@ -105,6 +105,7 @@ void MainWindow::applySkinPictures()
 {
     for (SkinButton *b : findChildren<SkinButton *>())
         b->showPicture(b->currentPicture());
+    m_meters->setFill(m_skin.picture(QStringLiteral("statusbg.jpg")));
     // Menu item 0 is part of the design; items 1 to 4 are made as copies of it, in one row.
     QVector<int> widths(MainSkin::kMenuItems, m_menuItems.first()->width() * 15);
     const QVector<int> lefts = menuItemLefts(m_menuItems.first()->x() * 15, widths);

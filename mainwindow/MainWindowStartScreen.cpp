@@ -68,11 +68,14 @@ void MainWindow::ShowStartScreen()
     auto blend = [this](const QImage &source) {
         if (source.isNull())
             return;
-        auto copy = [this](const QImage &src, const QRect &piece) { m_monitor->copyPiece(src, piece); };
-        if (m_hooks.blendStrips)
-            m_hooks.blendStrips(source, copy);
-        else
-            copy(source, source.rect());
+        if (m_hooks.blendStrips) {
+            m_hooks.blendStrips(source, [this](const QImage &src, const QRect &piece) { m_monitor->copyPiece(src, piece); });
+            return;
+        }
+        BlendEnv env;
+        env.random = BlendRandom::fromClock();
+        env.yield = [] { QCoreApplication::processEvents(); };
+        BlendTransition(*m_monitor, source, BlendStrips, 18, 3, env);
     };
     auto print = [this](const QString &text, int mode, const QColor &colour) {
         if (m_hooks.printTextAligned)

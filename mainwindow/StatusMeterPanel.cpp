@@ -28,6 +28,12 @@ void StatusMeterPanel::LayoutStatusMeters(bool threeMeters)
     update();
 }
 
+void StatusMeterPanel::setFill(const QPixmap &fill)
+{
+    m_fill = fill;
+    update();
+}
+
 QRect StatusMeterPanel::meterRect(int index) const
 {
     const int count = m_three ? 3 : 2;

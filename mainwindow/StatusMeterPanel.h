@@ -17,6 +17,8 @@ public:
     // Three narrow meters and the marker when saving and motion detection are both on, else
     // the capture and buffer meters wide, without the marker.
     void LayoutStatusMeters(bool threeMeters);
+    // The picture that fills the meters ("statusbg.jpg"); empty draws a plain colour.
+    void setFill(const QPixmap &fill);
     bool showsThreeMeters() const { return m_three; }
 
     void setMeter(int index, int value);

@@ -3,11 +3,13 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/Registry.h"
+#include "common/SettingsStore.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/Autostart.h"
 #include "platform/speech/Speech.h"
 #include "server/ServerControl.h"
+#include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
 #include "startup/TermSignal.h"
 #include "startup/WidgetPrompts.h"
@@ -19,7 +21,12 @@
 
 namespace {
 // What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
-MainHooks mainHooks() { return MainHooks(); }
+MainHooks mainHooks(Speech &speech)
+{
+    MainHooks hooks;
+    SettingsWiring::wire(hooks, speech);
+    return hooks;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,7 +57,7 @@ int main(int argc, char *argv[])
 
     StartupHooks startup;
     startup.systemInfo.loadMain = [&] {
-        mainWindow = std::make_unique<MainWindow>(mainHooks(), &server, &speech, &tray);
+        mainWindow = std::make_unique<MainWindow>(mainHooks(speech), &server, &speech, &tray);
         return mainWindow->Form_Load();
     };
     startup.showMain = [&] {
@@ -65,6 +72,13 @@ int main(int argc, char *argv[])
         mainWindow->setFocus();
     };
     startup.speak = [&](const QString &text) { speech.Speak(text); };
+    startup.systemInfo.languageText = [](const QString &section, const QString &key) {
+        return settings().texts.text(section, key);
+    };
+    settings().hooks.layoutStatusMeters = [&] {
+        if (mainWindow)
+            mainWindow->LayoutStatusMeters();
+    };
 
     QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
     QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });
