@@ -48,8 +48,11 @@ int main(int argc, char *argv[])
     XdgAutostart autostart;
     Registry::setAutostartEntry(&autostart);
 
+    // J9_PROMPTS=auto answers every question with its safe choice instead of a box that
+    // nobody could close (end-to-end tests, a display without a user).
     WidgetPrompts prompts;
-    state.setPrompts(&prompts);
+    if (qEnvironmentVariable("J9_PROMPTS") != QStringLiteral("auto"))
+        state.setPrompts(&prompts);
     Speech speech(createEspeakBackend());
     ServerControl server;
     TrayIcon tray;
