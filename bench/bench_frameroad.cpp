@@ -1,0 +1,153 @@
+// The frame road without effects, against the plain JPEG encode of the same picture:
+//   test-pattern YUY2 frame -> GrabFrame (frame event, conversion into FrameImage's rows)
+//   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80
+// at 640 x 480 and 1280 x 720, in megapixels per second. The aim is that the whole road keeps
+// at least 60% of the plain encode's throughput.
+
+#include "capture/ConvertFrame.h"
+#include "capture/FrameGrab.h"
+#include "capture/Overlays.h"
+#include "common/AppState.h"
+#include "platform/capture/DeviceCaptureControl.h"
+#include "platform/capture/TestPatternDevice.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <cstdio>
+#include <turbojpeg.h>
+
+namespace {
+
+constexpr int kQuality = 80;
+constexpr int kMinFrames = 60;
+constexpr qint64 kMinNs = 1'500'000'000;
+
+// One TurboJPEG encoder with an output buffer made once, large enough for any frame.
+class Encoder {
+public:
+    explicit Encoder(const QSize &size)
+        : m_handle(tjInitCompress()), m_capacity(tjBufSize(size.width(), size.height(), TJSAMP_420)),
+          m_buffer(tjAlloc(int(m_capacity)))
+    {
+    }
+    ~Encoder()
+    {
+        tjFree(m_buffer);
+        tjDestroy(m_handle);
+    }
+    unsigned long encode(const QImage &image)
+    {
+        unsigned long size = m_capacity;
+        if (tjCompress2(m_handle, image.constBits(), image.width(), int(image.bytesPerLine()), image.height(),
+                        TJPF_BGRX, &m_buffer, &size, TJSAMP_420, kQuality, TJFLAG_NOREALLOC) != 0)
+            return 0;
+        return size;
+    }
+
+private:
+    tjhandle m_handle;
+    unsigned long m_capacity;
+    unsigned char *m_buffer;
+};
+
+// A text overlay of date and time, as a user would set it up; no effects, no picture.
+OverlaySettings textOverlay()
+{
+    OverlaySettings s;
+    s.saved.TextOverlayOn = 1;
+    s.saved.OverlayText = QStringLiteral("J9 Webcam %DATE% %TIME%");
+    s.saved.TextLeft = 10;
+    s.saved.TextTop = 10;
+    s.saved.FontColor = 0x00FFFF;
+    s.saved.TextLineHeight = 18;
+    s.saved.TextFace = QStringLiteral("Liberation Sans");
+    s.EffectTable.resize(15);
+    return s;
+}
+
+struct Rate {
+    double megapixelsPerSecond = 0;
+    double msPerFrame = 0;
+};
+
+template <typename Step>
+Rate measure(const QSize &size, Step step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int frames = 0;
+    while (frames < kMinFrames || clock.nsecsElapsed() < kMinNs) {
+        step();
+        ++frames;
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return {double(size.width()) * size.height() * frames / seconds / 1e6, seconds * 1000.0 / frames};
+}
+
+void runSize(const QSize &size)
+{
+    j9cap::TestPatternConfig config;
+    config.format = j9cap::kFourccYuy2;
+    config.width = size.width();
+    config.height = size.height();
+    std::vector<std::unique_ptr<j9cap::CaptureDevice>> devices;
+    devices.push_back(std::make_unique<j9cap::TestPatternDevice>(config));
+    j9cap::DeviceCaptureControl control(std::move(devices));
+    control.setDriverIndex(0);
+
+    CaptureSettings settings;
+    FrameGrab grab(control, settings);
+    ImagingObjects objects;
+    InitImages(objects);
+    ImgxImage &frameImage = objects.FrameImage;
+    grab.setImages(&objects.FrameImage, &objects.PreviewImage);
+    const OverlaySettings overlay = textOverlay();
+    grab.hooks().applyOverlays = [&](const QString &mode) { return ApplyOverlays(mode, objects, overlay); };
+    app().flags.ServerRunning = true;
+    app().flags.OverlayAllowed = true;
+    app().flags.IsYuv2 = true;
+
+    Encoder encoder(size);
+    if (!grab.GrabFrame() || encoder.encode(frameImage.image()) == 0) {
+        std::printf("%dx%d: the road failed\n", size.width(), size.height());
+        return;
+    }
+    const QImage still = frameImage.image().copy();
+    const Rate plain = measure(size, [&] { encoder.encode(still); });
+    const Rate road = measure(size, [&] {
+        grab.GrabFrame();
+        encoder.encode(frameImage.image());
+    });
+
+    // The parts on their own, for finding where the time goes.
+    j9cap::DeliveredFrame yuy2 = j9cap::renderTestPattern(config, 7);
+    const j9conv::ConvertInput in{yuy2.bytes.data(), uint32_t(yuy2.bytes.size()), size.width(), size.height(), 0, true, false};
+    QImage target;
+    const Rate conversion = measure(size, [&] { j9conv::runConversion(j9conv::planConversion(in), in, target); });
+    const Rate overlayRate = measure(size, [&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); });
+    j9cap::DeliveredFrame scratch;
+    auto &device = *control.device(0);
+    const Rate camera = measure(size, [&] { device.grab(scratch, 0); });
+    const Rate grabOnly = measure(size, [&] { grab.GrabFrame(); });
+
+    std::printf("%4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
+                size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
+                road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
+    std::printf("           parts: test-pattern frame %.3f ms, conversion %.3f ms, text overlay %.3f ms, "
+                "whole GrabFrame %.3f ms\n",
+                camera.msPerFrame, conversion.msPerFrame, overlayRate.msPerFrame, grabOnly.msPerFrame);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    std::printf("Frame road (YUY2 test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
+    for (const QSize &size : {QSize(640, 480), QSize(1280, 720)})
+        runSize(size);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Integer tables for the YUV to RGB conversion of frames. They give exactly the bytes of the
+// double-precision formulas
+//   blue  = Y + 1.732446 (U - 128)
+//   green = Y - 0.698001 (V - 128) - 0.337633 (U - 128)
+//   red   = Y + 1.370705 (V - 128)
+// taken to the nearest whole number (halves to even) and clamped to 0..255. Blue and red carry
+// whole-number offsets (no product lands on a half); green sums two fixed-point terms with 22
+// fraction bits, enough because no (U, V) pair brings the true value closer than 2e-6 to a
+// half. A test compares all 2^24 inputs with the formulas.
+
+#include <QtGlobal>
+#include <cstdint>
+
+namespace j9cap::yuv {
+
+constexpr int kGreenShift = 22;
+constexpr int kClampBias = 512;
+
+struct Tables {
+    int16_t blueOffset[256];
+    int16_t redOffset[256];
+    int32_t greenU[256];  // fixed point, includes the rounding half
+    int32_t greenV[256];
+    // clamp(i - kClampBias) already in its place of a 0xFFRRGGBB pixel, for i in 0..1023.
+    uint32_t blue32[1024];
+    uint32_t green32[1024];
+    uint32_t red32[1024];  // carries the opaque alpha
+    // The three offsets of every (U, V) pair, each + kPackedBias in 10 bits: blue in bits
+    // 0..9, green in 10..19, red in 20..29. Index (U << 8) | V.
+    uint32_t packedOffsets[65536];
+};
+
+constexpr int kPackedBias = 256;
+
+inline uint32_t packedOffsets(const Tables &t, int u, int v) { return t.packedOffsets[(u << 8) | v]; }
+
+const Tables &tables();
+
+// One chroma sample's three table rows, already moved by its offsets, so that a pixel is three
+// loads indexed by its luma. Green's fixed-point sum shifts to a whole offset because
+// (Y << 22) + g >> 22 equals Y + (g >> 22) for a whole Y.
+struct Chroma {
+    const uint32_t *blue;
+    const uint32_t *green;
+    const uint32_t *red;
+};
+
+inline Chroma chroma(const Tables &t, int u, int v)
+{
+    const int greenOffset = (t.greenU[u] + t.greenV[v]) >> kGreenShift;
+    return {t.blue32 + kClampBias + t.blueOffset[u], t.green32 + kClampBias + greenOffset,
+            t.red32 + kClampBias + t.redOffset[v]};
+}
+
+// 0xFFRRGGBB as QImage::Format_RGB32 stores it.
+inline uint32_t rgb32(const Tables &, int y, const Chroma &c) { return c.red[y] | c.green[y] | c.blue[y]; }
+
+// Standard RGB to YUV of the same family, for frames the test pattern synthesises.
+void rgbToYuv(int r, int g, int b, uint8_t *y, uint8_t *u, uint8_t *v);
+
+} // namespace j9cap::yuv
