@@ -51,8 +51,13 @@ bool StartupSequence::FinishStartup()
     m_splash->close();
     m_splash.reset();
     QCoreApplication::processEvents();
+    // An exit requested meanwhile (a signal) ends the start-up here: nothing more is shown.
+    if (app().flags.StopRequested)
+        return true;
     m_hooks.showMain();
     QCoreApplication::processEvents();
+    if (app().flags.StopRequested)
+        return true;
     m_hooks.showTrayIcon();
     m_hooks.focusMain();
     m_hooks.speak(welcomeText(app().LanguageName));

@@ -21,10 +21,16 @@
 
 namespace {
 // What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
-MainHooks mainHooks(Speech &speech)
+MainHooks mainHooks(Speech &speech, bool &exitRequested)
 {
     MainHooks hooks;
     SettingsWiring::wire(hooks, speech);
+    // The exit may come while the start-up still runs its own event processing, before the
+    // event loop exists; the flag ends the program there too.
+    hooks.endProgram = [&exitRequested] {
+        exitRequested = true;
+        QCoreApplication::exit(0);
+    };
     return hooks;
 }
 } // namespace
@@ -57,10 +63,11 @@ int main(int argc, char *argv[])
     ServerControl server;
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
+    bool exitRequested = false;
 
     StartupHooks startup;
     startup.systemInfo.loadMain = [&] {
-        mainWindow = std::make_unique<MainWindow>(mainHooks(speech), &server, &speech, &tray);
+        mainWindow = std::make_unique<MainWindow>(mainHooks(speech, exitRequested), &server, &speech, &tray);
         return mainWindow->Form_Load();
     };
     startup.showMain = [&] {
@@ -86,14 +93,18 @@ int main(int argc, char *argv[])
     QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
     QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });
     TermSignal term([&] {
-        if (mainWindow)
+        if (mainWindow) {
             mainWindow->btn_exit_Click();
-        else
-            QCoreApplication::exit(0);
+            return;
+        }
+        app().flags.StopRequested = true;
+        exitRequested = true;
     });
 
     StartupSequence sequence(startup);
     if (!sequence.run())
         return 1;
+    if (exitRequested)
+        return 0;
     return a.exec();
 }

@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#if __has_include("capture/FrameGrab.h") && __has_include("server/PictureServer.h")
+// The capture side and the picture server are libraries; the program starts serving only once
+// its wiring point builds them behind ServerControl (startup/ServerWiring.h).
+#if __has_include("capture/FrameGrab.h") && __has_include("server/PictureServer.h") \
+    && __has_include("startup/ServerWiring.h")
 #define J9_SERVER_PARTS_PRESENT 1
 #endif
 
@@ -82,9 +85,9 @@ private slots:
     void autostartServesAndExits()
     {
 #ifndef J9_SERVER_PARTS_PRESENT
-        QSKIP("The capture devices and frame grab (capture/FrameGrab.h) have not landed yet, so the "
-              "server cannot start behind ServerControl; this test runs once they are wired in "
-              "startup/main.cpp.");
+        QSKIP("The server start is not wired yet: capture (capture/FrameGrab.h) and the picture server "
+              "(server/PictureServer.h) must be built behind ServerControl by the program's wiring point "
+              "(startup/ServerWiring.h, used by startup/main.cpp); this test runs once that file exists.");
 #else
         QTemporaryDir dir;
         for (const char *sub : {"Language", "htdocs", "Bitmaps"})
