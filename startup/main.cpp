@@ -1,18 +1,45 @@
-// J9_Server: the webcam server program. This file is the one wiring point of the program.
+// J9_Server: the webcam server program. This file is the one wiring point of the program: it
+// builds the engine parts, the main window and the start-up in order and ties them together.
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/Registry.h"
+#include "common/SettingsStore.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/TrayIcon.h"
 #include "platform/Autostart.h"
+#include "platform/speech/Speech.h"
+#include "server/ServerControl.h"
+#include "startup/SettingsWiring.h"
+#include "startup/StartupSequence.h"
+#include "startup/TermSignal.h"
+#include "startup/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+#include <memory>
+
+namespace {
+// What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
+MainHooks mainHooks(Speech &speech, bool &exitRequested)
+{
+    MainHooks hooks;
+    SettingsWiring::wire(hooks, speech);
+    // The exit may come while the start-up still runs its own event processing, before the
+    // event loop exists; the flag ends the program there too.
+    hooks.endProgram = [&exitRequested] {
+        exitRequested = true;
+        QCoreApplication::exit(0);
+    };
+    return hooks;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("J9_Server"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     const AppPaths::Resolution where = AppPaths::resolve(exeDir, AppPaths::defaultShareDirs(exeDir));
@@ -27,10 +54,57 @@ int main(int argc, char *argv[])
     XdgAutostart autostart;
     Registry::setAutostartEntry(&autostart);
 
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("J9 Server"));
-    w.setCentralWidget(new QLabel(QStringLiteral("J9 Server\n") + state.AppPath));
-    w.resize(640, 480);
-    w.show();
+    // J9_PROMPTS=auto answers every question with its safe choice instead of a box that
+    // nobody could close (end-to-end tests, a display without a user).
+    WidgetPrompts prompts;
+    if (qEnvironmentVariable("J9_PROMPTS") != QStringLiteral("auto"))
+        state.setPrompts(&prompts);
+    Speech speech(createEspeakBackend());
+    ServerControl server;
+    TrayIcon tray;
+    std::unique_ptr<MainWindow> mainWindow;
+    bool exitRequested = false;
+
+    StartupHooks startup;
+    startup.systemInfo.loadMain = [&] {
+        mainWindow = std::make_unique<MainWindow>(mainHooks(speech, exitRequested), &server, &speech, &tray);
+        return mainWindow->Form_Load();
+    };
+    startup.showMain = [&] {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            mainWindow->move(screen->availableGeometry().center() - mainWindow->rect().center());
+        mainWindow->show();
+        mainWindow->Form_Activate();
+    };
+    startup.showTrayIcon = [&] { tray.showIcon(); };
+    startup.focusMain = [&] {
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
+    };
+    startup.speak = [&](const QString &text) { speech.Speak(text); };
+    startup.systemInfo.languageText = [](const QString &section, const QString &key) {
+        return settings().texts.text(section, key);
+    };
+    settings().hooks.layoutStatusMeters = [&] {
+        if (mainWindow)
+            mainWindow->LayoutStatusMeters();
+    };
+
+    QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
+    QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });
+    TermSignal term([&] {
+        if (mainWindow) {
+            mainWindow->btn_exit_Click();
+            return;
+        }
+        app().flags.StopRequested = true;
+        exitRequested = true;
+    });
+
+    StartupSequence sequence(startup);
+    if (!sequence.run())
+        return 1;
+    if (exitRequested)
+        return 0;
     return a.exec();
 }

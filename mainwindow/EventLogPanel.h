@@ -1,0 +1,51 @@
+#pragma once
+// The event log view (`Listview2BG` with `ListView2`): shown on demand over the live video. It
+// lists the rows of the server's event log; its own scroll bar `VScroll3` counts in twips, one
+// row being 210, and appears only when the log holds more than 16 rows.
+
+#include <QWidget>
+
+class QAbstractItemModel;
+class QListView;
+class QScrollBar;
+class QLabel;
+class QToolButton;
+
+class EventLogPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowTwips = 210;
+    static constexpr int kVisibleRows = 16;
+
+    // The panel and its top bar are separate children of the window, as the two areas are.
+    EventLogPanel(QAbstractItemModel *log, QWidget *window);
+
+    QWidget *topBar() const { return m_top; }
+    QScrollBar *VScroll3() const { return m_scroll; }
+    QListView *ListView2() const { return m_list; }
+
+    // Shows or hides the panel, its top bar, its close button and its scroll bar together.
+    void showView();
+    void hideView();
+    bool isViewShown() const { return isVisibleTo(parentWidget()); }
+    void setTitle(const QString &title);
+
+    // The scroll bar's range for a number of rows: 0 up to one row per row beyond the 17th.
+    static int scrollMaximumTwips(int rows);
+    static bool scrollBarWanted(int rows) { return rows > kVisibleRows; }
+
+signals:
+    // The close button `Listview2exit`.
+    void closeClicked();
+
+private:
+    void updateScrollRange();
+    void VScroll3_Change(int valueTwips);
+
+    QAbstractItemModel *m_log;
+    QWidget *m_top;
+    QLabel *m_title;
+    QToolButton *m_exit;
+    QListView *m_list;
+    QScrollBar *m_scroll;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// What the main window needs of the engine and of the other windows, as plain callables. The
+// program's wiring point fills them with the settings model, capture, picture server and
+// option pages; each default is the safe answer of a program that does not have that part
+// (nothing listed, nothing grabbed, the settings file read directly where the window needs a
+// stored value). Load steps give an error description, empty when they worked.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The stored [Options] values that the window's life cycle reads.
+struct StartValues {
+    int Autostart = 0;
+    int Ministart = 0;
+    int Preview = 1;
+    int StretchPreview = 0;
+    int Framerate = 0;
+    int SavePicture = 0;
+    int Movement = 0;
+    int PicBufferCount = 5;
+};
+
+// Reads the values above from the settings file without touching the status line.
+StartValues readStartValues(const QString &iniFile);
+
+struct MainHooks {
+    using Step = std::function<QString()>;
+
+    // --- the load sequence
+    Step FillFontLists = [] { return QString(); };
+    Step InitImages = [] { return QString(); };
+    Step ListDialupEntries = [] { return QString(); };
+    Step DnsCheck = [] { return QString(); };
+    // Disables one dependent option control by name ("getip2(0)", "asFlatFrame2(1)").
+    std::function<QString(const QString &name)> disableOptionControl = [](const QString &) { return QString(); };
+    // Loads the settings; the default reads only the two knob angles.
+    Step LoadSettings;
+    Step FillOverlayList = [] { return QString(); };
+    // Allocates slots 0 to count of the picture ring buffer and marks every one as sent.
+    std::function<QString(int count)> allocatePicBuffer = [](int) { return QString(); };
+    Step emptyViewers = [] { return QString(); };
+
+    // --- the stored values and the option controls that the first run fills
+    std::function<StartValues()> startValues;
+    std::function<QString(const QString &name)> optionText = [](const QString &) { return QString(); };
+    std::function<void(const QString &name, const QString &text)> setOptionText =
+        [](const QString &, const QString &) {};
+    std::function<void(int index)> high_default_btn_Click = [](int) {};
+    // Switches an effect on in both the saved and the edited effect table.
+    std::function<void(int effect)> enableEffect = [](int) {};
+    std::function<void(bool force)> SaveSettings = [](bool) {};
+    std::function<QString()> machineId;
+
+    // --- capture
+    std::function<void(bool on)> setCapturePreview = [](bool) {};
+    std::function<void(bool on)> setPreviewStretch = [](bool) {};
+    std::function<void(int rate)> setPreviewRate = [](int) {};
+    std::function<bool()> DriverOk = [] { return false; };
+    // Lists the drivers, tests the chosen one and may print its notice on the monitor picture.
+    std::function<void(QImage &monitor)> FillDriverList = [](QImage &) {};
+    std::function<bool()> GrabFrame = [] { return false; };
+    std::function<QImage()> previewFrame = [] { return QImage(); };
+
+    // --- drawing on the monitor picture
+    // Copies source onto the monitor piece by piece; the default is the strip transition
+    // (18 strips, 3 ms apart). Tests replace it to skip the waits.
+    using CopyPiece = std::function<void(const QImage &source, const QRect &piece)>;
+    std::function<void(const QImage &source, const CopyPiece &copyPiece)> blendStrips;
+    // Prints CR LF separated lines at the bottom of a picture (1 centred, 3 left low); the
+    // default is the image library's aligned text in the monitor's font.
+    std::function<void(QImage &target, const QString &text, int mode, const QColor &colour)> printTextAligned;
+
+    // --- other windows
+    std::function<void()> OpenOptionsWithPassword = [] {};
+    std::function<void(int page)> pic_menue_Click = [](int) {};
+    std::function<bool()> CheckRestorePassword = [] { return true; };
+    std::function<void()> loadPopup = [] {};
+    // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).
+    std::function<void(int xPx, int yPx)> showTrayMenu;
+    // Ends the program once the exit sequence is done.
+    std::function<void()> endProgram;
+};

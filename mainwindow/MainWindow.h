@@ -1,0 +1,156 @@
+#pragma once
+// The server's main window `Main`: borderless, 655 x 468 pixels, drawn from the skin. It
+// holds the camera view (monitor, capture window, viewer list, event log), the round start and
+// stop buttons, the knobs and meters, and runs the window's life cycle: the load, the first
+// activation with the first-run defaults and the automatic start, the start screen, the tray
+// and the exit. What it needs of the engine comes through MainHooks and ServerControl.
+
+#include "mainwindow/KnobMath.h"
+#include "mainwindow/LoadTrap.h"
+#include "mainwindow/MainHooks.h"
+#include "mainwindow/MainSkin.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWidget>
+
+class EventLogPanel;
+class MonitorView;
+class QLabel;
+class RotaryKnob;
+class RoundButton;
+class ServerControl;
+class SkinButton;
+class Speech;
+class StatusMeterPanel;
+class StatusMeters;
+class TrayIcon;
+class ViewerListPanel;
+class QAbstractItemModel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidthTwips = 9825;
+    static constexpr int kHeightTwips = 7020;
+
+    MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, TrayIcon *tray, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // --- life cycle
+    // The load; false when a failing step was answered with Cancel (the window is then not used).
+    bool Form_Load();
+    QVector<LoadStep> loadSteps();
+    // Runs on every activation; its work runs only the first time.
+    void Form_Activate();
+    void Form_KeyDown(int key);
+    void btn_exit_Click();
+    void btn_mini_Click();
+    void Tray1_RestoreClick();
+    void Tray1_MenuClick(QPoint pointerPx);
+
+    // --- camera view
+    void ShowStartScreen();
+    void Logo_Click();
+    void btn_user_log_Click();
+    void Listview2exit_Click();
+    void closeUserLogView();
+    void LayoutStatusMeters();
+
+    // --- the seams for the parts that other modules provide
+    void setViewerModel(QAbstractItemModel *model);
+    // The live capture window; the window places it over the monitor area and owns it.
+    void setCaptureWidget(QWidget *capture);
+    QWidget *captureWidget() const { return m_capture; }
+    StatusMeterPanel *meters() const { return m_meters; }
+    // The capture meters and the pictures-per-second text follow the server's meter values.
+    void bindMeters(StatusMeters &meters);
+    QWidget *optionsPanel() const { return m_frmOptions; }
+    MainHooks &hooks() { return m_hooks; }
+
+    // --- state that other parts read
+    bool MainActivated() const;
+    bool AutostartDone = false;
+    bool UserLogVisible = false;
+    quint32 MaskColor = 0;
+    int MotionPrevLevel = 0;
+    QString IniValue;
+    KnobState &JpegKnob();
+    KnobState &UserKnob();
+
+    // Children by their design names, for the handlers of other parts and for tests.
+    SkinButton *button(const QString &name) const;
+    RotaryKnob *knob(const QString &name) const;
+    EventLogPanel *logPanel() const { return m_logPanel; }
+    MonitorView *monitor() const { return m_monitor; }
+    const MainSkin &skin() const { return m_skin; }
+    QLabel *label(const QString &name) const;
+
+signals:
+    void exitFinished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildButtons();
+    void buildKnobs();
+    void buildCameraView();
+    void buildLabels();
+    void buildOptionsPanel();
+    void connectServer();
+    void applySkinPictures();
+    void paintFallbackBackground(QPainter &p);
+
+    QString setUpKnob(bool jpeg);
+    QString placeKnobStep(bool jpeg);
+    void knobTurned(bool jpeg);
+    void knobReleased(bool jpeg);
+
+    bool autostartRequested(const StartValues &values) const;
+    void applyFirstRunDefaults();
+    void applyCapturePreviewSettings(const StartValues &values);
+    void startFirstActivation();
+    void lblmenue_Change(const QString &text);
+    void speak(const QString &text);
+    StartValues startValues() const;
+
+    MainHooks m_hooks;
+    ServerControl *m_server;
+    Speech *m_speech;
+    TrayIcon *m_tray;
+    MainSkin m_skin;
+    // The window's own random numbers (the listing user's digit), seeded from the clock.
+    QRandomGenerator m_random;
+    bool m_activating = false;
+    bool m_exiting = false;
+
+    SkinButton *m_exit = nullptr;
+    SkinButton *m_mini = nullptr;
+    SkinButton *m_logo = nullptr;
+    SkinButton *m_anfasser = nullptr;
+    SkinButton *m_camera = nullptr;
+    SkinButton *m_options = nullptr;
+    RoundButton *m_play = nullptr;
+    RoundButton *m_stop = nullptr;
+    SkinButton *m_userLog = nullptr;
+    RotaryKnob *m_jpegKnob = nullptr;
+    RotaryKnob *m_userKnob = nullptr;
+    QLabel *m_lblJPG = nullptr;
+    QLabel *m_lblUser = nullptr;
+    QLabel *m_lblDriver = nullptr;
+    QLabel *m_lblmenue = nullptr;
+    MonitorView *m_monitor = nullptr;
+    QPointer<QWidget> m_capture;
+    QWidget *m_captureHost = nullptr;
+    EventLogPanel *m_logPanel = nullptr;
+    ViewerListPanel *m_viewerPanel = nullptr;
+    StatusMeterPanel *m_meters = nullptr;
+    QWidget *m_frmOptions = nullptr;
+    QVector<SkinButton *> m_menuItems;
+};

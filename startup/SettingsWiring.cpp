@@ -1,0 +1,101 @@
+#include "startup/SettingsWiring.h"
+
+#include "common/AppState.h"
+#include "common/OptionsModel.h"
+#include "common/ServiceHosts.h"
+#include "common/Settings.h"
+#include "common/SettingsStore.h"
+#include "platform/speech/Speech.h"
+
+namespace {
+QString text(const QString &name)
+{
+    const OptionControl *c = settings().model().find(name);
+    return c ? c->text() : QString();
+}
+
+void setText(const QString &name, const QString &value)
+{
+    if (OptionControl *c = settings().model().find(name))
+        c->setText(value);
+}
+
+StartValues startValues()
+{
+    const SettingsMirror &m = settings().mirror;
+    StartValues v;
+    v.Autostart = m.Autostart;
+    v.Ministart = m.Ministart;
+    v.Preview = m.Preview;
+    v.StretchPreview = m.StretchPreview;
+    v.Framerate = m.Framerate;
+    v.SavePicture = m.SavePicture;
+    v.Movement = m.Movement;
+    v.PicBufferCount = m.PicBufferCount;
+    return v;
+}
+
+void enableEffect(int k)
+{
+    SettingsMirror &m = settings().mirror;
+    for (EffectTableType *table : {&m.EffectTable, &m.EffectTableEdit})
+        if (k > 0 && k < table->size())
+            (*table)[k].enabled = 1;
+}
+} // namespace
+
+namespace SettingsWiring {
+
+QString high_default_btn_Click(int index)
+{
+    const bool busy = app().flags.UiBusy;
+    app().flags.UiBusy = true;
+    const ServiceHosts hosts = ServiceHosts::read(app().IniFile);
+    const QString page = app().AppPath + QStringLiteral("/htdocs/J9webcam.html");
+    QString box;
+    QString value;
+    switch (index) {
+    case 0:
+        box = QStringLiteral("highend_txt(5)");
+        value = hosts.hasServiceHost() ? hosts.offlinePicture() : settings().hooks.defaultOfflinePicture;
+        break;
+    case 1:
+        box = QStringLiteral("highend_txt(6)");
+        value = hosts.userPage(settings().mirror.ListingUser);
+        break;
+    case 2:
+        box = QStringLiteral("standard_txtbtn(1)");
+        value = app().AppPath + QStringLiteral("/htdocs/offline.jpg");
+        break;
+    case 3: box = QStringLiteral("standard_txtbtn(0)"); value = page; break;
+    case 5: box = QStringLiteral("standard_txtbtn(2)"); value = page; break;
+    default: break;
+    }
+    if (!box.isEmpty())
+        setText(box, value);
+    app().flags.UiBusy = busy;
+    return box;
+}
+
+void wire(MainHooks &hooks, Speech &speech)
+{
+    hooks.LoadSettings = [&speech] {
+        LoadSettings();
+        speech.SpeechOn = settings().mirror.SpeechOn;
+        speech.SpeakerIndex = settings().mirror.SpeakerIndex;
+        return QString();
+    };
+    hooks.SaveSettings = [](bool force) { SaveSettings(force); };
+    hooks.disableOptionControl = [](const QString &name) {
+        if (OptionControl *c = settings().model().find(name))
+            c->setEnabled(false);
+        return QString();
+    };
+    hooks.optionText = text;
+    hooks.setOptionText = setText;
+    hooks.enableEffect = enableEffect;
+    hooks.startValues = startValues;
+    hooks.high_default_btn_Click = [](int index) { high_default_btn_Click(index); };
+}
+
+} // namespace SettingsWiring

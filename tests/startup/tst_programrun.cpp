@@ -1,0 +1,149 @@
+// The real program, started as the desktop's autostart entry starts it, serves the camera
+// picture and the viewer page on 127.0.0.1 and ends cleanly on SIGTERM.
+#include "common/AppPaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The capture side and the picture server are libraries; the program starts serving only once
+// its wiring point builds them behind ServerControl (startup/ServerWiring.h).
+#if __has_include("capture/FrameGrab.h") && __has_include("server/PictureServer.h") \
+    && __has_include("startup/ServerWiring.h")
+#define J9_SERVER_PARTS_PRESENT 1
+#endif
+
+namespace {
+[[maybe_unused]] int freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+};
+
+[[maybe_unused]] Answer fetch(QNetworkAccessManager &net, const QString &url, int timeoutMs)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = net.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs + 500, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer a;
+    if (reply->isFinished()) {
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.body = reply->readAll();
+    }
+    reply->abort();
+    reply->deleteLater();
+    return a;
+}
+} // namespace
+
+class TestProgramRun : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesSettingsAndEndsOnSigterm()
+    {
+        QTemporaryDir dir;
+        for (const char *sub : {"Language", "htdocs"})
+            AppPaths::copyTree(QStringLiteral(J9_OUTPUT_DIR "/") + QString::fromLatin1(sub),
+                               dir.filePath(QString::fromLatin1(sub)));
+        QProcess program;
+        program.setProcessEnvironment(environment(dir.path()));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(J9_OUTPUT_DIR "/J9_Server"), {});
+        QVERIFY(program.waitForStarted(10000));
+        // The first activation writes the defaults; the file appears once the window is up.
+        const QString ini = dir.filePath(QStringLiteral("Webcam.ini"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(ini) && waited.elapsed() < 60000 && program.state() == QProcess::Running)
+            QTest::qWait(100);
+        QVERIFY(QFile::exists(ini));
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void autostartServesAndExits()
+    {
+#ifndef J9_SERVER_PARTS_PRESENT
+        QSKIP("The server start is not wired yet: capture (capture/FrameGrab.h) and the picture server "
+              "(server/PictureServer.h) must be built behind ServerControl by the program's wiring point "
+              "(startup/ServerWiring.h, used by startup/main.cpp); this test runs once that file exists.");
+#else
+        QTemporaryDir dir;
+        for (const char *sub : {"Language", "htdocs", "Bitmaps"})
+            AppPaths::copyTree(QStringLiteral(J9_OUTPUT_DIR "/") + QString::fromLatin1(sub),
+                               dir.filePath(QString::fromLatin1(sub)));
+        const int port = freePort();
+        QVERIFY(port > 0);
+        QFile ini(dir.filePath(QStringLiteral("Webcam.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%1\r\nSollsound=0\r\n")
+                      .arg(port).toUtf8());
+        ini.close();
+
+        QProcess program;
+        program.setProcessEnvironment(environment(dir.path()));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(J9_OUTPUT_DIR "/J9_Server"), {QStringLiteral("/autostarter")});
+        QVERIFY(program.waitForStarted(10000));
+
+        QNetworkAccessManager net;
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        Answer picture;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && program.state() == QProcess::Running) {
+            picture = fetch(net, base + QStringLiteral("cv.jpg"), 3000);
+            if (picture.status == 200)
+                break;
+            QTest::qWait(250);
+        }
+        QCOMPARE(picture.status, 200);
+        QVERIFY(picture.body.startsWith("\xFF\xD8"));
+
+        const Answer page = fetch(net, base + QStringLiteral("J9webcam.html"), 5000);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("<html") || page.body.contains("<HTML"));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+#endif
+    }
+
+private:
+    static QProcessEnvironment environment(const QString &appPath)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("J9_SPEECH"), QStringLiteral("off"));
+        env.insert(QStringLiteral("J9_PROMPTS"), QStringLiteral("auto"));
+        env.insert(QStringLiteral("J9_TESTPATTERN"), QStringLiteral("on"));
+        env.insert(QStringLiteral("J9_APP_PATH"), appPath);
+        return env;
+    }
+};
+
+QTEST_MAIN(TestProgramRun)
+#include "tst_programrun.moc"
