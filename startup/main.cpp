@@ -9,6 +9,11 @@
 #include "platform/Autostart.h"
 #include "platform/speech/Speech.h"
 #include "server/ServerControl.h"
+#include "server/ServerEngine.h"
+#include "server/ViewerListModel.h"
+#include "server/StatusMeters.h"
+#include "publish/WebRequests.h"
+#include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
 #include "startup/TermSignal.h"
@@ -21,10 +26,11 @@
 
 namespace {
 // What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
-MainHooks mainHooks(Speech &speech, bool &exitRequested)
+MainHooks mainHooks(ServerEngine &engine, bool &exitRequested)
 {
     MainHooks hooks;
-    SettingsWiring::wire(hooks, speech);
+    SettingsWiring::wire(hooks, engine.speech());
+    ServerWiring::wire(hooks, engine);
     // The exit may come while the start-up still runs its own event processing, before the
     // event loop exists; the flag ends the program there too.
     hooks.endProgram = [&exitRequested] {
@@ -59,15 +65,20 @@ int main(int argc, char *argv[])
     WidgetPrompts prompts;
     if (qEnvironmentVariable("J9_PROMPTS") != QStringLiteral("auto"))
         state.setPrompts(&prompts);
-    Speech speech(createEspeakBackend());
-    ServerControl server;
+    // The engine: capture, frame road, picture server, network, publishing, start and stop.
+    ServerEngine engine;
+    Speech &speech = engine.speech();
+    ServerControl &server = engine.serverControl();
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
     bool exitRequested = false;
 
     StartupHooks startup;
     startup.systemInfo.loadMain = [&] {
-        mainWindow = std::make_unique<MainWindow>(mainHooks(speech, exitRequested), &server, &speech, &tray);
+        mainWindow = std::make_unique<MainWindow>(mainHooks(engine, exitRequested), &server, &speech, &tray);
+        mainWindow->setViewerModel(&engine.viewerList());
+        mainWindow->bindMeters(engine.meters());
+        engine.webRequests().setMainWindowVisible([&] { return mainWindow && mainWindow->isVisible(); });
         return mainWindow->Form_Load();
     };
     startup.showMain = [&] {
@@ -85,10 +96,12 @@ int main(int argc, char *argv[])
     startup.systemInfo.languageText = [](const QString &section, const QString &key) {
         return settings().texts.text(section, key);
     };
-    settings().hooks.layoutStatusMeters = [&] {
+    // The engine serves the meter-layout hook (it refreshes every part's settings after a
+    // load); the window places its meters when the engine has laid them out.
+    QObject::connect(&engine, &ServerEngine::meterLayoutChanged, [&] {
         if (mainWindow)
             mainWindow->LayoutStatusMeters();
-    };
+    });
 
     QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
     QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });

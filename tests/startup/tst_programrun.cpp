@@ -14,12 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-// The capture side and the picture server are libraries; the program starts serving only once
-// its wiring point builds them behind ServerControl (startup/ServerWiring.h).
-#if __has_include("capture/FrameGrab.h") && __has_include("server/PictureServer.h") \
-    && __has_include("startup/ServerWiring.h")
-#define J9_SERVER_PARTS_PRESENT 1
-#endif
 
 namespace {
 [[maybe_unused]] int freePort()
@@ -84,11 +78,6 @@ private slots:
 
     void autostartServesAndExits()
     {
-#ifndef J9_SERVER_PARTS_PRESENT
-        QSKIP("The server start is not wired yet: capture (capture/FrameGrab.h) and the picture server "
-              "(server/PictureServer.h) must be built behind ServerControl by the program's wiring point "
-              "(startup/ServerWiring.h, used by startup/main.cpp); this test runs once that file exists.");
-#else
         QTemporaryDir dir;
         for (const char *sub : {"Language", "htdocs", "Bitmaps"})
             AppPaths::copyTree(QStringLiteral(J9_OUTPUT_DIR "/") + QString::fromLatin1(sub),
@@ -97,8 +86,14 @@ private slots:
         QVERIFY(port > 0);
         QFile ini(dir.filePath(QStringLiteral("Webcam.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%1\r\nSollsound=0\r\n")
-                      .arg(port).toUtf8());
+        // Bound to the loopback address as the manual second address, with the fast script on so
+        // that the server hands out the viewer page.
+        ini.write(QStringLiteral("[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%1\r\nSollsound=0\r\n"
+                                 "usesecondip=1\r\nmanusecondip=1\r\nsecondip=127.0.0.1\r\n"
+                                 "[Fast]\r\nactiv=1\r\nhtmlfile=%2\r\n")
+                      .arg(port)
+                      .arg(dir.filePath(QStringLiteral("htdocs/J9webcam.html")))
+                      .toUtf8());
         ini.close();
 
         QProcess program;
@@ -129,7 +124,6 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-#endif
     }
 
 private:

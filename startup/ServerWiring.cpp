@@ -1,0 +1,110 @@
+#include "startup/ServerWiring.h"
+
+#include "capture/DriverControl.h"
+#include "capture/FrameGrab.h"
+#include "capture/ImagingObjects.h"
+#include "capture/OverlaysPage.h"
+#include "common/OptionsModel.h"
+#include "common/Settings.h"
+#include "common/SettingsStore.h"
+#include "imgx/PrintTextAligned.h"
+#include "platform/capture/DeviceCaptureControl.h"
+#include "server/NetUtils.h"
+#include "server/PictureCapture.h"
+#include "server/PictureServer.h"
+#include "server/ServerEngine.h"
+
+#include <QFont>
+
+namespace {
+
+void fillList(const QString &name, const QStringList &items, int index)
+{
+    OptionControl *c = settings().model().find(name);
+    if (!c)
+        return;
+    c->clear();
+    for (const QString &item : items)
+        c->addItem(item);
+    c->setListIndex(index);
+}
+
+// The driver list draws on the monitor picture the window hands in, for the length of the call.
+void fillDriverList(ServerEngine &engine, QImage &monitor)
+{
+    DriverControlHooks &h = engine.driverControl().hooks();
+    const DriverControlHooks saved = h;
+    h.clearDriverList = [] { fillList(QStringLiteral("cbDriver"), {}, -1); };
+    h.addDriverItem = [](const QString &item) {
+        if (OptionControl *c = settings().model().find(QStringLiteral("cbDriver")))
+            c->addItem(item);
+    };
+    h.selectDriverItem = [](int index) {
+        if (OptionControl *c = settings().model().find(QStringLiteral("cbDriver")))
+            c->setListIndex(index);
+    };
+    h.showMonitorPicture = [&monitor](const QString &path) {
+        const QImage picture(path);
+        if (!picture.isNull())
+            monitor = picture.scaled(monitor.size());
+    };
+    h.printMonitorText = [&monitor](const QString &text) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(13);
+        PrintTextAligned(monitor, text, 1, false, font, QColor(255, 0, 0));
+    };
+    engine.driverControl().FillDriverList();
+    h = saved;
+}
+
+} // namespace
+
+namespace ServerWiring {
+
+void wire(MainHooks &hooks, ServerEngine &engine)
+{
+    hooks.FillFontLists = [] {
+        const FontLists lists = FillFontLists();
+        fillList(QStringLiteral("cmbfontname"), lists.cmbfontname, lists.fontIndex);
+        fillList(QStringLiteral("cmbFontSize"), lists.cmbFontSize, lists.sizeIndex);
+        return QString();
+    };
+    hooks.ListDialupEntries = [&engine] {
+        engine.netUtils().ListDialupEntries();
+        return QString();
+    };
+    hooks.DnsCheck = [&engine] {
+        engine.netUtils().DnsCheck();
+        return QString();
+    };
+    hooks.FillOverlayList = [] {
+        const SettingsMirror &m = settings().mirror;
+        const OverlayListItems items = FillOverlayList(settings().texts.PicOverlayCaption,
+                                                       settings().texts.TextOverlayCaption, m.PicOverlayOn,
+                                                       m.TextOverlayOn, m.EffectTable);
+        if (OptionControl *c = settings().model().find(QStringLiteral("ov_check_list"))) {
+            c->clear();
+            for (int i = 0; i < items.captions.size(); ++i)
+                c->addItem(items.captions.at(i), items.ticked.value(i));
+            c->setListIndex(items.currentIndex);
+        }
+        return QString();
+    };
+    hooks.allocatePicBuffer = [&engine](int) {
+        engine.pictureServer().capture().initBuffer();
+        return QString();
+    };
+    hooks.emptyViewers = [&engine] {
+        engine.pictureServer().clearViewers();
+        return QString();
+    };
+    hooks.setCapturePreview = [&engine](bool on) { engine.captureControl().setPreview(on); };
+    hooks.setPreviewStretch = [&engine](bool on) { engine.captureControl().setStretch(on); };
+    hooks.setPreviewRate = [&engine](int rate) { engine.captureControl().setPreviewRate(rate); };
+    hooks.DriverOk = [&engine] { return engine.driverControl().DriverOk; };
+    hooks.FillDriverList = [&engine](QImage &monitor) { fillDriverList(engine, monitor); };
+    hooks.GrabFrame = [&engine] { return engine.frameGrab().GrabFrame(); };
+    hooks.previewFrame = [] { return imagingObjects().PreviewImage.image(); };
+}
+
+} // namespace ServerWiring
