@@ -52,8 +52,21 @@ Resolution resolve(const QString &exeDir, const QStringList &shareDirs)
     const QString forced = qEnvironmentVariable("J9_APP_PATH");
     if (!forced.isEmpty()) {
         r.appPath = QDir::cleanPath(QFileInfo(forced).absoluteFilePath());
-        if (!QDir().mkpath(r.appPath))
+        if (!QDir().mkpath(r.appPath)) {
             r.error = QStringLiteral("J9_APP_PATH %1 cannot be created").arg(r.appPath);
+            return r;
+        }
+        // A fresh folder gets the shipped data, as the user's own copy would.
+        if (!holdsData(r.appPath)) {
+            QStringList sources{exeDir};
+            sources << shareDirs;
+            for (const QString &src : sources) {
+                if (holdsData(src) && QDir::cleanPath(src) != r.appPath) {
+                    r.seeded = copyTree(src, r.appPath);
+                    break;
+                }
+            }
+        }
         return r;
     }
     if (holdsData(exeDir) && isWritableDir(exeDir)) {

@@ -139,7 +139,8 @@ void OptionsModel::applyDesignValues()
         ctl.setRange(0, s.max);
         ctl.setValue(s.value);
     }
-    for (const char *n : {"schowerr", "chk_user_sound", "chk_user_tracker"})
+    // The live picture shows from the first start: a preview that is off looks like a dead camera.
+    for (const char *n : {"schowerr", "chk_user_sound", "chk_user_tracker", "chkPreview", "chkStretch"})
         c(QLatin1String(n)).setValue(1);
     c(QStringLiteral("getip2(0)")).setValue(1);
     c(QStringLiteral("highend_listing(0)")).setValue(1);

@@ -4,9 +4,11 @@
 #include "common/AppState.h"
 #include "common/Registry.h"
 #include "common/SettingsStore.h"
+#include "mainwindow/CapturePreview.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/Autostart.h"
+#include "platform/capture/DeviceCaptureControl.h"
 #include "platform/speech/Speech.h"
 #include "server/ServerControl.h"
 #include "server/ServerEngine.h"
@@ -76,6 +78,7 @@ int main(int argc, char *argv[])
     StartupHooks startup;
     startup.systemInfo.loadMain = [&] {
         mainWindow = std::make_unique<MainWindow>(mainHooks(engine, exitRequested), &server, &speech, &tray);
+        mainWindow->setCaptureWidget(new CapturePreview(engine.captureControl()));
         mainWindow->setViewerModel(&engine.viewerList());
         mainWindow->bindMeters(engine.meters());
         engine.webRequests().setMainWindowVisible([&] { return mainWindow && mainWindow->isVisible(); });

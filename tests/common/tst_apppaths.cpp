@@ -36,6 +36,16 @@ private slots:
         QVERIFY(r.error.isEmpty());
         QCOMPARE(r.appPath, forced);
         QVERIFY(QFileInfo(forced).isDir());
+
+        // A fresh override folder is seeded with the shipped data.
+        const QString exe = m_dir.filePath(QStringLiteral("exe2"));
+        makeDataFolder(exe);
+        const QString fresh = m_dir.filePath(QStringLiteral("forced/fresh"));
+        qputenv("J9_APP_PATH", fresh.toUtf8());
+        const AppPaths::Resolution seeded = AppPaths::resolve(exe, {});
+        QCOMPARE(seeded.appPath, fresh);
+        QVERIFY(seeded.seeded);
+        QVERIFY(QFile::exists(fresh + QStringLiteral("/Language/English/language.ini")));
     }
 
     void writableProgramFolderIsUsed()

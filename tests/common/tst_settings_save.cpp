@@ -200,7 +200,7 @@ private slots:
         f->c(QStringLiteral("Slider_Framerate")).setValue(7);
         f->c(QStringLiteral("txtport")).setText(QStringLiteral("4000"));
         SaveSettings(false);
-        QCOMPARE(f->iniBytes(), QByteArray("[Options]\nFramerate=7\nCam_Driver_Index=-1\nPreview=0\nStretchPreview=0\nAutoCenter=0\n"));
+        QCOMPARE(f->iniBytes(), QByteArray("[Options]\nFramerate=7\nCam_Driver_Index=-1\nPreview=1\nStretchPreview=1\nAutoCenter=0\n"));
         QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
     }
 
