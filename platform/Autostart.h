@@ -1,7 +1,7 @@
 #pragma once
 // The autostart entry as the desktop keeps it: a desktop entry in
-// $XDG_CONFIG_HOME/autostart/J9_Server.desktop (freedesktop Desktop Application Autostart
-// Specification). The registry layer's Run value "CV J9" reads and writes it as the command
+// $XDG_CONFIG_HOME/autostart/J9_Server.desktop (the freedesktop autostart
+// rules). The registry layer's Run value "CV J9" reads and writes it as the command
 // line "\"/path/J9_Server\" /autostarter".
 
 #include "common/AutostartEntry.h"

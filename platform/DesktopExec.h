@@ -1,5 +1,5 @@
 #pragma once
-// The Exec line of a desktop entry (freedesktop Desktop Entry Specification): arguments in
+// The Exec line of a desktop entry (the freedesktop desktop-entry rules): arguments in
 // double quotes with '"', '`', '$' and '\' escaped, '%' doubled, and the string escapes of the
 // entry file applied on top. Reading undoes both levels.
 
