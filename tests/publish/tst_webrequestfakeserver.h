@@ -8,6 +8,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class WebRequestFakeServer {
 public:
@@ -78,7 +79,9 @@ private:
         reply += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n" + page.body;
         socket->write(reply);
-        socket->disconnectFromHost();
+        // Let the client close first: a close that races the client's own bookkeeping makes Qt
+        // send the same request again, which would show up as an extra target.
+        QTimer::singleShot(500, socket, [socket] { socket->disconnectFromHost(); });
     }
 
     QHash<QByteArray, Page> m_pages;
