@@ -1,6 +1,7 @@
 #include "publish/ListingAccountFlow.h"
 
 #include "common/AppState.h"
+#include "common/UiBusyScope.h"
 #include "common/EventLog.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
@@ -8,18 +9,6 @@
 
 namespace {
 
-// Holds UiBusy for a handler and gives back the value it found, so a nested handler does not
-// clear the flag under its caller.
-class BusyScope {
-public:
-    BusyScope() : m_saved(app().flags.UiBusy) { app().flags.UiBusy = true; }
-    ~BusyScope() { app().flags.UiBusy = m_saved; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool m_saved;
-};
 
 PromptAnswer ask(const QString &text, PromptButtons buttons, PromptIcon icon)
 {
@@ -146,7 +135,7 @@ void ListingAccountFlow::high_scriptactiv_chk_Click()
     if (m_inActiveBoxHandler)
         return;
     m_inActiveBoxHandler = true;
-    BusyScope busy;
+    UiBusyScope busy;
     // Each Yes checks the account once more; the question returns until a login succeeds or
     // the user declines.
     while (m_tried && activeBox().intValue() == 1 && box(0).fillColor() != kColourConfirmed) {

@@ -1,6 +1,7 @@
 #include "publish/ListingPage.h"
 
 #include "common/AppState.h"
+#include "common/UiBusyScope.h"
 #include "common/EventLog.h"
 #include "common/OptionsModel.h"
 #include "common/ServiceHosts.h"
@@ -15,16 +16,6 @@
 
 namespace {
 
-class BusyScope {
-public:
-    BusyScope() : m_saved(app().flags.UiBusy) { app().flags.UiBusy = true; }
-    ~BusyScope() { app().flags.UiBusy = m_saved; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool m_saved;
-};
 
 bool german() { return app().LanguageName == QStringLiteral("Deutsch"); }
 
@@ -116,7 +107,7 @@ void ListingPage::scripttab_Click(int tab)
 
 void ListingPage::high_default_btn_Click(int index)
 {
-    BusyScope busy;
+    UiBusyScope busy;
     const QString page = app().AppPath + QStringLiteral("/htdocs/J9webcam.html");
     switch (index) {
     case 0: box(5).setText(hosts().offlinePicture()); break;
@@ -132,7 +123,7 @@ void ListingPage::high_default_btn_Click(int index)
 
 void ListingPage::high_userakt_btn_Click()
 {
-    BusyScope busy;
+    UiBusyScope busy;
     m_account.ListingAccount();
 }
 
@@ -148,7 +139,7 @@ void ListingPage::announce()
 
 void ListingPage::high_vorschau_btn_Click()
 {
-    BusyScope busy;
+    UiBusyScope busy;
     if (settings().mirror.ListingEmail.isEmpty()) {
         if (box(2).text().isEmpty())
             warn(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler18")));
@@ -171,7 +162,7 @@ void ListingPage::high_vorschau_btn_Click()
 
 void ListingPage::high_Camtest_btn_Click()
 {
-    BusyScope busy;
+    UiBusyScope busy;
     if (!app().flags.ServerRunning && german() && m_client.env().showMessages())
         warn(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler16")));
     announce();

@@ -1,6 +1,7 @@
 #include "publish/Publisher.h"
 
 #include "common/AppState.h"
+#include "common/UiBusyScope.h"
 #include "common/EventLog.h"
 #include "publish/Templates.h"
 
@@ -12,11 +13,6 @@ using Templates::Fill;
 
 namespace {
 
-// Holds UiBusy for the length of a script run, whichever way it ends.
-struct BusyScope {
-    BusyScope() { app().flags.UiBusy = true; }
-    ~BusyScope() { app().flags.UiBusy = false; }
-};
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -63,7 +59,7 @@ QString Publisher::testPageAddress() const
 
 void Publisher::RunFastScript(const QString &templatePath, bool preview)
 {
-    BusyScope busy;
+    UiBusyScope busy;
     if (!QFileInfo(templatePath).isFile()) {
         warn(templatePath + QStringLiteral(" dont exists !"));
         return;
@@ -101,7 +97,7 @@ void Publisher::std_Camtest_btn_Click(const QString &offlinePictureBox)
 
 void Publisher::runTestPages(const QString &offlinePictureBox, const QString &prefix)
 {
-    BusyScope busy;
+    UiBusyScope busy;
     const QString appPath = app().AppPath;
     const QString temp = Templates::tempFolder(appPath);
     copyOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
@@ -155,7 +151,7 @@ QByteArray Publisher::buildScript(const StandardScriptInputs &in, const QString 
 
 bool Publisher::RunStandardScript(const StandardScriptInputs &in)
 {
-    BusyScope busy;
+    UiBusyScope busy;
     const QString appPath = app().AppPath;
     const QString scriptTemplate = appPath + QStringLiteral("/htdocs/script.txt");
     for (const QString &source : {scriptTemplate, in.pageTemplate, in.offlinePicture}) {
@@ -212,7 +208,7 @@ QString Publisher::standard_txtbtn_ButtonClick(int index, const QString &boxText
 {
     if (index < 0 || index > 2 || !m_env.chooseFile)
         return boxText;
-    BusyScope busy;
+    UiBusyScope busy;
     const QString filter = index == 1
         ? QStringLiteral("All Jpegs (*.jpg *.jpeg)")
         : QStringLiteral("All HTML Files (*.html *.htm *.php *.php3 *.php4 *.php5 *.asp)");
