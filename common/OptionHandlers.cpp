@@ -94,8 +94,11 @@ void OptionHandlers::chkStart_Click()
         return;
     }
     c("chkStart_minimiert").setEnabled(on);
-    if (!on)
+    if (!on) {
         c("chkStart_minimiert").setValue(0);
+        return;
+    }
+    // The notice tells what starting with the desktop means; switching it off needs none.
     warn(QStringLiteral("main"), QStringLiteral("Message4"));
 }
 

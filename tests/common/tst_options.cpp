@@ -172,6 +172,40 @@ private slots:
         QCOMPARE(app().scriptedPrompts().asked.size(), boxes);
     }
 
+    // The start-with-the-desktop notice belongs to switching it on; switching it off shows
+    // nothing, but still clears the entry and the minimised start.
+    void startNoticeOnlyWhenTicked_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("autostartOn");
+        QTest::newRow("ticked") << 0 << 1 << 1 << true;
+        QTest::newRow("unticked") << 1 << 0 << 0 << false;
+    }
+    void startNoticeOnlyWhenTicked()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, boxes);
+        QFETCH(bool, autostartOn);
+        c("chkStart").setValue(from);
+        c("chkStart_minimiert").setValue(from);
+        app().flags.MainActivated = true;
+        settings().mirror.ShowMessages = 1;
+        settings().texts.set(QStringLiteral("main"), QStringLiteral("Message4"), QStringLiteral("m4"));
+        app().scriptedPrompts().asked.clear();
+        const int callsBefore = f->hooks.autostartCalls;
+        c("chkStart").setValue(to);
+        QCOMPARE(app().scriptedPrompts().asked.size(), boxes);
+        if (boxes)
+            QCOMPARE(app().scriptedPrompts().asked.first(), QStringLiteral("m4"));
+        QCOMPARE(f->hooks.autostartCalls, callsBefore + 1);
+        QCOMPARE(f->hooks.autostartValues.last(), autostartOn);
+        QCOMPARE(c("chkStart_minimiert").isEnabled(), autostartOn);
+        QCOMPARE(c("chkStart_minimiert").intValue(), autostartOn ? from : 0);
+    }
+
     // A failed autostart change puts the box back and shows no notice.
     void autostartFailureRevertsTheBox()
     {
