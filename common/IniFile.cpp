@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -23,6 +24,26 @@ QHash<QString, CacheEntry> &cache()
 
 QString cacheKey(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
+struct Refusal {
+    QString why;
+    bool reported = false;
+};
+
+// Files that exist but could not be read, with the reason.
+QHash<QString, Refusal> &refused()
+{
+    static QHash<QString, Refusal> r;
+    return r;
+}
+
+void refuse(const QString &key, const QString &why)
+{
+    if (!refused().contains(key))
+        refused().insert(key, Refusal{why, false});
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 } // namespace
 
 namespace IniFile {
@@ -30,18 +51,76 @@ namespace IniFile {
 IniDocument load(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
     const QString key = cacheKey(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!info.isFile()) {
+        refuse(key, info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a plain file"));
+        return {};
+    }
     auto it = cache().constFind(key);
     if (it != cache().constEnd() && it->size == info.size() && it->modified == info.lastModified())
         return it->doc;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        refuse(key, f.errorString());
         return {};
-    CacheEntry e{info.size(), info.lastModified(), IniDocument::fromBytes(f.readAll())};
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        refuse(key, f.errorString());
+        return {};
+    }
+    CacheEntry e{info.size(), info.lastModified(), IniDocument::fromBytes(bytes)};
     cache().insert(key, e);
     return e.doc;
+}
+
+FileState state(const QString &path)
+{
+    load(path);
+    if (refused().contains(cacheKey(path)))
+        return FileState::Unreadable;
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink() ? FileState::Readable : FileState::Missing;
+}
+
+QString takeUnreportedFailure(const QString &path)
+{
+    auto it = refused().find(cacheKey(path));
+    if (it == refused().end() || it->reported)
+        return {};
+    it->reported = true;
+    return it->why;
+}
+
+bool isRefused(const QString &path) { return refused().contains(cacheKey(path)); }
+
+Restrict restrictToOwner(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return Restrict::Failed;
+    const QFileDevice::Permissions allowed = kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if ((info.permissions().toInt() & ~allowed.toInt()) == 0)
+        return Restrict::AlreadyStrict;
+    return QFile::setPermissions(path, kOwnerOnly) ? Restrict::Tightened : Restrict::Failed;
+}
+
+QStringList removeLeftoverSaves(const QString &path)
+{
+    const QFileInfo info(path);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    QStringList removed;
+    const QDir dir = info.absoluteDir();
+    for (const QFileInfo &candidate : dir.entryInfoList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        if (candidate.isSymLink() || !leftover.match(candidate.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(candidate.absoluteFilePath()))
+            removed << candidate.fileName();
+    }
+    return removed;
 }
 
 bool save(const QString &path, const IniDocument &doc)
@@ -49,15 +128,18 @@ bool save(const QString &path, const IniDocument &doc)
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         return false;
+    // What could not be read must not be replaced by the little the program knows of it.
+    if (isRefused(path) || (info.exists() && !info.isFile()))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.setPermissions(kOwnerOnly);
     f.write(doc.toBytes());
     if (!f.commit())
         return false;
     // QSaveFile keeps an existing file's mode; the settings hold passwords, so insist on 0600.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, kOwnerOnly);
     const QFileInfo after(path);
     cache().insert(cacheKey(path), CacheEntry{after.size(), after.lastModified(), doc});
     return true;
@@ -83,6 +165,10 @@ bool removeKey(const QString &path, const QString &section, const QString &key)
     return save(path, doc);
 }
 
-void clearCache() { cache().clear(); }
+void clearCache()
+{
+    cache().clear();
+    refused().clear();
+}
 
 } // namespace IniFile

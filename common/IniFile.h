@@ -17,7 +17,31 @@ bool write(const QString &path, const QString &section, const QString &key, cons
 bool removeKey(const QString &path, const QString &section, const QString &key);
 
 IniDocument load(const QString &path);
+// Refused (false) for a file that exists but could not be read: it is never replaced by what
+// little the program knows of it, for as long as the program runs.
 bool save(const QString &path, const IniDocument &doc);
+// Forgets the cached documents and the refused files (a new start, for tests).
 void clearCache();
+
+enum class FileState {
+    Missing,     // no file: every key reads empty
+    Readable,
+    Unreadable,  // something is there but could not be read; it is kept as it is
+};
+// Reads the file (or takes it from the cache) and tells which of the three it was.
+FileState state(const QString &path);
+// Why the file could not be read, the first time it is asked after the failure; empty
+// afterwards and for a file without a failure, so that the failure is reported once.
+QString takeUnreportedFailure(const QString &path);
+// True when saves to the file are refused because it could not be read.
+bool isRefused(const QString &path);
+
+enum class Restrict { AlreadyStrict, Tightened, Failed };
+// Leaves the file readable and writable by its owner only. A file that already is that strict
+// is left alone.
+Restrict restrictToOwner(const QString &path);
+// Removes the temporary files that an atomic save of the file leaves behind when it is cut
+// off (the file's name, a dot and six letters or digits) and returns their names.
+QStringList removeLeftoverSaves(const QString &path);
 
 } // namespace IniFile

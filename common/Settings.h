@@ -14,6 +14,9 @@ void CheckSettingsChanged();
 
 namespace SettingsLoad {
 // The parts of LoadSettings, in its order.
+// Removes leftovers of an interrupted save (at start-up), reports a file that cannot be read
+// (once) and makes a readable file its owner's only.
+void checkSettingsFile();
 void chooseLanguage();
 void loadOptions();
 void loadPictureFolder();

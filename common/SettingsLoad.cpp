@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/FileTests.h"
+#include "common/IniFile.h"
 #include "common/EventLog.h"
 #include "common/Language.h"
 #include "common/OptionHandlers.h"
@@ -113,12 +114,22 @@ void loadConnection()
         c("rascombo").setEnabled(m.KeepConnection == 1 && m.Reconnection == 1);
 }
 
-int knobAngle(const char *key, int emptyAngle, int current)
+// A knob writes whole degrees of one turn. Any other stored angle was not written by the knob
+// and gets the knob's default; keeping the angle from before the load would turn the knob to
+// its lowest value (a viewer limit of 1).
+int knobAngle(const char *key, int emptyAngle)
 {
     const QString raw = read(kOptions, QLatin1String(key));
     if (raw.isEmpty())
         return emptyAngle;
-    return SettingsCodec::fit16(SettingsCodec::lenient(raw)).value_or(current);
+    const long long angle = SettingsCodec::lenient(raw);
+    if (angle >= 0 && angle < 360)
+        return int(angle);
+    LogStatus(QStringLiteral("Webcam.ini [Options] %1=%2 is not a knob angle; %3 is used")
+                  .arg(QLatin1String(key))
+                  .arg(angle)
+                  .arg(emptyAngle));
+    return emptyAngle;
 }
 
 // "1" for a non-zero number, "0" for zero; the box follows.
@@ -142,6 +153,40 @@ void loadPassword(const char *key, QString &stored, const char *box)
 } // namespace
 
 namespace SettingsLoad {
+
+void checkSettingsFile()
+{
+    const QString path = app().IniFile;
+    // A save cut off by a crash or a kill leaves its temporary file beside the settings; the
+    // settings themselves are whole (the save replaces them in one step only when complete).
+    if (!app().flags.MainActivated) {
+        for (const QString &name : IniFile::removeLeftoverSaves(path))
+            LogStatus(QStringLiteral("Removed the leftover of an interrupted settings save: ") + name);
+    }
+    switch (IniFile::state(path)) {
+    case IniFile::FileState::Missing: return;
+    case IniFile::FileState::Unreadable: {
+        const QString why = IniFile::takeUnreportedFailure(path);
+        if (!why.isEmpty())
+            LogStatus(QStringLiteral("The settings file could not be read (%1): it is kept as it is, and no setting "
+                                     "is saved until the program is started again. ")
+                          .arg(why)
+                          + path);
+        return;
+    }
+    case IniFile::FileState::Readable: break;
+    }
+    // The file holds passwords: one made by hand, or copied in, may be readable by others.
+    switch (IniFile::restrictToOwner(path)) {
+    case IniFile::Restrict::AlreadyStrict: break;
+    case IniFile::Restrict::Tightened:
+        LogStatus(QStringLiteral("The settings file was readable by others; it is now readable by its owner only."));
+        break;
+    case IniFile::Restrict::Failed:
+        LogStatus(QStringLiteral("The settings file is readable by others and could not be restricted: ") + path);
+        break;
+    }
+}
 
 void chooseLanguage()
 {
@@ -184,8 +229,8 @@ void loadPictureFolder()
 
 void loadStartAndPasswords()
 {
-    app().JpegKnobAngle = knobAngle("JPG_Qualitaet", 234, app().JpegKnobAngle);
-    app().UserKnobAngle = knobAngle("User_Max", 177, app().UserKnobAngle);
+    app().JpegKnobAngle = knobAngle("JPG_Qualitaet", 234);
+    app().UserKnobAngle = knobAngle("User_Max", 177);
     SettingsMirror &m = settings().mirror;
     const QString autostart = read(kOptions, QStringLiteral("Autostart"));
     if (!autostart.isEmpty()) {
@@ -226,6 +271,7 @@ void loadScripts()
 void LoadSettings()
 {
     using namespace SettingsLoad;
+    checkSettingsFile();
     chooseLanguage();
     LoadLanguage();
     app().flags.IsYuv2 = SettingsCodec::lenient(read(QStringLiteral("wizard"), QStringLiteral("isyuv2"))) != 0;

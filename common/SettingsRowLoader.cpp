@@ -1,9 +1,11 @@
 #include "common/SettingsRowLoader.h"
 
 #include "common/AppState.h"
+#include "common/EventLog.h"
 #include "common/Ini.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
+#include "common/Numbers.h"
 
 using namespace SettingsSchema;
 
@@ -74,6 +76,28 @@ void loadText(const Row &row, const QString &text)
         ctl.setText(v);
 }
 
+// A number outside its control's range is brought to the nearer bound, with one line in the
+// event log: a hand-edited buffer size of -5 or 32767, or a negative capture interval, would
+// otherwise leave the server without a picture, starve the computer, or spin the capture.
+long long clampToRange(const Row &row, long long v)
+{
+    if (row.rangeControl.isEmpty())
+        return v;
+    const OptionControl &range = settings().model().c(row.rangeControl);
+    const long long low = j9::roundToInt(range.minimum());
+    const long long high = j9::roundToInt(range.maximum());
+    if (v >= low && v <= high)
+        return v;
+    const long long used = v < low ? low : high;
+    LogStatus(QStringLiteral("Webcam.ini [%1] %2=%3 is outside %4 to %5; %6 is used")
+                  .arg(row.section, row.key)
+                  .arg(v)
+                  .arg(low)
+                  .arg(high)
+                  .arg(used));
+    return used;
+}
+
 } // namespace
 
 QString read(const QString &section, const QString &key) { return ReadIni(app().IniFile, section, key); }
@@ -102,7 +126,7 @@ QString loadRow(const Row &row)
         number = SettingsCodec::lenient(text);
     if (!number)
         return raw;
-    const std::optional<int> v = fitWidth(row, *number);
+    const std::optional<int> v = fitWidth(row, clampToRange(row, *number));
     if (!v)
         return raw;
     row.stored(settings().mirror) = *v;

@@ -93,6 +93,9 @@ bool Batch::commit()
     batch().dirty = false;
     if (IniFile::save(app().IniFile, batch().doc))
         return true;
+    // An unreadable file was reported when it was read; saving is simply off for this run.
+    if (IniFile::isRefused(app().IniFile))
+        return false;
     LogStatus(QStringLiteral("settings file could not be written: ") + app().IniFile);
     return false;
 }

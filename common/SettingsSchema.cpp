@@ -35,6 +35,8 @@ struct Builder {
         Row &r = add(key, e, control);
         r.stored = stored;
         r.width = w;
+        if (e == Encoding::Slider)
+            r.rangeControl = control;
         return r;
     }
     Row &text(const QString &key, const QString &control, TextRef stored, Encoding e = Encoding::Typed)
@@ -174,7 +176,7 @@ void overlayRows(Builder &b)
     b.twin(QStringLiteral("fonteffect0"), INT(FontEffect[0]), INT(FontEffectEdit[0]));
     b.twin(QStringLiteral("fonteffect1"), INT(FontEffect[1]), INT(FontEffectEdit[1]));
     b.twin(QStringLiteral("fonteffect2"), INT(FontEffect[2]), INT(FontEffectEdit[2]));
-    b.twin(QStringLiteral("txt_alpha"), INT(TextAlpha), INT(TextAlphaEdit));
+    b.twin(QStringLiteral("txt_alpha"), INT(TextAlpha), INT(TextAlphaEdit)).rangeControl = QStringLiteral("txt_opaciti_slider");
     b.twin(QStringLiteral("txt_antialias"), INT(TextAntialias), INT(TextAntialiasEdit));
 }
 

@@ -51,6 +51,9 @@ struct Row {
     TextRef storedText = nullptr;
     IntRef edit = nullptr;    // the edited twin, set with the stored value on loading
     QString emptyDefault;     // used when the key reads empty; null means keep
+    // The control whose range a loaded number must lie in: sliders have their own; a twin
+    // names the slider that edits it. Empty: the number has no range of its own.
+    QString rangeControl;
     bool secret = false;      // a password: never shown or logged
 };
 

@@ -166,13 +166,15 @@ private slots:
         QCOMPARE(f->c(QStringLiteral("Shape7")).fillColor(), 255u);
     }
 
-    void sixteenBitOverflowChangesNothing()
+    // Numbers beyond 16 bits are out of every control's range: the slider's bound, the knob's
+    // default (see tst_settings_ranges for the whole table).
+    void sixteenBitOverflowTakesTheRange()
     {
         f->writeIni("[Options]\nmaxpicbuffer=70000\nJPG_Qualitaet=99999\n");
         LoadSettings();
-        QCOMPARE(settings().mirror.PicBufferCount, 0);
-        QCOMPARE(f->c(QStringLiteral("Slider_Pic_Puffer")).value(), 5.0);
-        QCOMPARE(app().JpegKnobAngle, 120);
+        QCOMPARE(settings().mirror.PicBufferCount, 50);
+        QCOMPARE(f->c(QStringLiteral("Slider_Pic_Puffer")).value(), 50.0);
+        QCOMPARE(app().JpegKnobAngle, 234);
     }
 
     void firstAddress_data()
