@@ -75,10 +75,10 @@ void restoreFirstAddress()
     OptionControl &list = c("txtip1");
     const QString raw = read(kOptions, QStringLiteral("usefirstip"));
     if (raw.isEmpty()) {
-        if (list.count() >= 2)
-            list.setTicked(1, true);
-        else if (list.count() == 1)
-            list.setTicked(0, true);
+        // No choice stored yet: the first entry, the computer's first address. The entry after
+        // the addresses is the "IP n" placeholder, on which a fresh install would never listen.
+        for (int i = 0; i < list.count(); ++i)
+            list.setTicked(i, i == 0);
         return;
     }
     const long long wanted = SettingsCodec::lenient(raw);

@@ -78,7 +78,23 @@ QString NetUtils::DnsCheck()
     entries << NetUtilsRules::placeholderEntry(int(entries.size()));
     m_controls.setLocalAddresses(entries);
     const int index = tickChosen(entries, [this](int i) { return m_controls.tickLocalAddress(i); });
+    m_localEntries = entries;
+    m_localIndex = index;
     return entries.value(index);
+}
+
+QString NetUtils::ListenAddress(bool logFallBack)
+{
+    const QString chosen = DnsCheck();
+    // The "IP n" entry stands for an address still to come (a dial-up line); a start with it,
+    // or with an entry the computer no longer has, serves on the first real address instead
+    // of not listening at all. The address check moves the server once the address is there.
+    const NetUtilsRules::ListenChoice choice = NetUtilsRules::listenAddress(m_localEntries, m_localIndex);
+    if (choice.address.isEmpty())
+        return chosen;
+    if (choice.fellBack && logFallBack)
+        LogStatus(chosen + QStringLiteral(" is not an address of this computer; listening on ") + choice.address);
+    return choice.address;
 }
 
 QString NetUtils::DnsCheckWizard()
@@ -128,7 +144,7 @@ void NetUtils::CheckIP(bool refresh)
     LogStatus(QStringLiteral("IP check."));
     if (app().flags.ServerRunning && m_settings.KeepConnection() == 1)
         MaintainConnection();
-    const QString local = DnsCheck();
+    const QString local = ListenAddress(false);
 
     NetUtilsRules::CheckIpInput in;
     in.serverRunning = app().flags.ServerRunning;

@@ -45,6 +45,9 @@ public:
 
     QString DnsCheck();
     QString DnsCheckWizard();
+    // The address the server listens on: `DnsCheck`'s choice when it is one of the computer's
+    // addresses, else the first real one (with one line in the event log when `logFallBack`).
+    QString ListenAddress(bool logFallBack);
     void CheckIP(bool refresh);
     // The second-address button: looks the second address up (or reads it) whatever
     // `UseSecondIp` holds, without restarting the server.
@@ -73,4 +76,6 @@ private:
     NetworkControls &m_controls;
     Dialup &m_dialup;
     NetUtilsHooks m_hooks;
+    QStringList m_localEntries;  // the local-address list of the last DnsCheck
+    int m_localIndex = 0;        // and its ticked entry
 };

@@ -26,7 +26,25 @@ int chosenEntry(int entryCount, int firstIpIndex)
 {
     if (firstIpIndex >= 0 && firstIpIndex < entryCount)
         return firstIpIndex;
-    return entryCount > 1 ? 1 : 0;
+    return 0;
+}
+
+ListenChoice listenAddress(const QStringList &entries, int chosen)
+{
+    ListenChoice out;
+    const QString wanted = entries.value(chosen);
+    if (isValidIpv4(wanted)) {
+        out.address = wanted;
+        return out;
+    }
+    out.fellBack = true;
+    for (const QString &entry : entries) {
+        if (isValidIpv4(entry)) {
+            out.address = entry;
+            break;
+        }
+    }
+    return out;
 }
 
 bool isValidIpv4(const QString &text)

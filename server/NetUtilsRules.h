@@ -17,9 +17,18 @@ QStringList pickIpv4(const QList<QHostAddress> &addresses);
 // number of addresses plus 1.
 QString placeholderEntry(int addressCount);
 
-// The entry to tick: `firstIpIndex` when the list has it, else 1 when the list holds more
-// than one entry, else 0.
+// The entry to tick: `firstIpIndex` when the list has it, else the first entry, which is the
+// computer's first real address whenever it has one.
 int chosenEntry(int entryCount, int firstIpIndex);
+
+// The address a start listens on, from the local-address list and its chosen entry: the entry
+// itself when it is one of the computer's addresses, else (the "IP n" placeholder, or an entry
+// that is gone) the first real address. Empty when the list holds no real address at all.
+struct ListenChoice {
+    QString address;
+    bool fellBack = false;  // the chosen entry could not be used
+};
+ListenChoice listenAddress(const QStringList &entries, int chosen);
 
 // Four decimal numbers 0..255 joined by dots, nothing else (no blanks, signs, leading zeros).
 bool isValidIpv4(const QString &text);

@@ -96,7 +96,7 @@ bool ServerControl::StartListening()
         return false;
     if (m_parts.net)
         m_parts.net->CheckInternet();
-    const QString address = m_parts.net ? m_parts.net->DnsCheck() : QString();
+    const QString address = m_parts.net ? m_parts.net->ListenAddress(true) : QString();
     SettingsMirror &m = settings().mirror;
     if (m.UseSecondIp == 1)
         m.SecondIp = settings().model().c(QStringLiteral("txtip")).text();

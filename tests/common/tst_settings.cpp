@@ -184,7 +184,7 @@ private slots:
         QTest::addColumn<int>("firstIp");
         QTest::newRow("index 1") << QByteArray("usefirstip=1\n") << "-x" << 1;
         QTest::newRow("index 5 ticks none") << QByteArray("usefirstip=5\n") << "--" << 7;
-        QTest::newRow("empty ticks entry 1") << QByteArray("x=1\n") << "-x" << 7;
+        QTest::newRow("empty ticks the first address") << QByteArray("x=1\n") << "x-" << 7;
         QTest::newRow("second address on: not read") << QByteArray("usesecondip=1\nusefirstip=0\n") << "--" << 7;
     }
     void firstAddress()

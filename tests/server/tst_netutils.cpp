@@ -114,6 +114,7 @@ private slots:
     void dnsCheck();
     void dnsCheckWizard();
     void checkIpRestartsOnChangedAddress();
+    void placeholderListensOnTheFirstAddress();
     void checkIpKeepsStatusWithoutRestart();
     void checkIpIsNotReentered();
     void periodicCheckTakesTypedSecondAddress();
@@ -141,7 +142,7 @@ void TestNetUtils::dnsCheck_data()
     QTest::newRow("one address") << QStringList{"10.0.0.2"} << 0 << false << QStringList{"10.0.0.2", "IP 2"} << 0 << 1;
     QTest::newRow("placeholder chosen") << QStringList{"10.0.0.2"} << 1 << false << QStringList{"10.0.0.2", "IP 2"} << 1 << 1;
     QTest::newRow("index 5 of 3 falls back")
-        << QStringList{"10.0.0.2", "192.168.1.4"} << 5 << false << QStringList{"10.0.0.2", "192.168.1.4", "IP 3"} << 1 << 2;
+        << QStringList{"10.0.0.2", "192.168.1.4"} << 5 << false << QStringList{"10.0.0.2", "192.168.1.4", "IP 3"} << 0 << 2;
     QTest::newRow("no address") << QStringList{} << 3 << false << QStringList{"IP 1"} << 0 << 0;
     QTest::newRow("running: no wait lines") << QStringList{"10.0.0.2"} << 0 << true << QStringList{"10.0.0.2", "IP 2"} << 0 << 0;
 }
@@ -193,6 +194,30 @@ void TestNetUtils::checkIpRestartsOnChangedAddress()
     QCOMPARE(app().lblDriver.text(), QStringLiteral("IP check."));
     QVERIFY(!rig.net.IpCheckBusy);
     QVERIFY(rig.requests.calls.isEmpty());
+}
+
+// A stored choice of the "IP n" entry serves on the first real address, says so once, and the
+// periodic check does not take that for a changed address; once the awaited address exists
+// the check moves the server onto it.
+void TestNetUtils::placeholderListensOnTheFirstAddress()
+{
+    Rig rig;
+    rig.addresses = {QStringLiteral("10.0.0.2")};
+    rig.settings.firstIpIndex = 1;
+    QCOMPARE(rig.net.ListenAddress(true), QStringLiteral("10.0.0.2"));
+    QCOMPARE(rig.controls.tickedLocal, 1);
+    QCOMPARE(logCount(QStringLiteral("IP 2 is not an address of this computer; listening on 10.0.0.2")), 1);
+
+    app().flags.ServerRunning = true;
+    app().CurrentIp = QStringLiteral("10.0.0.2");
+    LogStatus(QStringLiteral("Webcam started"));
+    rig.net.CheckIP(false);
+    QVERIFY(rig.events.isEmpty());
+    QCOMPARE(logCount(QStringLiteral("IP 2 is not an address of this computer; listening on 10.0.0.2")), 1);
+
+    rig.addresses << QStringLiteral("10.0.0.3");
+    rig.net.CheckIP(false);
+    QCOMPARE(rig.events, (QStringList{"stop", "start"}));
 }
 
 void TestNetUtils::checkIpKeepsStatusWithoutRestart()

@@ -15,6 +15,8 @@ private slots:
     void pickIpv4();
     void chosenEntry_data();
     void chosenEntry();
+    void listenAddress_data();
+    void listenAddress();
     void validIpv4_data();
     void validIpv4();
     void whatIsMyIp_data();
@@ -51,8 +53,8 @@ void TestNetUtilsRules::chosenEntry_data()
     QTest::addColumn<int>("firstIpIndex");
     QTest::addColumn<int>("chosen");
     QTest::newRow("in range") << 3 << 2 << 2;
-    QTest::newRow("stored 5 of 3 falls back to 1") << 3 << 5 << 1;
-    QTest::newRow("negative") << 3 << -1 << 1;
+    QTest::newRow("stored 5 of 3 falls back to the first") << 3 << 5 << 0;
+    QTest::newRow("negative") << 3 << -1 << 0;
     QTest::newRow("one entry") << 1 << 4 << 0;
     QTest::newRow("empty list") << 0 << 0 << 0;
     QTest::newRow("first") << 2 << 0 << 0;
@@ -64,6 +66,33 @@ void TestNetUtilsRules::chosenEntry()
     QFETCH(int, firstIpIndex);
     QFETCH(int, chosen);
     QCOMPARE(NetUtilsRules::chosenEntry(count, firstIpIndex), chosen);
+}
+
+void TestNetUtilsRules::listenAddress_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fellBack");
+    const QStringList one{"10.0.0.2", "IP 2"};
+    const QStringList two{"10.0.0.2", "192.168.1.4", "IP 3"};
+    QTest::newRow("first address") << one << 0 << "10.0.0.2" << false;
+    QTest::newRow("second address") << two << 1 << "192.168.1.4" << false;
+    QTest::newRow("placeholder of one") << one << 1 << "10.0.0.2" << true;
+    QTest::newRow("placeholder of two") << two << 2 << "10.0.0.2" << true;
+    QTest::newRow("entry gone") << one << 4 << "10.0.0.2" << true;
+    QTest::newRow("no address at all") << QStringList{"IP 1"} << 0 << QString() << true;
+}
+
+void TestNetUtilsRules::listenAddress()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(int, chosen);
+    QFETCH(QString, address);
+    QFETCH(bool, fellBack);
+    const NetUtilsRules::ListenChoice choice = NetUtilsRules::listenAddress(entries, chosen);
+    QCOMPARE(choice.address, address);
+    QCOMPARE(choice.fellBack, fellBack);
 }
 
 void TestNetUtilsRules::validIpv4_data()

@@ -1,7 +1,9 @@
 // The real program, started as the desktop's autostart entry starts it, serves the camera
 // picture and the viewer page on 127.0.0.1 and ends cleanly on SIGTERM.
 #include "common/AppPaths.h"
+#include "common/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -126,7 +128,85 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // A new user's first hour: the first run on an empty program folder, then only the autostart
+    // switch and a port set by hand, then a start as the desktop's autostart entry does it. The
+    // server must listen on the address the first run chose and serve the picture. The program
+    // chooses among the computer's own addresses, so this runs in a network namespace that
+    // holds only the loopback: the test talks to nothing but 127.0.0.1.
+    void freshInstallListensAfterAutostart()
+    {
+        if (!qEnvironmentVariableIsSet("J9_TEST_LOOPBACK_ONLY")) {
+            runInLoopbackNamespace(QStringLiteral("freshInstallListensAfterAutostart"));
+            return;
+        }
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Webcam.ini"));
+        {
+            QProcess first;
+            first.setProcessEnvironment(environment(dir.path()));
+            first.setProcessChannelMode(QProcess::ForwardedChannels);
+            first.start(QStringLiteral(J9_OUTPUT_DIR "/J9_Server"), {});
+            QVERIFY(first.waitForStarted(10000));
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(ini) && waited.elapsed() < 90000 && first.state() == QProcess::Running)
+                QTest::qWait(100);
+            QVERIFY(QFile::exists(ini));
+            QTest::qWait(500);
+            first.terminate();
+            QVERIFY(first.waitForFinished(30000));
+            QCOMPARE(first.exitCode(), 0);
+        }
+        const int port = freePort();
+        QVERIFY(port > 0);
+        IniFile::clearCache();
+        QVERIFY(IniFile::write(ini, QStringLiteral("Options"), QStringLiteral("Autostart"), QStringLiteral("1")));
+        QVERIFY(IniFile::write(ini, QStringLiteral("Options"), QStringLiteral("ServerPort"), QString::number(port)));
+
+        QProcess program;
+        program.setProcessEnvironment(environment(dir.path()));
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(J9_OUTPUT_DIR "/J9_Server"), {QStringLiteral("/autostarter")});
+        QVERIFY(program.waitForStarted(10000));
+        QNetworkAccessManager net;
+        Answer picture;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 90000 && program.state() == QProcess::Running) {
+            picture = fetch(net, QStringLiteral("http://127.0.0.1:%1/cv.jpg").arg(port), 3000);
+            if (picture.status == 200)
+                break;
+            QTest::qWait(250);
+        }
+        QCOMPARE(picture.status, 200);
+        QVERIFY(picture.body.startsWith("\xFF\xD8"));
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
 private:
+    // Runs one test function of this program again inside a new network namespace with only
+    // the loopback up; skipped where namespaces cannot be made (no privilege).
+    static void runInLoopbackNamespace(const QString &function)
+    {
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")}) != 0)
+            QSKIP("no network namespace can be made here");
+        QProcess inner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("J9_TEST_LOOPBACK_ONLY"), QStringLiteral("1"));
+        inner.setProcessEnvironment(env);
+        inner.setProcessChannelMode(QProcess::ForwardedChannels);
+        inner.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("ip link set lo up && exec \"$0\" \"$@\""), QCoreApplication::applicationFilePath(),
+                     function});
+        QVERIFY(inner.waitForStarted(10000));
+        QVERIFY(inner.waitForFinished(280000));
+        QCOMPARE(inner.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(inner.exitCode(), 0);
+    }
+
     static QProcessEnvironment environment(const QString &appPath)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
