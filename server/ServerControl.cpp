@@ -57,11 +57,17 @@ bool ServerControl::StartWebcam()
     flags.ServerRunning = true;
     if (m_parts.server)
         m_parts.server->capture().FillPictureBuffer();
-    StartListening();
+    const bool listening = StartListening();
     // A stop during the fill has cleared ServerRunning (and ServerSwitching): the start ends
     // here, without scripts or timers.
     if (!flags.ServerRunning)
         return false;
+    // A server that cannot listen (the port is taken, the address is not there) has not
+    // started: no on-line page or listing for it, and play stays available for another try.
+    if (m_parts.server && !listening) {
+        abandonStart();
+        return false;
+    }
     runStartScripts();
     // The scripts yield too; a stop meanwhile must not be followed by running timers.
     if (!flags.ServerRunning)
@@ -74,6 +80,17 @@ bool ServerControl::StartWebcam()
     LogStatus(QStringLiteral("Webcam started"));
     flags.ServerStarted = true;
     return true;
+}
+
+void ServerControl::abandonStart()
+{
+    AppFlags &flags = app().flags;
+    flags.ServerRunning = false;
+    flags.ServerSwitching = false;
+    m_playLatched = false;
+    showPlayNormal();
+    emit trayStateChanged(0);
+    LogStatus(QStringLiteral("Webcam not started: the server could not listen."));
 }
 
 void ServerControl::runStartScripts()

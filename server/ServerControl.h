@@ -93,6 +93,7 @@ protected:
 
 private:
     void runStartScripts();
+    void abandonStart();
     void sendOfflineNotices();
     void askToConfigureScripts();
     bool anyScriptTicked() const;

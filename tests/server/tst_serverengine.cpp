@@ -8,6 +8,7 @@
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -196,53 +197,81 @@ private slots:
         QVERIFY(stopping >= 0 && indexOf(log, QStringLiteral("Offline."), stopping + 1) > stopping);
     }
 
-    void listenFailureLeavesTheServerRunningWithoutListener_data()
+    // A start that cannot listen is a failed start: it says why, never "Webcam started", runs
+    // no publishing, and leaves play available; once the cause is gone, play starts.
+    void listenFailureIsAFailedStart_data()
     {
         QTest::addColumn<QByteArray>("options");
         QTest::addColumn<QStringList>("hosts");
+        QTest::addColumn<bool>("portTaken");
         QTest::addColumn<QString>("loggedAddress");
-        QTest::addColumn<QString>("currentIp");
 
         const QStringList local{QStringLiteral("127.0.0.1")};
         QTest::newRow("typed second address not on this computer")
-            << QByteArray("usesecondip=1\r\nmanusecondip=1\r\nsecondip=192.0.2.1\r\n") << local
-            << QStringLiteral("127.0.0.1") << QStringLiteral("192.0.2.1");
-        QTest::newRow("chosen local address gone")
-            << QByteArray() << QStringList{QStringLiteral("192.0.2.1")} << QStringLiteral("192.0.2.1")
-            << QStringLiteral("192.0.2.1");
-        QTest::newRow("address not there yet")
-            << QByteArray("usefirstip=1\r\n") << local << QStringLiteral("IP 2") << QStringLiteral("IP 2");
+            << QByteArray("usesecondip=1\r\nmanusecondip=1\r\nsecondip=192.0.2.1\r\n") << local << false
+            << QStringLiteral("127.0.0.1");
+        QTest::newRow("chosen local address gone") << QByteArray() << QStringList{QStringLiteral("192.0.2.1")} << false
+                                                   << QStringLiteral("192.0.2.1");
+        QTest::newRow("port taken by another program") << QByteArray() << local << true << QStringLiteral("127.0.0.1");
     }
 
-    void listenFailureLeavesTheServerRunningWithoutListener()
+    void listenFailureIsAFailedStart()
     {
         QFETCH(QByteArray, options);
         QFETCH(QStringList, hosts);
+        QFETCH(bool, portTaken);
         QFETCH(QString, loggedAddress);
-        QFETCH(QString, currentIp);
         EngineRig rig;
         rig.hosts = hosts;
-        rig.writeIni(options);
+        rig.writeIni(options, "[Fast]\r\nactiv=1\r\n");
+        auto other = std::make_unique<QTcpServer>();
+        if (portTaken)
+            QVERIFY(other->listen(QHostAddress(QStringLiteral("127.0.0.1")), rig.port));
         rig.build();
+        QSignalSpy tray(&rig.control(), &ServerControl::trayStateChanged);
+        QSignalSpy play(&rig.control(), &ServerControl::playPictureChanged);
 
         rig.control().btn_play_Click(0);
-        QVERIFY(app().flags.ServerRunning);
-        QVERIFY(app().flags.ServerStarted);
-        QVERIFY2(!rig.engine->pictureServer().listener().isListening(), qPrintable(rig.logMessages().join(u'|')));
-        QCOMPARE(app().CurrentIp, currentIp);
-        const QStringList log = rig.logMessages();
-        QStringList errors;
-        for (const QString &line : log)
-            if (line.startsWith(loggedAddress + QStringLiteral(": ")))
-                errors << line;
-        QCOMPARE(errors.size(), 1);
-        QVERIFY(errors.first().size() > loggedAddress.size() + 2);
-        QVERIFY(!log.filter(QStringLiteral("Webcam IP:")).size());
-        QVERIFY(log.contains(QStringLiteral("Webcam started")));
-        // Messages are on: the error box shows the same text (before the no-script question).
-        QVERIFY(app().scriptedPrompts().asked.contains(errors.first()));
-        rig.control().btn_stop_Click(0);
         QVERIFY(!app().flags.ServerRunning);
+        QVERIFY(!app().flags.ServerStarted);
+        QVERIFY(!app().flags.ServerSwitching);
+        QVERIFY(!rig.control().playLatched());
+        QVERIFY(!rig.engine->pictureServer().listener().isListening());
+        QVERIFY(!rig.engine->pictureServer().capture().Timer1().isActive());
+        QCOMPARE(tray.count(), 2);
+        QCOMPARE(tray.last().first().toInt(), 0);
+        QCOMPARE(play.last().first().toString(), QStringLiteral("button_play.jpg"));
+        const QStringList log = rig.logMessages();
+        QVERIFY2(!log.contains(QStringLiteral("Webcam started")), qPrintable(log.join(u'|')));
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(loggedAddress) + QStringLiteral(": "))).size(), 1);
+        QCOMPARE(log.last(), QStringLiteral("Webcam not started: the server could not listen."));
+        QCOMPARE(app().lblDriver.text(), log.last());
+        // No on-line page for a server nobody can reach.
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("htdocs/temp/J9webcam.html"))));
+
+        if (!portTaken)
+            return;
+        other.reset();
+        rig.control().btn_play_Click(0);
+        QVERIFY(app().flags.ServerRunning);
+        QVERIFY(rig.engine->pictureServer().listener().isListening());
+        QVERIFY(rig.logMessages().contains(QStringLiteral("Webcam started")));
+        rig.control().btn_stop_Click(0);
+    }
+
+    // The stored choice is the "IP n" entry: the start serves on the first real address.
+    void placeholderAddressListensOnTheFirstAddress()
+    {
+        EngineRig rig;
+        rig.writeIni("usefirstip=1\r\n");
+        rig.build();
+        rig.control().btn_play_Click(0);
+        QVERIFY(rig.engine->pictureServer().listener().isListening());
+        QCOMPARE(app().CurrentIp, QStringLiteral("127.0.0.1"));
+        const QStringList log = rig.logMessages();
+        QCOMPARE(log.filter(QStringLiteral("IP 2 is not an address of this computer; listening on 127.0.0.1")).size(), 1);
+        QVERIFY(log.contains(QStringLiteral("Webcam started")));
+        rig.control().btn_stop_Click(0);
     }
 
     void stopAbandonsTheHiddenBrowsersRequest()
