@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The listing service's requests after a save; the listing module implements it.
 class ListingRequests {
@@ -44,6 +45,9 @@ struct SettingsHooks {
     std::function<void()> unloadPreview = [] {};
     // The screen's horizontal twips per pixel.
     std::function<double()> twipsPerPixelX = [] { return 15.0; };
+    // The password window: the text typed, or nothing when it was cancelled. Empty until the
+    // window exists; the password gates then refuse (see PasswordGates).
+    std::function<std::optional<QString>()> askPassword;
     // The default address of the listing entry's off-line picture.
     QString defaultOfflinePicture = QStringLiteral("http://localhost/j9/offline.jpg");
 };

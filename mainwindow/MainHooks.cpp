@@ -2,6 +2,8 @@
 
 #include "common/IniFile.h"
 #include "common/Numbers.h"
+#include "common/SettingsStore.h"
+#include "common/UiBusyScope.h"
 
 StartValues readStartValues(const QString &iniFile)
 {
@@ -17,6 +19,14 @@ StartValues readStartValues(const QString &iniFile)
     v.Framerate = number("Framerate", v.Framerate);
     v.SavePicture = number("SavePicture", v.SavePicture);
     v.Movement = number("Movement", v.Movement);
-    v.PicBufferCount = number("maxpicbuffer", v.PicBufferCount);
+    // The buffer slider's range: a hand-edited size must neither empty nor bloat the ring.
+    v.PicBufferCount = qBound(0, number("maxpicbuffer", v.PicBufferCount), 50);
     return v;
+}
+
+void openOptionsThroughGate()
+{
+    UiBusyScope busy;
+    if (CheckOptionsPassword())
+        settings().hooks.setOptionsView(true);
 }

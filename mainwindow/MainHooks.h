@@ -5,6 +5,8 @@
 // (nothing listed, nothing grabbed, the settings file read directly where the window needs a
 // stored value). Load steps give an error description, empty when they worked.
 
+#include "common/PasswordGates.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -27,6 +29,10 @@ struct StartValues {
 
 // Reads the values above from the settings file without touching the status line.
 StartValues readStartValues(const QString &iniFile);
+
+// The gated ways in, as the program has them until the option pages are wired: the options
+// gate decides, and the options view is asked for through the settings hooks.
+void openOptionsThroughGate();
 
 struct MainHooks {
     using Step = std::function<QString()>;
@@ -76,9 +82,9 @@ struct MainHooks {
     std::function<void(QImage &target, const QString &text, int mode, const QColor &colour)> printTextAligned;
 
     // --- other windows
-    std::function<void()> OpenOptionsWithPassword = [] {};
+    std::function<void()> OpenOptionsWithPassword = [] { openOptionsThroughGate(); };
     std::function<void(int page)> pic_menue_Click = [](int) {};
-    std::function<bool()> CheckRestorePassword = [] { return true; };
+    std::function<bool()> CheckRestorePassword = [] { return ::CheckRestorePassword(); };
     std::function<void()> loadPopup = [] {};
     // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).
     std::function<void(int xPx, int yPx)> showTrayMenu;

@@ -1,0 +1,37 @@
+#include "common/PasswordGates.h"
+
+#include "common/EventLog.h"
+#include "common/SettingsStore.h"
+
+namespace PasswordGates {
+
+bool decide(int passSwitch, const QString &stored, const std::optional<QString> &typed)
+{
+    if (passSwitch != 1)
+        return true;
+    return typed.has_value() && *typed == stored;
+}
+
+bool pass(Gate gate)
+{
+    const SettingsMirror &m = settings().mirror;
+    const bool restore = gate == Gate::Restore;
+    const int passSwitch = restore ? m.MaxPass : m.OptionPass;
+    if (passSwitch != 1)
+        return true;
+    const auto &ask = settings().hooks.askPassword;
+    if (!ask) {
+        LogStatus(restore ? QStringLiteral("The window is protected by a password, and no password window is "
+                                           "available: it stays in the tray.")
+                          : QStringLiteral("The options are protected by a password, and no password window is "
+                                           "available: they stay closed."));
+        return false;
+    }
+    return decide(passSwitch, restore ? m.MaxPassword : m.OptionPassword, ask());
+}
+
+} // namespace PasswordGates
+
+bool CheckRestorePassword() { return PasswordGates::pass(PasswordGates::Gate::Restore); }
+
+bool CheckOptionsPassword() { return PasswordGates::pass(PasswordGates::Gate::Options); }

@@ -1,0 +1,109 @@
+// The two password gates decide in one place: a gate that is off lets everyone in; a gate that
+// is on lets in only the exact password, and refuses (with one line) while no password window
+// can ask for it.
+
+#include "common/AppState.h"
+#include "common/EventLog.h"
+#include "common/PasswordGates.h"
+#include "common/SettingsStore.h"
+
+#include <QTest>
+
+using PasswordGates::Gate;
+
+class TestPasswordGates : public QObject {
+    Q_OBJECT
+private:
+    static QStringList logMessages()
+    {
+        QStringList out;
+        for (const EventLog::Row &row : app().log().rows())
+            out << row.message;
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        AppState::resetForTests();
+        SettingsStore::resetForTests();
+    }
+
+    void decide_data()
+    {
+        QTest::addColumn<int>("passSwitch");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("typedSomething");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("off, nothing typed") << 0 << "Secret" << false << "" << true;
+        QTest::newRow("off, wrong word") << 0 << "Secret" << true << "nope" << true;
+        QTest::newRow("2 is not on") << 2 << "Secret" << false << "" << true;
+        QTest::newRow("on, exact word") << 1 << "Secret" << true << "Secret" << true;
+        QTest::newRow("on, other case") << 1 << "Secret" << true << "secret" << false;
+        QTest::newRow("on, trailing blank") << 1 << "Secret" << true << "Secret " << false;
+        QTest::newRow("on, cancelled") << 1 << "Secret" << false << "" << false;
+        QTest::newRow("on, empty password, empty typed") << 1 << "" << true << "" << true;
+        QTest::newRow("on, empty password, cancelled") << 1 << "" << false << "" << false;
+    }
+
+    void decide()
+    {
+        QFETCH(int, passSwitch);
+        QFETCH(QString, stored);
+        QFETCH(bool, typedSomething);
+        QFETCH(QString, typed);
+        QFETCH(bool, open);
+        const std::optional<QString> answer = typedSomething ? std::optional<QString>(typed) : std::nullopt;
+        QCOMPARE(PasswordGates::decide(passSwitch, stored, answer), open);
+    }
+
+    // Each gate reads its own switch and password from the stored settings.
+    void gatesFollowTheStoredSettings_data()
+    {
+        QTest::addColumn<int>("maxPass");
+        QTest::addColumn<int>("optionPass");
+        QTest::addColumn<bool>("withWindow");
+        QTest::addColumn<bool>("restoreOpen");
+        QTest::addColumn<bool>("optionsOpen");
+        QTest::addColumn<int>("logLines");
+        QTest::newRow("both off, no window") << 0 << 0 << false << true << true << 0;
+        QTest::newRow("restore on, no window") << 1 << 0 << false << false << true << 1;
+        QTest::newRow("options on, no window") << 0 << 1 << false << true << false << 1;
+        QTest::newRow("both on, no window") << 1 << 1 << false << false << false << 2;
+        QTest::newRow("both on, window answers the restore password") << 1 << 1 << true << true << false << 0;
+    }
+
+    void gatesFollowTheStoredSettings()
+    {
+        QFETCH(int, maxPass);
+        QFETCH(int, optionPass);
+        QFETCH(bool, withWindow);
+        QFETCH(bool, restoreOpen);
+        QFETCH(bool, optionsOpen);
+        QFETCH(int, logLines);
+        SettingsMirror &m = settings().mirror;
+        m.MaxPass = maxPass;
+        m.MaxPassword = QStringLiteral("Restore1");
+        m.OptionPass = optionPass;
+        m.OptionPassword = QStringLiteral("Options2");
+        int asked = 0;
+        if (withWindow)
+            settings().hooks.askPassword = [&asked] {
+                ++asked;
+                return std::optional<QString>(QStringLiteral("Restore1"));
+            };
+        QCOMPARE(CheckRestorePassword(), restoreOpen);
+        QCOMPARE(CheckOptionsPassword(), optionsOpen);
+        QCOMPARE(asked, withWindow ? maxPass + optionPass : 0);
+        const QStringList log = logMessages();
+        QCOMPARE(log.size(), logLines);
+        for (const QString &line : log) {
+            QVERIFY(!line.contains(QStringLiteral("Restore1")));
+            QVERIFY(!line.contains(QStringLiteral("Options2")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPasswordGates)
+#include "tst_passwordgates.moc"
