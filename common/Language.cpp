@@ -167,6 +167,7 @@ void LoadLanguage()
     UpdateSliderCaptions();
     readInto(file, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
     readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
+    readInto(file, QStringLiteral("Program"), LanguageKeys::program());
     s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
     s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
     s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);

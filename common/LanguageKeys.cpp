@@ -135,6 +135,11 @@ QStringList ovEffect(int effect, int paramCount)
     return out;
 }
 
+QStringList program()
+{
+    return {QStringLiteral("EventLog"), QStringLiteral("Camera"), QStringLiteral("Options"), QStringLiteral("Input")};
+}
+
 QVector<QPair<QString, QString>> allFixed()
 {
     QVector<QPair<QString, QString>> out;
@@ -152,6 +157,7 @@ QVector<QPair<QString, QString>> allFixed()
     out.append({QStringLiteral("Tray_Popup"), QStringLiteral("Info")});
     addAll(QStringLiteral("OV"), ovFixed());
     addAll(QStringLiteral("wizard"), wizard());
+    addAll(QStringLiteral("Program"), program());
     return out;
 }
 

@@ -22,6 +22,7 @@ QStringList helpHoverTexts();    // help() without the last two
 const QVector<GenerallyKey> &generally();
 QStringList wizard();            // captions of the set-up wizard
 QStringList ovFixed();           // ovpic_cap, ovtxt_cap, OVcount
+QStringList program();           // [Program]: the texts the program shows beyond the option pages
 // Keys of one effect in the [OV] section, for a parameter count.
 QStringList ovEffect(int effect, int paramCount);
 

@@ -1,5 +1,7 @@
 #include "mainwindow/CaptureDialogs.h"
 
+#include "mainwindow/ProgramTexts.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -49,7 +51,7 @@ VideoSourceDialog::VideoSourceDialog(const j9cap::CaptureSourceRequest &request,
         inputs->setCurrentIndex(request.currentInput);
         if (request.selectInput)
             connect(inputs, &QComboBox::currentIndexChanged, this, [request](int index) { request.selectInput(index); });
-        form->addRow(tr("Input"), inputs);
+        form->addRow(ProgramTexts::sourceInputLabel(), inputs);
     }
     setLayout(new QVBoxLayout);
     layout()->addItem(form);

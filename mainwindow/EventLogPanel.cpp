@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "mainwindow/PanelStyle.h"
+#include "mainwindow/ProgramTexts.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -36,7 +37,7 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
     connect(log, &QAbstractItemModel::rowsInserted, this, &EventLogPanel::updateScrollRange);
     connect(log, &QAbstractItemModel::rowsRemoved, this, &EventLogPanel::updateScrollRange);
     connect(log, &QAbstractItemModel::modelReset, this, &EventLogPanel::updateScrollRange);
-    setTitle(QStringLiteral("Event log"));
+    setTitle(ProgramTexts::eventLogTitle());
     hide();
     m_top->hide();
     m_scroll->hide();

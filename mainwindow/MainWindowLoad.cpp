@@ -5,8 +5,12 @@
 #include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/Numbers.h"
+#include "mainwindow/EventLogPanel.h"
+#include "mainwindow/ProgramTexts.h"
 #include "mainwindow/RotaryKnob.h"
 #include "mainwindow/RoundButton.h"
+#include "mainwindow/SkinButton.h"
+#include "mainwindow/SkinPalette.h"
 #include "mainwindow/StatusMeterPanel.h"
 #include "platform/speech/Speech.h"
 
@@ -79,7 +83,14 @@ QVector<LoadStep> MainWindow::loadSteps()
             loadKnobAngle(QStringLiteral("User_Max"), Knob::kDefaultUserAngle, app().UserKnobAngle);
             return ok();
         };
-    add(QStringLiteral("LoadSettings"), loadSettings);
+    // Once the settings have chosen the language, the window's own texts follow it.
+    add(QStringLiteral("LoadSettings"), [this, loadSettings] {
+        const QString error = loadSettings();
+        m_camera->setFallback(ProgramTexts::cameraCaption(), SkinButton::Shape::Rounded, SkinPalette::Teal);
+        m_options->setFallback(ProgramTexts::optionsCaption(), SkinButton::Shape::Rounded, SkinPalette::Teal);
+        m_logPanel->setTitle(ProgramTexts::eventLogTitle());
+        return error;
+    });
     add(QStringLiteral("JpegKnob"), [this] { return setUpKnob(true); });
     add(QStringLiteral("UserKnob"), [this] { return setUpKnob(false); });
     add(QStringLiteral("PlaceKnob JpegKnob"), [this] { return placeKnobStep(true); });
