@@ -107,15 +107,30 @@ Restrict restrictToOwner(const QString &path)
     return QFile::setPermissions(path, kOwnerOnly) ? Restrict::Tightened : Restrict::Failed;
 }
 
+// The temporary file of an atomic save that was cut off: the file's name, a dot and six random
+// letters, readable by its owner only (the save makes it so before writing). Six letters of one
+// case are taken for a word ("backup"), and a file others may read for a copy made by hand.
+bool isLeftoverSave(const QFileInfo &candidate, const QString &fileName)
+{
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{6}$"));
+    const QString name = candidate.fileName();
+    if (candidate.isSymLink() || !name.startsWith(fileName + u'.'))
+        return false;
+    const QString tail = name.mid(fileName.size() + 1);
+    if (!letters.match(tail).hasMatch() || tail == tail.toLower() || tail == tail.toUpper())
+        return false;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    return (candidate.permissions() & others) == 0;
+}
+
 QStringList removeLeftoverSaves(const QString &path)
 {
     const QFileInfo info(path);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
     QStringList removed;
     const QDir dir = info.absoluteDir();
     for (const QFileInfo &candidate : dir.entryInfoList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        if (candidate.isSymLink() || !leftover.match(candidate.fileName()).hasMatch())
+        if (!isLeftoverSave(candidate, info.fileName()))
             continue;
         if (QFile::remove(candidate.absoluteFilePath()))
             removed << candidate.fileName();

@@ -41,7 +41,8 @@ enum class Restrict { AlreadyStrict, Tightened, Failed };
 // is left alone.
 Restrict restrictToOwner(const QString &path);
 // Removes the temporary files that an atomic save of the file leaves behind when it is cut
-// off (the file's name, a dot and six letters or digits) and returns their names.
+// off (the file's name, a dot and six random letters of both cases, owner-only) and returns
+// their names.
 QStringList removeLeftoverSaves(const QString &path);
 
 } // namespace IniFile

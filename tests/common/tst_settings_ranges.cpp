@@ -155,25 +155,34 @@ private slots:
         QCOMPARE(logMessages().filter(QStringLiteral("readable by its owner only")).size(), 1);
     }
 
-    // A kill during a save leaves the save's temporary file beside the settings (the settings
-    // stay whole). The start removes it; other files that only look alike stay.
+    // A kill during a save can leave the save's temporary file beside the settings (where the
+    // file system has no unnamed temporary files); the settings stay whole. The start removes
+    // it; files that only look alike, or that others may read (copies made by hand), stay.
     void leftoverOfAnInterruptedSaveIsRemoved()
     {
         f->writeIni("[Options]\nServerPort=4711\n");
         QDir dir(f->appPath());
-        const QStringList leftovers{QStringLiteral("Webcam.ini.aB3dE9"), QStringLiteral("Webcam.ini.Q7zzzz")};
-        const QStringList others{QStringLiteral("Webcam.ini.bak"), QStringLiteral("Webcam.ini.1234567"),
-                                 QStringLiteral("Webcam.ini.ab-dE9"), QStringLiteral("Other.ini.aB3dE9")};
-        for (const QString &name : leftovers + others) {
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions shared = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+        const QList<QPair<QString, QFile::Permissions>> leftovers{{QStringLiteral("Webcam.ini.aBcdEf"), ownerOnly},
+                                                                 {QStringLiteral("Webcam.ini.QzzzzZ"), ownerOnly}};
+        const QList<QPair<QString, QFile::Permissions>> others{
+            {QStringLiteral("Webcam.ini.bak"), ownerOnly},     {QStringLiteral("Webcam.ini.backup"), ownerOnly},
+            {QStringLiteral("Webcam.ini.BACKUP"), ownerOnly},  {QStringLiteral("Webcam.ini.ab12Ef"), ownerOnly},
+            {QStringLiteral("Webcam.ini.aBcdEfg"), ownerOnly}, {QStringLiteral("Webcam.ini.Backup"), shared},
+            {QStringLiteral("Other.ini.aBcdEf"), ownerOnly}};
+        for (const auto &[name, mode] : leftovers + others) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[Options]\nServerPort=1\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(file.fileName(), mode));
         }
         LoadSettings();
-        for (const QString &name : leftovers)
-            QVERIFY2(!dir.exists(name), qPrintable(name));
-        for (const QString &name : others)
-            QVERIFY2(dir.exists(name), qPrintable(name));
+        for (const auto &leftover : leftovers)
+            QVERIFY2(!dir.exists(leftover.first), qPrintable(leftover.first));
+        for (const auto &other : others)
+            QVERIFY2(dir.exists(other.first), qPrintable(other.first));
         QCOMPARE(logMessages().filter(QStringLiteral("leftover of an interrupted settings save")).size(), 2);
         QCOMPARE(settings().mirror.ServerPort, 4711);
     }
