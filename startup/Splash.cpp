@@ -19,7 +19,14 @@ SplashProgress::SplashProgress(QWidget *parent) : QWidget(parent)
 
 void SplashProgress::setValue(int value)
 {
-    m_value = qBound(0, value, kMaximum);
+    m_value = qBound(0, value, m_maximum);
+    update();
+}
+
+void SplashProgress::setMaximum(int maximum)
+{
+    m_maximum = std::max(1, maximum);
+    m_value = std::min(m_value, m_maximum);
     update();
 }
 
@@ -33,7 +40,7 @@ void SplashProgress::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 64, 128));
-    const int filled = width() * m_value / kMaximum;
+    const int filled = int(qint64(width()) * m_value / m_maximum);
     if (filled > 0) {
         QLinearGradient g(0, 0, width(), 0);
         g.setColorAt(0, QColor(0, 0, 128));

@@ -13,6 +13,9 @@ public:
 
     int value() const { return m_value; }
     void setValue(int value);
+    // The inventory raises the maximum to the length of the installer log.
+    int maximum() const { return m_maximum; }
+    void setMaximum(int maximum);
     QString text() const { return m_text; }
     void setText(const QString &text);
 
@@ -21,6 +24,7 @@ protected:
 
 private:
     int m_value = 0;
+    int m_maximum = kMaximum;
     QString m_text;
 };
 

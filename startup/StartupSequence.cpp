@@ -1,24 +1,46 @@
 #include "startup/StartupSequence.h"
 
 #include "common/AppState.h"
+#include "platform/inventory/SystemInventory.h"
 #include "startup/Splash.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
-void CheckSystem(Splash &splash)
+namespace {
+// The start-up window's bar as the inventory drives it.
+class SplashBarProgress : public InventoryProgress {
+public:
+    explicit SplashBarProgress(SplashProgress &bar) : m_bar(bar) {}
+    int value() const override { return m_bar.value(); }
+    void setValue(int value) override { m_bar.setValue(value); }
+    int maximum() const override { return m_bar.maximum(); }
+    void setMaximum(int maximum) override { m_bar.setMaximum(maximum); }
+    void setCaption(const QString &text) override { m_bar.setText(text); }
+    void yield() override { QCoreApplication::processEvents(); }
+
+private:
+    SplashProgress &m_bar;
+};
+} // namespace
+
+QString CheckSystem(Splash &splash, const InventoryRoot &root)
 {
-    SplashProgress *bar = splash.ProgressBar1();
-    for (int value = 0; value <= SplashProgress::kMaximum; value += SplashProgress::kMaximum / 4) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-    bar->setValue(SplashProgress::kMaximum);
+    QElapsedTimer took;
+    took.start();
+    SplashBarProgress progress(*splash.ProgressBar1());
+    const QString report = CheckSystem(InventoryContext{root, app().AppPath, &progress});
+    // The main window waits for the inventory; this line tells how long it kept it waiting.
+    qInfo("start-up inventory: %lld ms", static_cast<long long>(took.elapsed()));
+    return report;
 }
 
 StartupSequence::StartupSequence(StartupHooks hooks) : m_hooks(std::move(hooks))
 {
     if (!m_hooks.CheckSystem)
-        m_hooks.CheckSystem = ::CheckSystem;
+        m_hooks.CheckSystem = [root = m_hooks.root](Splash &splash) { return ::CheckSystem(splash, root); };
+    m_info.root = m_hooks.root;
+    m_info.capture = m_hooks.capture;
 }
 
 StartupSequence::~StartupSequence() = default;
@@ -36,7 +58,7 @@ bool StartupSequence::run()
     m_splash->fitToPicture();
     m_splash->show();
     QCoreApplication::processEvents();
-    m_hooks.CheckSystem(*m_splash);
+    m_info.SystemReport = m_hooks.CheckSystem(*m_splash);
     return FinishStartup();
 }
 

@@ -14,8 +14,12 @@ class Splash;
 
 struct StartupHooks {
     SystemInfoHooks systemInfo;
-    // Takes the inventory, driving the start-up window's progress bar.
-    std::function<void(Splash &splash)> CheckSystem;
+    // Where the inventory and the report read the system's facts.
+    InventoryRoot root = InventoryRoot::system();
+    // The capture control whose drivers the report lists.
+    j9cap::CaptureControl *capture = nullptr;
+    // Takes the inventory, driving the start-up window's progress bar; gives its text.
+    std::function<QString(Splash &splash)> CheckSystem;
     std::function<void(SystemInfo &info)> WriteSystemReport = ::WriteSystemReport;
     // Shows the main window, not modal; its activation handler runs.
     std::function<void()> showMain = [] {};
@@ -44,5 +48,5 @@ private:
     SystemInfo m_info;
 };
 
-// Until the inventory is built it only runs the bar to its end, letting the window paint.
-void CheckSystem(Splash &splash);
+// The inventory of the computer under the start-up window's progress bar.
+QString CheckSystem(Splash &splash, const InventoryRoot &root = InventoryRoot::system());

@@ -76,6 +76,7 @@ int main(int argc, char *argv[])
     bool exitRequested = false;
 
     StartupHooks startup;
+    startup.capture = &engine.captureControl();
     startup.systemInfo.loadMain = [&] {
         mainWindow = std::make_unique<MainWindow>(mainHooks(engine, exitRequested), &server, &speech, &tray);
         mainWindow->setCaptureWidget(new CapturePreview(engine.captureControl()));

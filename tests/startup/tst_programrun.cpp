@@ -72,6 +72,21 @@ private slots:
         while (!QFile::exists(ini) && waited.elapsed() < 60000 && program.state() == QProcess::Running)
             QTest::qWait(100);
         QVERIFY(QFile::exists(ini));
+        // The report is written before the window shows; it names this machine's processor.
+        QFile report(dir.filePath(QStringLiteral("System.dat")));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QByteArray reportText = report.readAll();
+        QVERIFY(reportText.startsWith("*** "));
+        QVERIFY(reportText.endsWith("\r\n\r\n"));
+        QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+        if (cpuinfo.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+                if (line.startsWith("model name")) {
+                    QVERIFY2(reportText.contains(line.mid(line.indexOf(':') + 1).trimmed()), reportText.constData());
+                    break;
+                }
+            }
+        }
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

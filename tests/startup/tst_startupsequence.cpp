@@ -41,8 +41,9 @@ private slots:
         StartupHooks h;
         h.CheckSystem = [&](Splash &splash) {
             calls << QStringLiteral("CheckSystem %1").arg(splash.isVisible());
-            CheckSystem(splash);
-            QCOMPARE(splash.ProgressBar1()->value(), SplashProgress::kMaximum);
+            const QString report = CheckSystem(splash);
+            [&] { QCOMPARE(splash.ProgressBar1()->value(), splash.ProgressBar1()->maximum()); }();
+            return report;
         };
         h.systemInfo.loadMain = [&] {
             calls << QStringLiteral("loadMain");

@@ -1,10 +1,59 @@
-// The start-up's report step: the screen line, the 96-dpi check and the language name.
+// The start-up's report step: the screen line, the 96-dpi check, the language name, the
+// capture-driver lines and System.dat as the program writes it.
 #include "common/AppState.h"
+#include "platform/capture/CaptureControl.h"
 #include "startup/SystemInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Drivers that connect or refuse, each delivering its own frame size; it records the switches.
+class ProbeCapture : public j9cap::CaptureControl {
+public:
+    QStringList names;
+    QList<int> refuses;
+    int current = 0;
+    QList<int> switches;
+
+    int driverCount() const override { return int(names.size()); }
+    QString driverName(int index) const override { return names.value(index < 0 ? current : index); }
+    QString driverVersion(int index) const override { return QStringLiteral("v%1").arg(index); }
+    int driverIndex() const override { return current; }
+    j9cap::CaptureResult setDriverIndex(int index) override
+    {
+        switches << index;
+        if (index < 0 || index >= names.size())
+            return j9cap::CaptureResult::failure(380, QStringLiteral("Invalid property value"));
+        if (refuses.contains(index))
+            return j9cap::CaptureResult::failure(1, QStringLiteral("/dev/video9: busy"));
+        current = index;
+        return {};
+    }
+    bool grabFrame() override { return false; }
+    j9cap::CaptureStatus status() const override { return {true, uint32_t(320 * (current + 1)), uint32_t(240 * (current + 1))}; }
+    std::optional<BitmapInfoHeader> videoFormat() const override
+    {
+        return current == 0 ? BitmapInfoHeader{320, 240, 24, 0, 0} : BitmapInfoHeader{640, 480, 16, j9cap::kFourccYuy2, 0};
+    }
+    bool saveFrameAsBitmap(const QString &) override { return false; }
+    bool showFormatDialog() override { return false; }
+    bool showSourceDialog() override { return false; }
+    bool showDisplayDialog() override { return false; }
+    void setPreview(bool on) override { m_preview = on; }
+    void setPreviewRate(int) override {}
+};
+
+void put(const QString &root, const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(root + path).absolutePath());
+    QFile f(root + path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+} // namespace
 
 class TestSystemInfo : public QObject {
     Q_OBJECT
@@ -90,6 +139,73 @@ private slots:
         hooks.loadMain = [] { return false; };
         QVERIFY(!PrepareSystemReport(info, hooks));
         QVERIFY(app().scriptedPrompts().asked.isEmpty());
+    }
+
+    void captureDrivers_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("refuses");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("none") << QStringList() << QList<int>() << 0 << QStringLiteral("- Kein Kamera-Treiber gefunden!\r\n");
+        QTest::newRow("two, the second refuses")
+            << QStringList{QStringLiteral("Test pattern"), QStringLiteral("USB Camera")} << QList<int>{1} << 0
+            << QStringLiteral("- Test pattern (v0)\r\n + - 320 x 240, RGB24, Remarks: open driver success (capture success)\r\n"
+                              "- USB Camera (v1)\r\n + - Remarks: error open driver (capture error)\r\n");
+        QTest::newRow("two, both connect, first was current")
+            << QStringList{QStringLiteral("Test pattern"), QStringLiteral("USB Camera")} << QList<int>() << 0
+            << QStringLiteral("- Test pattern (v0)\r\n + - 320 x 240, RGB24, Remarks: open driver success (capture success)\r\n"
+                              "- USB Camera (v1)\r\n + - 640 x 480, YUY2, Remarks: open driver success (capture success)\r\n");
+    }
+    void captureDrivers()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, refuses);
+        QFETCH(int, current);
+        ProbeCapture capture;
+        capture.names = names;
+        capture.refuses = refuses;
+        capture.current = current;
+        QTEST(CaptureDriverLines(&capture), "lines");
+        // The driver that was current before is the current one again.
+        QCOMPARE(capture.driverIndex(), current);
+    }
+
+    void noCaptureControlMeansNoDriver()
+    {
+        QCOMPARE(CaptureDriverLines(nullptr), QStringLiteral("- Kein Kamera-Treiber gefunden!\r\n"));
+    }
+
+    void systemDatInTheProgramFolder()
+    {
+        QTemporaryDir root;
+        put(root.path(), QStringLiteral("/etc/os-release"), "PRETTY_NAME=\"Fixture OS 1\"\n");
+        put(root.path(), QStringLiteral("/proc/sys/kernel/osrelease"), "6.1.0-test\n");
+        put(root.path(), QStringLiteral("/proc/meminfo"), "MemTotal: 524288 kB\nMemAvailable: 262144 kB\n");
+        put(m_dir.path(), QStringLiteral("/System.dat"), QByteArray(5000, 'x'));
+        ProbeCapture capture;
+        capture.names = QStringList{QStringLiteral("Test pattern")};
+        SystemInfo info;
+        info.root = InventoryRoot::fixture(root.path());
+        info.capture = &capture;
+        info.ScreenLine = ScreenLine(1024, 768);
+        info.SmallFonts = true;
+        info.SystemReport = QStringLiteral("Prozesse:\r\n- init\r\n");
+        WriteSystemReport(info);
+
+        QFile f(m_dir.path() + QStringLiteral("/System.dat"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.startsWith(QStringLiteral("*** ")));
+        QVERIFY(text.contains(QStringLiteral(" *** Corvala Tamsel *** The Server Edition ***\r\n\r\nBetriebssystem:\r\n- Fixture OS 1 (6.1.0-test)\r\n\r\n")));
+        QVERIFY(text.contains(QStringLiteral("Screen:\r\n- 1024 x 768 (OK)\r\n\r\nSchriftart:\r\n- Klein (OK)\r\n\r\n")));
+        QVERIFY(text.contains(QStringLiteral("Kamera-Treiber:\r\n- Test pattern (v0)\r\n + - 320 x 240, RGB24, Remarks: open driver success (capture success)\r\n\r\n")));
+        QVERIFY(text.contains(QStringLiteral("Speicher:\r\n- Gesamter Hauptspeicher: 512 MB\r\n + - Verfuegbar sind: 256 MB\r\n\r\n")));
+        QVERIFY(text.endsWith(QStringLiteral("Prozesse:\r\n- init\r\n\r\n\r\n")));
+        QVERIFY(!text.contains(QStringLiteral("xxxxx")));
+        QCOMPARE(text, info.ReportText + QStringLiteral("\r\n"));
+        QCOMPARE(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
     }
 
 private:
