@@ -27,8 +27,8 @@ QLabel *captionLabel(QWidget *parent, const QString &name, const QColor &colour)
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(11);
-    f.setBold(true);
+    // Small enough for the language texts to fit in two lines above the notice's rule.
+    f.setPixelSize(10);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
     return l;
@@ -79,7 +79,7 @@ void frmPopup::Form_Load()
     const int left = px(kLabelLeftTwips);
     const int top = px(kLabelTopTwips);
     // The text wraps inside the picture, clear of its right edge and its bottom line.
-    const QSize box(qMax(10, width() - left - 8), qMax(10, height() - top - 14));
+    const QSize box(qMax(10, width() - left - 6), qMax(10, height() - top - 15));
     m_label1->setGeometry(QRect(QPoint(left, top), box));
     m_label2->setGeometry(QRect(QPoint(left + 1, top + 1), box));
 }

@@ -19,16 +19,20 @@ namespace {
 // with every frame.
 class QtSoundBackend : public SoundBackend {
 public:
-    QtSoundBackend()
-    {
-        // Asking the sound system for its outputs on every alert costs more than the alert;
-        // the answer is kept and renewed when outputs come or go.
-        m_hasDevice = !QMediaDevices::audioOutputs().isEmpty();
-        QObject::connect(&m_devices, &QMediaDevices::audioOutputsChanged, &m_devices,
-                         [this] { m_hasDevice = !QMediaDevices::audioOutputs().isEmpty(); });
-    }
     ~QtSoundBackend() override { qDeleteAll(m_effects); }
-    bool hasOutputDevice() override { return m_hasDevice; }
+    bool hasOutputDevice() override
+    {
+        // The sound system is asked only once a sound is wanted, not at every start, and the
+        // answer is kept (asking at every alert costs more than the alert) and renewed when
+        // outputs come or go.
+        if (!m_devices) {
+            m_devices = std::make_unique<QMediaDevices>();
+            m_hasDevice = !QMediaDevices::audioOutputs().isEmpty();
+            QObject::connect(m_devices.get(), &QMediaDevices::audioOutputsChanged, m_devices.get(),
+                             [this] { m_hasDevice = !QMediaDevices::audioOutputs().isEmpty(); });
+        }
+        return m_hasDevice;
+    }
     void play(const QString &path) override
     {
         QSoundEffect *&effect = m_effects[path];
@@ -40,7 +44,7 @@ public:
     }
 
 private:
-    QMediaDevices m_devices;
+    std::unique_ptr<QMediaDevices> m_devices;
     bool m_hasDevice = false;
     QHash<QString, QSoundEffect *> m_effects;
 };
