@@ -174,10 +174,22 @@ void frmMenue::runRow(int row)
     }
 }
 
+// The viewer beside the settings, as the program folder holds it; an installed program keeps
+// its settings in the user's data folder and the viewer beside its own executable.
+QString frmMenue::viewerProgram()
+{
+    for (const QString &folder : {app().AppPath, QCoreApplication::applicationDirPath()}) {
+        const QString viewer = folder + QStringLiteral("/Imagoria");
+        if (FileExists(viewer))
+            return viewer;
+    }
+    return {};
+}
+
 void frmMenue::startViewer()
 {
-    const QString viewer = app().AppPath + QStringLiteral("/Imagoria");
-    if (!FileExists(viewer)) {
+    const QString viewer = viewerProgram();
+    if (viewer.isEmpty()) {
         app().prompts().ask(text(QStringLiteral("main"), QStringLiteral("Fehler28")), PromptButtons::Ok,
                             PromptIcon::Warning, windowTitle());
         return;

@@ -44,6 +44,8 @@ public:
     // Places the menu with its bottom-right corner at the pointer (screen pixels) and shows it.
     void popupAt(QPoint pointerPx);
 
+    // The picture viewer's program file; empty when it is not there.
+    static QString viewerProgram();
     // The row at a height in twips: 0, 1 or 2 inside a row, -1 on a row boundary or outside.
     static int rowAt(double yTwips, int rowHeightTwips);
 
