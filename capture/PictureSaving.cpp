@@ -90,14 +90,18 @@ void PictureSaving::PlayAlertSound(bool play)
         return;
     const QString path = app().AppPath + QStringLiteral("/Click.wav");
     if (QFile::exists(path)) {
+        m_soundMissingLogged = false;
         if (playSound)
             playSound(path);
         return;
     }
-    if (m_settings.ShowMessages == 1)
-        app().prompts().ask(QStringLiteral("Error: ") + m_settings.soundMissingText
-                                + QStringLiteral("\n\n") + path,
-                            PromptButtons::Ok, PromptIcon::Critical);
+    // The alert comes with every frame that shows motion: a box each time would bury the
+    // window, so a missing file is told once in the event log until it is there again.
+    if (m_soundMissingLogged)
+        return;
+    m_soundMissingLogged = true;
+    const QString text = m_settings.soundMissingText.trimmed();
+    LogStatus((text.isEmpty() ? QStringLiteral("File or folder not found:") : text) + u' ' + path);
 }
 
 void PictureSaving::setSavedCount(int count)

@@ -17,7 +17,7 @@ struct SavingSettings {
     int PictureCount = 30;     // saved pictures to keep
     QString SavePath;          // the picture folder
     int ShowMessages = 1;      // 1: error boxes are shown
-    QString soundMissingText;  // the language text shown when the alert sound is missing
+    QString soundMissingText;  // the language text logged when the alert sound is missing
 };
 
 class PictureSaving : public QObject {
@@ -58,6 +58,7 @@ signals:
 
 private:
     void setSavedCount(int count);
+    bool m_soundMissingLogged = false;
 
     SavingSettings m_settings;
     int m_savedCount = 0;

@@ -14,12 +14,13 @@ namespace {
 const char *const kTag = "Tag";
 
 // The form's controls are its named child widgets; unnamed ones are the inner parts of
-// composite widgets, which follow their owner.
+// composite widgets, which follow their owner. Windows owned by the form (the request window
+// with its Cancel button) are forms of their own and keep their controls.
 QList<QWidget *> controlsOf(QWidget *form)
 {
     QList<QWidget *> out;
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (!w->objectName().isEmpty() && !w->isWindow())
+        if (!w->objectName().isEmpty() && !w->isWindow() && w->window() == form)
             out << w;
     }
     return out;

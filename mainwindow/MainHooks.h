@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -61,6 +62,9 @@ struct MainHooks {
     std::function<void(int effect)> enableEffect = [](int) {};
     std::function<void(bool force)> SaveSettings = [](bool) {};
     std::function<QString()> machineId;
+    // Opens the program folder's read-me; a first run does it after its defaults. The default
+    // opens nothing: the program's wiring gives the desktop's viewer.
+    std::function<void()> ShowReadme = [] {};
 
     // --- capture
     std::function<void(bool on)> setCapturePreview = [](bool) {};
@@ -81,6 +85,11 @@ struct MainHooks {
     // default is the image library's aligned text in the monitor's font.
     std::function<void(QImage &target, const QString &text, int mode, const QColor &colour)> printTextAligned;
 
+    // --- texts
+    // A text of the language file by section and key.
+    std::function<QString(const QString &section, const QString &key)> languageText =
+        [](const QString &, const QString &key) { return key; };
+
     // --- other windows
     std::function<void()> OpenOptionsWithPassword = [] { openOptionsThroughGate(); };
     std::function<void(int page)> pic_menue_Click = [](int) {};
@@ -88,6 +97,11 @@ struct MainHooks {
     std::function<void()> loadPopup = [] {};
     // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).
     std::function<void(int xPx, int yPx)> showTrayMenu;
+    // Hides the tray menu when it is loaded; every activation of the main window does.
+    std::function<void()> hideTrayMenu = [] {};
+    // The speech engine's voices for `cmb_speakengines` and `speakcheck`: `changed` false
+    // leaves both as they are; an empty list unticks and disables them.
+    std::function<void(bool changed, const QStringList &voices)> showSpeechEngines = [](bool, const QStringList &) {};
     // Ends the program once the exit sequence is done.
     std::function<void()> endProgram;
 };

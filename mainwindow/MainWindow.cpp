@@ -12,6 +12,7 @@
 #include "mainwindow/StatusMeterPanel.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/ViewerListPanel.h"
+#include "mainwindow/WindowDrag.h"
 #include "platform/speech/Speech.h"
 #include "server/ServerControl.h"
 #include "server/StatusMeters.h"
@@ -48,6 +49,9 @@ MainWindow::MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, T
     if (!m_hooks.startValues)
         m_hooks.startValues = [] { return readStartValues(app().IniFile); };
     buildControls();
+    m_drag = new WindowDrag(this);
+    m_trayWatch.setInterval(2000);
+    connect(&m_trayWatch, &QTimer::timeout, this, &MainWindow::watchTrayWhileHidden);
     connectServer();
     connect(&app().lblmenue, &TextHolder::textChanged, this, &MainWindow::lblmenue_Change);
     connect(&app().lblDriver, &TextHolder::textChanged, m_lblDriver, &QLabel::setText);
@@ -203,7 +207,10 @@ void MainWindow::connectServer()
 {
     if (!m_server)
         return;
+    connect(m_play, &SkinButton::pressed, this, [this] { m_server->btn_play_MouseDown(MaskColor); });
     connect(m_play, &SkinButton::clicked, this, [this] { m_server->btn_play_Click(MaskColor); });
+    connect(m_stop, &SkinButton::pressed, this, [this] { m_server->btn_stop_MouseDown(MaskColor); });
+    connect(m_stop, &SkinButton::released, this, [this] { m_server->btn_stop_MouseUp(); });
     connect(m_stop, &SkinButton::clicked, this, [this] { m_server->btn_stop_Click(MaskColor); });
     connect(m_server, &ServerControl::playPictureChanged, this, [this](const QString &name) {
         m_play->showPicture(name);
@@ -285,11 +292,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     // The window has no frame: pressing on its background moves it.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        app().flags.WindowDragging = true;
-        windowHandle()->startSystemMove();
-        app().flags.WindowDragging = false;
-    }
+    if (event->button() == Qt::LeftButton)
+        m_drag->begin(event->globalPosition().toPoint());
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -309,8 +313,8 @@ void MainWindow::lblmenue_Change(const QString &text)
 {
     m_lblmenue->setText(text);
     // Settings traces change the line too often to be read out.
-    if (MainActivated() && !text.startsWith(QStringLiteral("load")) && !text.startsWith(QStringLiteral("write"))
-        && !text.isEmpty())
+    // A cleared line is spoken too: the empty announcement cuts the one in progress short.
+    if (MainActivated() && !text.startsWith(QStringLiteral("load")) && !text.startsWith(QStringLiteral("write")))
         speak(text);
 }
 

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWidget>
 
 class EventLogPanel;
@@ -27,6 +28,7 @@ class StatusMeterPanel;
 class StatusMeters;
 class TrayIcon;
 class ViewerListPanel;
+class WindowDrag;
 class QAbstractItemModel;
 
 class MainWindow : public QWidget {
@@ -86,6 +88,7 @@ public:
     MonitorView *monitor() const { return m_monitor; }
     const MainSkin &skin() const { return m_skin; }
     QLabel *label(const QString &name) const;
+    WindowDrag *windowDrag() const { return m_drag; }
 
 signals:
     void exitFinished();
@@ -105,6 +108,7 @@ private:
     void buildOptionsPanel();
     void connectServer();
     void applySkinPictures();
+    void watchTrayWhileHidden();
     void paintFallbackBackground(QPainter &p);
 
     QString setUpKnob(bool jpeg);
@@ -153,4 +157,7 @@ private:
     StatusMeterPanel *m_meters = nullptr;
     QWidget *m_frmOptions = nullptr;
     QVector<SkinButton *> m_menuItems;
+    WindowDrag *m_drag = nullptr;
+    // While the window waits hidden in the tray: is the tray still there?
+    QTimer m_trayWatch;
 };

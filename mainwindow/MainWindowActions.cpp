@@ -24,20 +24,39 @@ void MainWindow::Form_KeyDown(int key)
 void MainWindow::btn_mini_Click()
 {
     app().flags.UiBusy = true;
-    // Without a tray nothing could bring a hidden window back: it only goes to the task bar.
-    if (m_tray && m_tray->isAvailable())
+    // Without a tray icon nothing could bring a hidden window back: it only goes to the task
+    // bar. The tray is asked now, since one may have come or gone since the start.
+    if (m_tray && m_tray->readyForWindow()) {
         hide();
+        m_trayWatch.start();
+    }
     setWindowState(windowState() | Qt::WindowMinimized);
     speak(QStringLiteral("Minimized"));
     app().flags.UiBusy = false;
+}
+
+void MainWindow::watchTrayWhileHidden()
+{
+    if (isVisible()) {
+        m_trayWatch.stop();
+        return;
+    }
+    // The tray went away (its panel ended) while the window waited in it: the window goes to
+    // the task bar, as it would have without a tray.
+    if (!m_tray || !m_tray->isAvailable()) {
+        m_trayWatch.stop();
+        showMinimized();
+    }
 }
 
 void MainWindow::Tray1_RestoreClick()
 {
     app().flags.UiBusy = true;
     if (m_hooks.CheckRestorePassword()) {
-        show();
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        m_trayWatch.stop();
+        // A window hidden while minimised would come back as an icon: take the minimised
+        // state away before it is shown again.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         showNormal();
         activateWindow();
         raise();
@@ -52,11 +71,13 @@ void MainWindow::Tray1_MenuClick(QPoint pointerPx)
         m_hooks.showTrayMenu(pointerPx.x(), pointerPx.y());
         return;
     }
-    // Until the skinned tray menu is wired, a plain one offers the two ways back.
+    // Without the skinned tray menu a plain one offers the two ways back.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Restore"), this, &MainWindow::Tray1_RestoreClick);
-    menu->addAction(QStringLiteral("Exit"), this, &MainWindow::btn_exit_Click);
+    menu->addAction(m_hooks.languageText(QStringLiteral("Menue"), QStringLiteral("Restore")), this,
+                    &MainWindow::Tray1_RestoreClick);
+    menu->addAction(m_hooks.languageText(QStringLiteral("Menue"), QStringLiteral("Exit")), this,
+                    &MainWindow::btn_exit_Click);
     menu->popup(pointerPx - QPoint(menu->sizeHint().width(), menu->sizeHint().height()));
 }
 

@@ -13,6 +13,7 @@
 
 void MainWindow::Form_Activate()
 {
+    m_hooks.hideTrayMenu();
     if (MainActivated() || m_activating)
         return;
     m_activating = true;
@@ -35,8 +36,11 @@ void MainWindow::startFirstActivation()
     m_hooks.loadPopup();
     if (!FileExists(app().IniFile)) {
         IniValue = ReadIni(app().IniFile, QStringLiteral("Highend"), QStringLiteral("user"));
-        if (IniValue.isEmpty())
+        if (IniValue.isEmpty()) {
             applyFirstRunDefaults();
+            // A new user gets the read-me beside the window.
+            m_hooks.ShowReadme();
+        }
     }
     const StartValues values = startValues();
     if (autostartRequested(values)) {

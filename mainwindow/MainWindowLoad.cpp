@@ -69,8 +69,10 @@ QVector<LoadStep> MainWindow::loadSteps()
     add(QStringLiteral("ListDialupEntries"), m_hooks.ListDialupEntries);
     add(QStringLiteral("DnsCheck"), m_hooks.DnsCheck);
     add(QStringLiteral("InitSpeech"), [this] {
-        if (m_speech)
-            m_speech->InitSpeech(&app().flags.StopRequested);
+        if (m_speech) {
+            const Speech::EngineList engines = m_speech->InitSpeech(&app().flags.StopRequested);
+            m_hooks.showSpeechEngines(engines.changed, engines.names);
+        }
         return ok();
     });
     for (const char *name : kDependentControls)

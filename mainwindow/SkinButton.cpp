@@ -75,7 +75,10 @@ void SkinButton::mousePressEvent(QMouseEvent *event)
 
 void SkinButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && acceptsClickAt(event->position()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit released();
+    if (acceptsClickAt(event->position()))
         emit clicked();
 }
 

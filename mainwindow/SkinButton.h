@@ -39,6 +39,8 @@ public:
 signals:
     void clicked();
     void pressed();
+    // The left button went up, wherever the pointer is now; comes before clicked().
+    void released();
     void hoverChanged(bool inside);
 
 protected:

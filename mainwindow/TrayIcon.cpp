@@ -53,6 +53,16 @@ void TrayIcon::showIcon()
     m_icon->show();
 }
 
+bool TrayIcon::readyForWindow()
+{
+    // After the exit has removed the icon nothing may bring it back.
+    if (!m_shown || !isAvailable())
+        return false;
+    ensureIcon();
+    m_icon->show();
+    return m_icon->isVisible();
+}
+
 void TrayIcon::removeIcon()
 {
     m_shown = false;

@@ -16,6 +16,9 @@ public:
 
     virtual bool isAvailable() const;
     virtual void showIcon();
+    // Asked at the moment the window wants to go to the tray: shows the icon when a tray is
+    // there now (it may have appeared after the start) and tells whether the icon is on show.
+    virtual bool readyForWindow();
     virtual void removeIcon();
     // 1 while the server runs, 0 when it is stopped.
     virtual void setState(int state);

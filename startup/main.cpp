@@ -3,10 +3,12 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/Registry.h"
+#include "common/Services.h"
 #include "common/SettingsStore.h"
 #include "mainwindow/CapturePreview.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
+#include "platform/SoundPlayer.h"
 #include "platform/Autostart.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/speech/Speech.h"
@@ -14,7 +16,9 @@
 #include "server/ServerEngine.h"
 #include "server/ViewerListModel.h"
 #include "server/StatusMeters.h"
+#include "publish/ListingClient.h"
 #include "publish/WebRequests.h"
+#include "startup/DesktopNotices.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -28,11 +32,21 @@
 
 namespace {
 // What the main window uses of the engine. Parts not listed keep MainHooks' safe defaults.
-MainHooks mainHooks(ServerEngine &engine, bool &exitRequested)
+MainHooks mainHooks(ServerEngine &engine, DesktopNotices &notices, std::unique_ptr<MainWindow> &mainWindow,
+                    bool &exitRequested)
 {
     MainHooks hooks;
     SettingsWiring::wire(hooks, engine.speech());
     ServerWiring::wire(hooks, engine);
+    notices.wireMainHooks(hooks, [&mainWindow] {
+        if (mainWindow)
+            mainWindow->Tray1_RestoreClick();
+    });
+    // Without a user at the display (J9_PROMPTS=auto) there is nobody to read it.
+    hooks.ShowReadme = [] {
+        if (qEnvironmentVariable("J9_PROMPTS") != QStringLiteral("auto"))
+            ShowReadme();
+    };
     // The exit may come while the start-up still runs its own event processing, before the
     // event loop exists; the flag ends the program there too.
     hooks.endProgram = [&exitRequested] {
@@ -74,15 +88,23 @@ int main(int argc, char *argv[])
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
     bool exitRequested = false;
+    // Sounds, the new-viewer pop-up and the tray menu.
+    DesktopNotices notices(createQtSoundBackend());
+    notices.wireEngine(engine.notices());
 
     StartupHooks startup;
     startup.capture = &engine.captureControl();
     startup.systemInfo.loadMain = [&] {
-        mainWindow = std::make_unique<MainWindow>(mainHooks(engine, exitRequested), &server, &speech, &tray);
+        mainWindow = std::make_unique<MainWindow>(mainHooks(engine, notices, mainWindow, exitRequested), &server,
+                                                  &speech, &tray);
         mainWindow->setCaptureWidget(new CapturePreview(engine.captureControl()));
         mainWindow->setViewerModel(&engine.viewerList());
         mainWindow->bindMeters(engine.meters());
         engine.webRequests().setMainWindowVisible([&] { return mainWindow && mainWindow->isVisible(); });
+        // The request window shows a listing request's count-down and Cancel; the main window
+        // stays locked while a request runs, so a stop cannot slip in between.
+        DesktopNotices::wireRequestWindow(engine.webRequests().window(), engine.listingClient().env(),
+                                          mainWindow.get());
         return mainWindow->Form_Load();
     };
     startup.showMain = [&] {

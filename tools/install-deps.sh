@@ -14,6 +14,7 @@ PKGS=(
   tnftp python3-pyftpdlib
   fonts-liberation fonts-dejavu-core
   xvfb xauth curl
+  libxcb1-dev
   qt6-qpa-plugins qt6-image-formats-plugins
 )
 if [ $# -gt 0 ]; then PKGS=("$@"); fi

@@ -158,21 +158,28 @@ private slots:
     {
         QTemporaryDir dir;
         app().setAppPath(dir.path());
+        app().log().clear();
         PictureSaving saving;
         saving.setSettings({0, 30, dir.path(), 1, QStringLiteral("Sound file missing")});
         QStringList played;
         saving.playSound = [&](const QString &p) { played << p; };
         saving.PlayAlertSound(false);
+        QCOMPARE(app().log().rowCount(), 0);
+        // A missing file with messages on: one log row for a run of motions, never a box.
+        for (int motion = 0; motion < 5; ++motion)
+            saving.PlayAlertSound(true);
         QVERIFY(app().scriptedPrompts().asked.isEmpty());
-        saving.PlayAlertSound(true);  // missing: an error box
-        QCOMPARE(app().scriptedPrompts().asked,
-                 QStringList{"Error: Sound file missing\n\n" + dir.path() + "/Click.wav"});
-        saving.setSettings({0, 30, dir.path(), 0, {}});
-        saving.PlayAlertSound(true);  // messages off: silence
-        QCOMPARE(app().scriptedPrompts().asked.size(), 1);
+        QCOMPARE(app().log().rowCount(), 1);
+        QCOMPARE(app().log().rows().first().message, "Sound file missing " + dir.path() + "/Click.wav");
+        QVERIFY(played.isEmpty());
         touch(dir.filePath(QStringLiteral("Click.wav")));
         saving.PlayAlertSound(true);
         QCOMPARE(played, QStringList{dir.path() + "/Click.wav"});
+        // Gone again: told once more.
+        QFile::remove(dir.filePath(QStringLiteral("Click.wav")));
+        saving.PlayAlertSound(true);
+        saving.PlayAlertSound(true);
+        QCOMPARE(app().log().rowCount(), 2);
     }
 };
 

@@ -82,6 +82,22 @@ private slots:
         QVERIFY(inside->isEnabled());
     }
 
+    void ownedWindowKeepsItsControls()
+    {
+        // The request window belongs to the main window but is a window of its own: its
+        // Cancel must stay usable while the main window is locked for the request.
+        QWidget form;
+        QWidget *stop = addChild(new QPushButton, &form, "btn_stop");
+        auto *requestWindow = new QWidget(&form, Qt::Tool);
+        requestWindow->setObjectName(QStringLiteral("frmBrowser"));
+        QWidget *cancel = addChild(new QPushButton, requestWindow, "asFlatCommand1");
+        LockForm(&form);
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(cancel->isEnabled());
+        UnlockForm(&form);
+        QVERIFY(stop->isEnabled());
+    }
+
     void busyFlagKeepsTheCallersValue()
     {
         QWidget form;

@@ -42,6 +42,12 @@ public:
         m_shown = true;
         *calls << QStringLiteral("tray shown");
     }
+    bool readyForWindow() override
+    {
+        if (m_available)
+            m_shown = true;
+        return m_available;
+    }
     void removeIcon() override
     {
         m_shown = false;
@@ -118,6 +124,7 @@ struct MainFixture {
         h.OpenOptionsWithPassword = [this] { calls << QStringLiteral("OpenOptionsWithPassword"); };
         h.pic_menue_Click = [this](int page) { calls << QStringLiteral("pic_menue_Click %1").arg(page); };
         h.loadPopup = [this] { calls << QStringLiteral("loadPopup"); };
+        h.ShowReadme = [this] { calls << QStringLiteral("ShowReadme"); };
         h.endProgram = [this] { calls << QStringLiteral("endProgram"); };
         return h;
     }
