@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/UiBusyScope.h"
 #include "common/EventLog.h"
+#include "common/FileCopy.h"
 #include "publish/Templates.h"
 
 #include <QFile>
@@ -20,14 +21,6 @@ QList<Fill> sizeFills(const PublishEnv &env)
 {
     return {{"%%groesse_w%%", QByteArray::number(env.captureWidth())},
             {"%%groesse_h%%", QByteArray::number(env.captureHeight())}};
-}
-
-bool copyOver(const QString &from, const QString &to)
-{
-    if (!QFileInfo::exists(from))
-        return false;
-    QFile::remove(to);
-    return QFile::copy(from, to);
 }
 
 } // namespace
@@ -100,7 +93,7 @@ void Publisher::runTestPages(const QString &offlinePictureBox, const QString &pr
     UiBusyScope busy;
     const QString appPath = app().AppPath;
     const QString temp = Templates::tempFolder(appPath);
-    copyOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
+    copyFileOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
     const bool running = app().flags.ServerRunning;
     QString opened;
     for (const QString &suffix : {QStringLiteral("d"), QStringLiteral("e")}) {
@@ -162,7 +155,7 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     }
     const QString temp = Templates::tempFolder(appPath);
     const QString pagePath = temp + u'/' + fileNameOf(in.pageTemplate);
-    copyOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
+    copyFileOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
 
     bool ok = true;
     const QByteArray script = buildScript(in, pagePath, &ok);

@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(app().scriptedPrompts().asked.size(), 1);  // "Fehler25"
     }
 
+    // The off-line picture box may name the processed copy itself (htdocs/temp/offline.jpg):
+    // both runs that copy it must keep the picture.
+    void offlinePictureCopiedOntoItselfIsKept()
+    {
+        const QString temp = m_root + QStringLiteral("/htdocs/temp");
+        QDir().mkpath(temp);
+        const QString picture = temp + QStringLiteral("/offline.jpg");
+        QVERIFY(QFile::copy(m_root + QStringLiteral("/htdocs/offline.jpg"), picture));
+        const QByteArray bytes = readAll(picture);
+        Publisher p(env());
+        p.ftp().setProgram(QStringLiteral("true"));
+        p.fast_Camtest_btn_Click(picture);
+        QCOMPARE(readAll(picture), bytes);
+        StandardScriptInputs in{QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"), QString(),
+                                picture, m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
+        QVERIFY(p.RunStandardScript(in));
+        QCOMPARE(readAll(picture), bytes);
+        QTRY_VERIFY(p.ftp().isIdle());
+    }
+
     void escapeWord_data()
     {
         QTest::addColumn<QString>("value");
