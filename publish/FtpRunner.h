@@ -4,6 +4,12 @@
 // queued: only one client runs at a time, in the order asked, so a start quickly followed by
 // a stop cannot upload the on-line page after the off-line one. A client that hangs is ended
 // after a time-out.
+//
+// The client reports nothing through its exit code, so each run's transcript is read for
+// failures (FtpTranscript); a failed run is logged with one line that names the step and the
+// server's reply, never the password or the command.
+
+#include "publish/FtpTranscript.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,6 +32,9 @@ public:
     void run(const QByteArray &script, const QString &label);
     bool isIdle() const { return !m_process && m_queue.isEmpty(); }
     QStringList lastArguments() const { return m_lastArguments; }
+    // The last finished run: its failure line (empty when it worked) and its transcript.
+    QString lastFailure() const { return m_lastFailure; }
+    QString lastTranscript() const { return m_lastTranscript; }
 
     // Escapes one word for the client's command line: blanks, tabs, quotes and backslashes
     // get a backslash. Returns false in *ok when the value holds CR, LF or NUL, which no
@@ -49,4 +58,8 @@ private:
     QString m_currentLabel;
     QTimer m_timer;
     QStringList m_lastArguments;
+    FtpTranscript m_transcript;
+    bool m_timedOut = false;
+    QString m_lastFailure;
+    QString m_lastTranscript;
 };

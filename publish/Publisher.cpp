@@ -14,6 +14,7 @@ using Templates::Fill;
 
 namespace {
 
+const QString kTestRunLabel = QStringLiteral("test");
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -25,7 +26,25 @@ QList<Fill> sizeFills(const PublishEnv &env)
 
 } // namespace
 
-Publisher::Publisher(PublishEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}
+Publisher::Publisher(PublishEnv env, QObject *parent) : QObject(parent), m_env(std::move(env))
+{
+    // The test run shows its outcome; queued, so that a box does not hold up the next run.
+    connect(&m_ftp, &FtpRunner::finished, this, [this](const QString &label, bool ok) {
+        if (label == kTestRunLabel)
+            showTestRunOutcome(ok);
+    }, Qt::QueuedConnection);
+}
+
+void Publisher::showTestRunOutcome(bool ok)
+{
+    constexpr int kShownLines = 30;
+    QStringList lines = m_ftp.lastTranscript().split(u'\n');
+    if (lines.size() > kShownLines)
+        lines = lines.mid(lines.size() - kShownLines);
+    const QString outcome = ok ? QStringLiteral("FTP upload (test) done.") : m_ftp.lastFailure();
+    app().prompts().ask(outcome + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n")), PromptButtons::Ok,
+                        ok ? PromptIcon::Information : PromptIcon::Warning);
+}
 
 int Publisher::random100000() const
 {
@@ -183,8 +202,10 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
         page = lines.join('\n');
     }
     Templates::writeProcessed(pagePath, page);
-    m_ftp.run(script, in.testMode ? QStringLiteral("test") : (app().flags.ServerRunning ? QStringLiteral("on-line")
-                                                                                         : QStringLiteral("off-line")));
+    const QString label = in.testMode ? kTestRunLabel
+        : app().flags.ServerRunning   ? QStringLiteral("on-line")
+                                      : QStringLiteral("off-line");
+    m_ftp.run(script, label);
     return true;
 }
 

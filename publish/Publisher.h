@@ -63,6 +63,7 @@ private:
     QString testPageAddress() const;
     QByteArray buildScript(const StandardScriptInputs &in, const QString &pagePath, bool *ok) const;
     void warn(const QString &text);
+    void showTestRunOutcome(bool ok);
     int random100000() const;
 
     PublishEnv m_env;
