@@ -82,6 +82,9 @@ struct MainHooks {
     std::function<void()> loadPopup = [] {};
     // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).
     std::function<void(int xPx, int yPx)> showTrayMenu;
+    // Lets the uploads that the stop started (the off-line page) finish before the program
+    // ends: a bounded wait with its progress in the status line.
+    std::function<void()> finishUploads = [] {};
     // Ends the program once the exit sequence is done.
     std::function<void()> endProgram;
 };

@@ -2,6 +2,8 @@
 
 #include "common/EventLog.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -106,6 +108,60 @@ void FtpRunner::onFinished(int exitCode, QProcess::ExitStatus status)
     m_process.release()->deleteLater();
     emit finished(m_currentLabel, m_lastFailure.isEmpty());
     startNext();
+}
+
+bool FtpRunner::finishRuns(int boundMs, const std::function<void(int secondsLeft)> &progress)
+{
+    if (isIdle())
+        return true;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto secondsLeft = [&] { return int((std::max<qint64>(0, boundMs - elapsed.elapsed()) + 999) / 1000); };
+    // A loop of its own: the usual waits end on StopRequested, which the program's end sets.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(std::min(1000, std::max(1, boundMs)));
+    int shown = -1;
+    const auto check = [&] {
+        if (isIdle() || elapsed.elapsed() >= boundMs) {
+            loop.quit();
+            return;
+        }
+        if (progress && secondsLeft() != shown)
+            progress(shown = secondsLeft());
+    };
+    connect(&tick, &QTimer::timeout, &loop, check);
+    connect(this, &FtpRunner::finished, &loop, check, Qt::QueuedConnection);
+    QTimer::singleShot(std::max(0, boundMs), &loop, check);
+    check();
+    tick.start();
+    if (!isIdle() && elapsed.elapsed() < boundMs)
+        loop.exec();
+    if (isIdle())
+        return true;
+    cutRuns();
+    return false;
+}
+
+void FtpRunner::cutRuns()
+{
+    QStringList labels{m_currentLabel};
+    for (const Job &job : m_queue)
+        labels << job.label;
+    m_queue.clear();
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        m_process.reset();
+    }
+    m_timer.stop();
+    const QString line = QStringLiteral("FTP upload (%1) cut: not finished in time").arg(labels.join(QStringLiteral(", ")));
+    LogStatus(line);
+    // The program is ending and its event log with it: the line also goes to the system log.
+    qWarning("%s", qPrintable(line));
+    for (const QString &label : labels)
+        emit finished(label, false);
 }
 
 void FtpRunner::onTimeout()

@@ -17,6 +17,7 @@
 #include <QQueue>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class FtpRunner : public QObject {
@@ -36,6 +37,12 @@ public:
     QString lastFailure() const { return m_lastFailure; }
     QString lastTranscript() const { return m_lastTranscript; }
 
+    // Lets the queued and running uploads finish, for at most `boundMs`, whatever
+    // StopRequested says: the program's end waits here for the off-line upload. `progress`
+    // gets the whole seconds left, once at the start and then about every second. What has
+    // not finished then is ended and logged as cut. True when everything finished.
+    bool finishRuns(int boundMs, const std::function<void(int secondsLeft)> &progress = {});
+
     // Escapes one word for the client's command line: blanks, tabs, quotes and backslashes
     // get a backslash. Returns false in *ok when the value holds CR, LF or NUL, which no
     // quoting can carry.
@@ -50,6 +57,7 @@ private:
     void startNext();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onTimeout();
+    void cutRuns();
 
     QString m_program = QStringLiteral("tnftp");
     int m_timeoutMs = 120000;

@@ -46,6 +46,16 @@ void Publisher::showTestRunOutcome(bool ok)
                         ok ? PromptIcon::Information : PromptIcon::Warning);
 }
 
+bool Publisher::finishUploadsAtExit(int boundMs)
+{
+    if (m_ftp.isIdle())
+        return true;
+    LogStatus(QStringLiteral("waiting for the FTP upload to finish"));
+    return m_ftp.finishRuns(boundMs, [](int secondsLeft) {
+        app().lblDriver.setText(QStringLiteral("FTP upload: %1 s left").arg(secondsLeft));
+    });
+}
+
 int Publisher::random100000() const
 {
     return m_env.random100000 ? m_env.random100000() : int(QRandomGenerator::global()->bounded(100000));

@@ -1,5 +1,6 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "common/TextHolder.h"
 #include "publish/Publisher.h"
 
 #include <QDir>
@@ -275,6 +276,54 @@ private slots:
             server.kill();
             server.waitForFinished();
         }
+    }
+
+    // The program's end waits for the off-line upload, also with StopRequested set, and shows
+    // the seconds left; past its bound it ends the client and logs the cut.
+    void exitWaitsForTheUpload_data()
+    {
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("finishes within the bound") << 30000 << true;
+        QTest::newRow("cut at the bound") << 300 << false;
+    }
+    void exitWaitsForTheUpload()
+    {
+        QFETCH(int, boundMs);
+        QFETCH(bool, finished);
+        if (!QFile::exists(kPython))
+            QSKIP("Debian's python3 is not installed");
+        const QString ftpRoot = m_root + QStringLiteral("/ftproot");
+        QDir().mkpath(ftpRoot);
+        const quint16 port = freePort();
+        QProcess server;
+        QVERIFY(startFtpServer(server, port, ftpRoot, QStringLiteral("pw"), 1.0));
+        writeScript(port);
+        QStringList progress;
+        QObject listening;
+        connect(&app().lblDriver, &TextHolder::textChanged, &listening, [&](const QString &t) { progress << t; });
+        Publisher p(env());
+        QVERIFY(p.RunStandardScript(inputs(QStringLiteral("pw"))));
+        app().flags.StopRequested = true;
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(p.finishUploadsAtExit(boundMs), finished);
+        QVERIFY(p.ftp().isIdle());
+        const QStringList log = logMessages();
+        if (finished) {
+            QVERIFY(waited.elapsed() >= 1500);  // two uploads of a second each
+            QCOMPARE(readAll(ftpRoot + QStringLiteral("/offline.jpg")), readAll(m_root + QStringLiteral("/htdocs/offline.jpg")));
+            QVERIFY(readAll(ftpRoot + QStringLiteral("/J9webcam.html")).contains("OFFLINE Start"));
+            QVERIFY(progress.contains(QStringLiteral("FTP upload: %1 s left").arg(boundMs / 1000)));
+            QVERIFY(log.filter(QStringLiteral("cut")).isEmpty());
+        } else {
+            QVERIFY(waited.elapsed() < 5000);
+            QVERIFY(progress.contains(QStringLiteral("FTP upload: 1 s left")));
+            QCOMPARE(log.filter(QStringLiteral("cut")), QStringList{QStringLiteral("FTP upload (off-line) cut: not finished in time")});
+        }
+        QVERIFY(log.contains(QStringLiteral("waiting for the FTP upload to finish")));
+        server.kill();
+        server.waitForFinished();
     }
 
     // A real upload to a local FTP server with a password that needs escaping.
