@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <unistd.h>
 
 FtpRunner::FtpRunner(QObject *parent) : QObject(parent)
@@ -120,7 +121,7 @@ bool FtpRunner::finishRuns(int boundMs, const std::function<void(int secondsLeft
     // A loop of its own: the usual waits end on StopRequested, which the program's end sets.
     QEventLoop loop;
     QTimer tick;
-    tick.setInterval(std::min(1000, std::max(1, boundMs)));
+    tick.setInterval(250);
     int shown = -1;
     const auto check = [&] {
         if (isIdle() || elapsed.elapsed() >= boundMs) {
@@ -145,7 +146,9 @@ bool FtpRunner::finishRuns(int boundMs, const std::function<void(int secondsLeft
 
 void FtpRunner::cutRuns()
 {
-    QStringList labels{m_currentLabel};
+    QStringList labels;
+    if (m_process)
+        labels << m_currentLabel;
     for (const Job &job : m_queue)
         labels << job.label;
     m_queue.clear();
