@@ -15,6 +15,24 @@ constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 constexpr int64_t kLongMin = std::numeric_limits<int32_t>::min();
 constexpr uint32_t kForcesYuy2 = 1;
 
+struct PackedChoice {
+    bool uyvy = false;
+    bool yuy2 = false;
+};
+
+// Which packed conversions a frame gets. The device says what it delivers, and that decides.
+// The user's statement ([wizard] "isuyvy", "isyuv2") is for a driver that mislabels its
+// frames: a set statement overrides the device's label, so a statement of UYVY on frames
+// labelled YUY2 converts them as UYVY. Compression 1 always asks for YUY2.
+PackedChoice packedChoice(const ConvertInput &in)
+{
+    const bool stated = in.isUyvy || in.isYuv2;
+    PackedChoice c;
+    c.uyvy = in.isUyvy || (!stated && in.compression == j9cap::kFourccUyvy);
+    c.yuy2 = in.isYuv2 || in.compression == kForcesYuy2 || (!stated && in.compression == j9cap::kFourccYuy2);
+    return c;
+}
+
 bool fitsLong(int64_t v) { return v >= kLongMin && v <= kLongMax; }
 
 // nearest(1.5 n), the packed conversions' size test against w * h * 3.
@@ -65,7 +83,7 @@ ConvertPlan planConversion(const ConvertInput &in)
 {
     ConvertPlan p;
     const int64_t w = in.width, h = in.height, n = in.bytesUsed;
-    const bool forcesYuy2 = in.compression == kForcesYuy2;
+    const PackedChoice packed = packedChoice(in);
     const bool forcesPlanar = in.compression == j9cap::kFourccIyuv;
     int64_t d = 0;
     if (w > 0) {
@@ -75,7 +93,7 @@ ConvertPlan planConversion(const ConvertInput &in)
     }
     const bool planar12 = d == 12;
     const int64_t whx3 = w * h * 3;
-    if (in.isUyvy) {
+    if (packed.uyvy) {
         if (h == 1 || w == 1 || n == 0 || !fitsLong(whx3))
             return p;
         if (packedSizeMatches(whx3, in.bytesUsed)) {
@@ -83,7 +101,7 @@ ConvertPlan planConversion(const ConvertInput &in)
             d = 24;
         }
     }
-    if (in.isYuv2 || forcesYuy2) {
+    if (packed.yuy2) {
         if (!fitsLong(whx3))
             return p;
         if (packedSizeMatches(whx3, in.bytesUsed)) {

@@ -1,9 +1,9 @@
 #pragma once
 // The frame conversion's decisions, apart from the imaging objects: which conversions a frame
-// gets (from the user's YUY2/UYVY statement, the driver's compression and the frame's bit
-// depth), the size checks that fail it, the header built for the import, and the run of the
-// chosen conversion into a 32-bit image. FrameGrab::ConvertFrame wraps this with the flags
-// and the import.
+// gets (from the format the device delivers, the user's YUY2/UYVY statement for a driver that
+// mislabels its frames, and the frame's bit depth), the size checks that fail it, the header
+// built for the import, and the run of the chosen conversion into a 32-bit image.
+// FrameGrab::ConvertFrame wraps this with the flags and the import.
 
 #include "capture/ConvertFrameKernels.h"
 #include "imgx/ImgxImage.h"
@@ -21,9 +21,9 @@ struct ConvertInput {
     uint32_t bytesUsed = 0;          // n
     int32_t width = 0;               // w, the capture status' width as a 32-bit value
     int32_t height = 0;              // h
-    uint32_t compression = 0;        // c, the driver's format
-    bool isYuv2 = false;
-    bool isUyvy = false;
+    uint32_t compression = 0;        // c, the driver's format (BI_RGB or a FOURCC)
+    bool isYuv2 = false;             // the user's statement: the frames are YUY2, whatever the label
+    bool isUyvy = false;             // likewise UYVY
 };
 
 enum class ImportKind {

@@ -102,6 +102,9 @@ struct MainHooks {
     // The speech engine's voices for `cmb_speakengines` and `speakcheck`: `changed` false
     // leaves both as they are; an empty list unticks and disables them.
     std::function<void(bool changed, const QStringList &voices)> showSpeechEngines = [](bool, const QStringList &) {};
+    // Lets the uploads that the stop started (the off-line page) finish before the program
+    // ends: a bounded wait with its progress in the status line.
+    std::function<void()> finishUploads = [] {};
     // Ends the program once the exit sequence is done.
     std::function<void()> endProgram;
 };

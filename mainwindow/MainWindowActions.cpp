@@ -92,6 +92,7 @@ void MainWindow::btn_exit_Click()
     m_hooks.setCapturePreview(false);
     if (m_server)
         m_server->StopWebcam();
+    m_hooks.finishUploads();
     if (isVisible())
         CollapseWindow(this);
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -4,6 +4,12 @@
 // queued: only one client runs at a time, in the order asked, so a start quickly followed by
 // a stop cannot upload the on-line page after the off-line one. A client that hangs is ended
 // after a time-out.
+//
+// The client reports nothing through its exit code, so each run's transcript is read for
+// failures (FtpTranscript); a failed run is logged with one line that names the step and the
+// server's reply, never the password or the command.
+
+#include "publish/FtpTranscript.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,6 +17,7 @@
 #include <QQueue>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class FtpRunner : public QObject {
@@ -26,6 +33,15 @@ public:
     void run(const QByteArray &script, const QString &label);
     bool isIdle() const { return !m_process && m_queue.isEmpty(); }
     QStringList lastArguments() const { return m_lastArguments; }
+    // The last finished run: its failure line (empty when it worked) and its transcript.
+    QString lastFailure() const { return m_lastFailure; }
+    QString lastTranscript() const { return m_lastTranscript; }
+
+    // Lets the queued and running uploads finish, for at most `boundMs`, whatever
+    // StopRequested says: the program's end waits here for the off-line upload. `progress`
+    // gets the whole seconds left, once at the start and then about every second. What has
+    // not finished then is ended and logged as cut. True when everything finished.
+    bool finishRuns(int boundMs, const std::function<void(int secondsLeft)> &progress = {});
 
     // Escapes one word for the client's command line: blanks, tabs, quotes and backslashes
     // get a backslash. Returns false in *ok when the value holds CR, LF or NUL, which no
@@ -41,6 +57,7 @@ private:
     void startNext();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onTimeout();
+    void cutRuns();
 
     QString m_program = QStringLiteral("tnftp");
     int m_timeoutMs = 120000;
@@ -49,4 +66,8 @@ private:
     QString m_currentLabel;
     QTimer m_timer;
     QStringList m_lastArguments;
+    FtpTranscript m_transcript;
+    bool m_timedOut = false;
+    QString m_lastFailure;
+    QString m_lastTranscript;
 };

@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/UiBusyScope.h"
 #include "common/EventLog.h"
+#include "common/FileCopy.h"
 #include "publish/Templates.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@ using Templates::Fill;
 
 namespace {
 
+const QString kTestRunLabel = QStringLiteral("test");
 
 QString fileNameOf(const QString &path) { return QFileInfo(path).fileName(); }
 
@@ -22,17 +24,37 @@ QList<Fill> sizeFills(const PublishEnv &env)
             {"%%groesse_h%%", QByteArray::number(env.captureHeight())}};
 }
 
-bool copyOver(const QString &from, const QString &to)
-{
-    if (!QFileInfo::exists(from))
-        return false;
-    QFile::remove(to);
-    return QFile::copy(from, to);
-}
-
 } // namespace
 
-Publisher::Publisher(PublishEnv env, QObject *parent) : QObject(parent), m_env(std::move(env)) {}
+Publisher::Publisher(PublishEnv env, QObject *parent) : QObject(parent), m_env(std::move(env))
+{
+    // The test run shows its outcome; queued, so that a box does not hold up the next run.
+    connect(&m_ftp, &FtpRunner::finished, this, [this](const QString &label, bool ok) {
+        if (label == kTestRunLabel)
+            showTestRunOutcome(ok);
+    }, Qt::QueuedConnection);
+}
+
+void Publisher::showTestRunOutcome(bool ok)
+{
+    constexpr int kShownLines = 30;
+    QStringList lines = m_ftp.lastTranscript().split(u'\n');
+    if (lines.size() > kShownLines)
+        lines = lines.mid(lines.size() - kShownLines);
+    const QString outcome = ok ? QStringLiteral("FTP upload (test) done.") : m_ftp.lastFailure();
+    app().prompts().ask(outcome + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n")), PromptButtons::Ok,
+                        ok ? PromptIcon::Information : PromptIcon::Warning);
+}
+
+bool Publisher::finishUploadsAtExit(int boundMs)
+{
+    if (m_ftp.isIdle())
+        return true;
+    LogStatus(QStringLiteral("waiting for the FTP upload to finish"));
+    return m_ftp.finishRuns(boundMs, [](int secondsLeft) {
+        app().lblDriver.setText(QStringLiteral("FTP upload: %1 s left").arg(secondsLeft));
+    });
+}
 
 int Publisher::random100000() const
 {
@@ -100,7 +122,7 @@ void Publisher::runTestPages(const QString &offlinePictureBox, const QString &pr
     UiBusyScope busy;
     const QString appPath = app().AppPath;
     const QString temp = Templates::tempFolder(appPath);
-    copyOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
+    copyFileOver(offlinePictureBox, temp + QStringLiteral("/offline.jpg"));
     const bool running = app().flags.ServerRunning;
     QString opened;
     for (const QString &suffix : {QStringLiteral("d"), QStringLiteral("e")}) {
@@ -162,7 +184,7 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     }
     const QString temp = Templates::tempFolder(appPath);
     const QString pagePath = temp + u'/' + fileNameOf(in.pageTemplate);
-    copyOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
+    copyFileOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
 
     bool ok = true;
     const QByteArray script = buildScript(in, pagePath, &ok);
@@ -190,8 +212,10 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
         page = lines.join('\n');
     }
     Templates::writeProcessed(pagePath, page);
-    m_ftp.run(script, in.testMode ? QStringLiteral("test") : (app().flags.ServerRunning ? QStringLiteral("on-line")
-                                                                                         : QStringLiteral("off-line")));
+    const QString label = in.testMode ? kTestRunLabel
+        : app().flags.ServerRunning   ? QStringLiteral("on-line")
+                                      : QStringLiteral("off-line");
+    m_ftp.run(script, label);
     return true;
 }
 

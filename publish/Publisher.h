@@ -55,6 +55,12 @@ public:
     // Index 0 and 2: page templates, 1: the off-line picture. Returns the box's new text.
     QString standard_txtbtn_ButtonClick(int index, const QString &boxText);
 
+    // The program's end: lets the uploads in progress (the off-line page of the stop) finish,
+    // for at most `boundMs`, with the seconds left in the status line; then ends them and logs
+    // that they were cut. True when nothing was cut.
+    static constexpr int kExitUploadWaitMs = 20000;
+    bool finishUploadsAtExit(int boundMs = kExitUploadWaitMs);
+
     // "%%ip%%" for the fast and standard scripts: CurrentIp or 127.0.0.1, ':' and the port.
     QString scriptAddress() const;
 
@@ -63,6 +69,7 @@ private:
     QString testPageAddress() const;
     QByteArray buildScript(const StandardScriptInputs &in, const QString &pagePath, bool *ok) const;
     void warn(const QString &text);
+    void showTestRunOutcome(bool ok);
     int random100000() const;
 
     PublishEnv m_env;

@@ -8,6 +8,7 @@
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "imgx/PrintTextAligned.h"
+#include "publish/Publisher.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "server/NetUtils.h"
 #include "server/PictureCapture.h"
@@ -105,6 +106,7 @@ void wire(MainHooks &hooks, ServerEngine &engine)
     hooks.FillDriverList = [&engine](QImage &monitor) { fillDriverList(engine, monitor); };
     hooks.GrabFrame = [&engine] { return engine.frameGrab().GrabFrame(); };
     hooks.previewFrame = [] { return imagingObjects().PreviewImage.image(); };
+    hooks.finishUploads = [&engine] { engine.publisher().finishUploadsAtExit(); };
 }
 
 } // namespace ServerWiring

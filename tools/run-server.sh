@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts J9_Server from the build's program folder.
+# Installs what is needed, builds the programs, the library and the program folder's data
+# (not the tests and benchmarks: tools/test.sh builds those), and starts J9_Server from the
+# build's program folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-bash tools/build.sh
-exec build/bin/J9_Server "$@"
+J9_TARGETS="J9_Server Imagoria ImgX5 j9data" bash tools/build.sh
+exec "${J9_BUILD_DIR:-build}/bin/J9_Server" "$@"

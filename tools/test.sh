@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 BUILD_DIR=${J9_BUILD_DIR:-build} bash tools/build.sh -DJ9_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${J9_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "${J9_BUILD_DIR:-build}" --output-on-failure -j"${J9_JOBS:-$(nproc)}" "$@"

@@ -292,7 +292,12 @@ void TestConvertFrame::decisions_data()
     QTest::addColumn<int>("import");
     const int conv = int(ImportKind::Converted), raw = int(ImportKind::Frame), none = int(ImportKind::Nothing);
     QTest::newRow("24-bit RGB as it is") << 4 << 2 << 24 << 0u << false << false << true << 0u << 24 << raw;
-    QTest::newRow("16-bit, no statement, YUY2 code") << 4 << 2 << 16 << j9cap::kFourccYuy2 << false << false << true << 0u << 16 << raw;
+    QTest::newRow("YUY2 by the device's format") << 4 << 2 << 16 << j9cap::kFourccYuy2 << false << false << true << uint(PathYuy2) << 24 << conv;
+    QTest::newRow("UYVY by the device's format") << 4 << 2 << 16 << j9cap::kFourccUyvy << false << false << true << uint(PathUyvy) << 24 << conv;
+    QTest::newRow("UYVY statement over a YUY2 label") << 4 << 2 << 16 << j9cap::kFourccYuy2 << false << true << true << uint(PathUyvy) << 24 << conv;
+    QTest::newRow("YUY2 statement over a UYVY label") << 4 << 2 << 16 << j9cap::kFourccUyvy << true << false << true << uint(PathYuy2) << 24 << conv;
+    QTest::newRow("YUY2 label on a 24-bit frame") << 4 << 2 << 24 << j9cap::kFourccYuy2 << false << false << true << 0u << 24 << raw;
+    QTest::newRow("16-bit RGB without a statement") << 4 << 2 << 16 << 0u << false << false << true << 0u << 16 << raw;
     QTest::newRow("compression 1 forces YUY2") << 4 << 2 << 16 << 1u << false << false << true << uint(PathYuy2) << 24 << conv;
     QTest::newRow("YUY2 statement") << 4 << 2 << 16 << 0u << true << false << true << uint(PathYuy2) << 24 << conv;
     QTest::newRow("both statements, YUY2 wins") << 4 << 2 << 16 << 0u << true << true << true << uint(PathUyvy | PathYuy2) << 24 << conv;

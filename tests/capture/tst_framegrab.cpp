@@ -57,8 +57,8 @@ private slots:
     void grabsOnlyWhileServingOrPreviewing();
     void deliversInBothTimings_data();
     void deliversInBothTimings();
-    void yuy2FramesNeedTheStatement_data();
-    void yuy2FramesNeedTheStatement();
+    void packedFramesByTheirFormat_data();
+    void packedFramesByTheirFormat();
     void overlaysAndSaving_data();
     void overlaysAndSaving();
     void failedConversionBoxes_data();
@@ -128,19 +128,21 @@ void TestFrameGrab::deliversInBothTimings()
     QVERIFY(!control->frameDelivery());
 }
 
-void TestFrameGrab::yuy2FramesNeedTheStatement_data()
+void TestFrameGrab::packedFramesByTheirFormat_data()
 {
     QTest::addColumn<uint>("format");
     QTest::addColumn<bool>("yuy2");
     QTest::addColumn<bool>("uyvy");
     QTest::addColumn<bool>("red");
     QTest::newRow("YUY2 with the statement") << kFourccYuy2 << true << false << true;
-    QTest::newRow("YUY2 without it: a 16-bit DIB") << kFourccYuy2 << false << false << false;
+    QTest::newRow("YUY2 by its format") << kFourccYuy2 << false << false << true;
+    QTest::newRow("UYVY by its format") << kFourccUyvy << false << false << true;
     QTest::newRow("UYVY with the statement") << kFourccUyvy << false << true << true;
+    QTest::newRow("YUY2 frames stated as UYVY") << kFourccYuy2 << false << true << false;
     QTest::newRow("I420 by its depth") << kFourccI420 << false << false << true;
 }
 
-void TestFrameGrab::yuy2FramesNeedTheStatement()
+void TestFrameGrab::packedFramesByTheirFormat()
 {
     QFETCH(uint, format);
     QFETCH(bool, yuy2);

@@ -286,12 +286,15 @@ private slots:
             stopFirst = app().flags.StopRequested;
             f.calls << QStringLiteral("preview %1").arg(on);
         };
+        // The stop's off-line upload must finish before the program ends.
+        h.finishUploads = [&] { f.calls << QStringLiteral("finishUploads"); };
         MainWindow &w = f.loaded(h);
         f.calls.clear();
         w.btn_exit_Click();
         QVERIFY(stopFirst);
         QCOMPARE(f.calls, (QStringList{QStringLiteral("tray removed"), QStringLiteral("preview 0"),
-                                       QStringLiteral("StopWebcam"), QStringLiteral("endProgram")}));
+                                       QStringLiteral("StopWebcam"), QStringLiteral("finishUploads"),
+                                       QStringLiteral("endProgram")}));
     }
 };
 

@@ -1,7 +1,10 @@
 #include "common/AppState.h"
+#include "common/EventLog.h"
+#include "common/TextHolder.h"
 #include "publish/Publisher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -31,6 +34,55 @@ quint16 freePort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
+}
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+bool waitForPort(quint16 port)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (s.waitForConnected(200))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// pyftpdlib on 127.0.0.1 with one user whose home is `root`. With `storeDelayS` each upload
+// waits that long before it is answered, as a slow line would.
+bool startFtpServer(QProcess &server, quint16 port, const QString &root, const QString &password,
+                    double storeDelayS = 0)
+{
+    static const char *const kSlowServer =
+        "import sys, time\n"
+        "from pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler\n"
+        "from pyftpdlib.servers import FTPServer\n"
+        "port, root, password, delay = int(sys.argv[1]), sys.argv[2], sys.argv[3], float(sys.argv[4])\n"
+        "class Slow(FTPHandler):\n"
+        "    def ftp_STOR(self, file, mode='w'):\n"
+        "        time.sleep(delay)\n"
+        "        return FTPHandler.ftp_STOR(self, file, mode)\n"
+        "authorizer = DummyAuthorizer()\n"
+        "authorizer.add_user('camuser', password, root, perm='elradfmw')\n"
+        "Slow.authorizer = authorizer\n"
+        "FTPServer(('127.0.0.1', port), Slow).serve_forever()\n";
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(kPython, {QStringLiteral("-c"), QString::fromLatin1(kSlowServer), QString::number(port), root,
+                           password, QString::number(storeDelayS)});
+    return server.waitForStarted() && waitForPort(port);
+}
+
+QStringList logMessages()
+{
+    QStringList out;
+    for (const EventLog::Row &row : app().log().rows())
+        out << row.message;
+    return out;
 }
 
 } // namespace
@@ -106,6 +158,26 @@ private slots:
         QCOMPARE(app().scriptedPrompts().asked.size(), 1);  // "Fehler25"
     }
 
+    // The off-line picture box may name the processed copy itself (htdocs/temp/offline.jpg):
+    // both runs that copy it must keep the picture.
+    void offlinePictureCopiedOntoItselfIsKept()
+    {
+        const QString temp = m_root + QStringLiteral("/htdocs/temp");
+        QDir().mkpath(temp);
+        const QString picture = temp + QStringLiteral("/offline.jpg");
+        QVERIFY(QFile::copy(m_root + QStringLiteral("/htdocs/offline.jpg"), picture));
+        const QByteArray bytes = readAll(picture);
+        Publisher p(env());
+        p.ftp().setProgram(QStringLiteral("true"));
+        p.fast_Camtest_btn_Click(picture);
+        QCOMPARE(readAll(picture), bytes);
+        StandardScriptInputs in{QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("p"), QString(),
+                                picture, m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
+        QVERIFY(p.RunStandardScript(in));
+        QCOMPARE(readAll(picture), bytes);
+        QTRY_VERIFY(p.ftp().isIdle());
+    }
+
     void escapeWord_data()
     {
         QTest::addColumn<QString>("value");
@@ -134,6 +206,124 @@ private slots:
                                 m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
         QVERIFY(!p.RunStandardScript(in));
         QVERIFY(p.ftp().isIdle());
+    }
+
+    void writeScript(quint16 port)
+    {
+        writeFile(m_root + QStringLiteral("/htdocs/script.txt"),
+                  QByteArray("open %%ftp%% ") + QByteArray::number(port)
+                      + "\nuser %%user%% %%pass%%\nbinary\ncd %%pfad%%\nput %%von1%% %%von2%%\nput %%von3%% %%von4%%\nbye\n");
+    }
+
+    StandardScriptInputs inputs(const QString &password) const
+    {
+        return {QStringLiteral("127.0.0.1"), QStringLiteral("camuser"), password, QString(),
+                m_root + QStringLiteral("/htdocs/offline.jpg"), m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
+    }
+
+    // tnftp ends with code 0 after a refused connection or login: the failure must still be
+    // logged (one line, without the password or the command), reported as failed, and shown
+    // by the test run.
+    void failedUploadsAreLoggedAndShown_data()
+    {
+        QTest::addColumn<bool>("serverUp");
+        QTest::addColumn<bool>("testRun");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("closed port") << false << false << QStringLiteral("FTP upload (off-line) failed: cannot connect (Connection refused)");
+        QTest::newRow("closed port, test run") << false << true << QStringLiteral("FTP upload (test) failed: cannot connect (Connection refused)");
+        QTest::newRow("login refused") << true << false << QStringLiteral("FTP upload (off-line) failed: login refused (530 Authentication failed.)");
+        QTest::newRow("login refused, test run") << true << true << QStringLiteral("FTP upload (test) failed: login refused (530 Authentication failed.)");
+    }
+    void failedUploadsAreLoggedAndShown()
+    {
+        QFETCH(bool, serverUp);
+        QFETCH(bool, testRun);
+        QFETCH(QString, expected);
+        if (serverUp && !QFile::exists(kPython))
+            QSKIP("Debian's python3 is not installed");
+        const quint16 port = freePort();
+        QProcess server;
+        if (serverUp) {
+            QDir().mkpath(m_root + QStringLiteral("/ftproot"));
+            QVERIFY(startFtpServer(server, port, m_root + QStringLiteral("/ftproot"), QStringLiteral("right")));
+        }
+        writeScript(port);
+        const QString password = QStringLiteral("wr0ng-Secret");
+        Publisher p(env());
+        QSignalSpy done(&p.ftp(), &FtpRunner::finished);
+        if (testRun)
+            p.std_vorschau_btn_Click(inputs(password));
+        else
+            QVERIFY(p.RunStandardScript(inputs(password)));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QCOMPARE(done.first().at(1).toBool(), false);
+        const QStringList failures = logMessages().filter(QStringLiteral("FTP upload"));
+        QCOMPARE(failures, QStringList{expected});
+        QCOMPARE(p.ftp().lastFailure(), expected);
+        QVERIFY(!p.ftp().lastTranscript().isEmpty());
+        if (testRun) {
+            QTRY_COMPARE(app().scriptedPrompts().asked.size(), 1);
+            const QString shown = app().scriptedPrompts().asked.first();
+            QVERIFY2(shown.startsWith(expected + QStringLiteral("\r\n")), qPrintable(shown));
+            QVERIFY(!shown.contains(password));
+        } else {
+            QTest::qWait(50);
+            QVERIFY(app().scriptedPrompts().asked.isEmpty());
+        }
+        QVERIFY(!logMessages().join(u'|').contains(password));
+        QVERIFY(!logMessages().join(u'|').contains(QStringLiteral("user camuser")));
+        if (serverUp) {
+            server.kill();
+            server.waitForFinished();
+        }
+    }
+
+    // The program's end waits for the off-line upload, also with StopRequested set, and shows
+    // the seconds left; past its bound it ends the client and logs the cut.
+    void exitWaitsForTheUpload_data()
+    {
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("finishes within the bound") << 30000 << true;
+        QTest::newRow("cut at the bound") << 300 << false;
+    }
+    void exitWaitsForTheUpload()
+    {
+        QFETCH(int, boundMs);
+        QFETCH(bool, finished);
+        if (!QFile::exists(kPython))
+            QSKIP("Debian's python3 is not installed");
+        const QString ftpRoot = m_root + QStringLiteral("/ftproot");
+        QDir().mkpath(ftpRoot);
+        const quint16 port = freePort();
+        QProcess server;
+        QVERIFY(startFtpServer(server, port, ftpRoot, QStringLiteral("pw"), 1.0));
+        writeScript(port);
+        QStringList progress;
+        QObject listening;
+        connect(&app().lblDriver, &TextHolder::textChanged, &listening, [&](const QString &t) { progress << t; });
+        Publisher p(env());
+        QVERIFY(p.RunStandardScript(inputs(QStringLiteral("pw"))));
+        app().flags.StopRequested = true;
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(p.finishUploadsAtExit(boundMs), finished);
+        QVERIFY(p.ftp().isIdle());
+        const QStringList log = logMessages();
+        if (finished) {
+            QVERIFY(waited.elapsed() >= 1500);  // two uploads of a second each
+            QCOMPARE(readAll(ftpRoot + QStringLiteral("/offline.jpg")), readAll(m_root + QStringLiteral("/htdocs/offline.jpg")));
+            QVERIFY(readAll(ftpRoot + QStringLiteral("/J9webcam.html")).contains("OFFLINE Start"));
+            QVERIFY(progress.contains(QStringLiteral("FTP upload: %1 s left").arg(boundMs / 1000)));
+            QVERIFY(log.filter(QStringLiteral("cut")).isEmpty());
+        } else {
+            QVERIFY(waited.elapsed() < 5000);
+            QVERIFY(progress.contains(QStringLiteral("FTP upload: 1 s left")));
+            QCOMPARE(log.filter(QStringLiteral("cut")), QStringList{QStringLiteral("FTP upload (off-line) cut: not finished in time")});
+        }
+        QVERIFY(log.contains(QStringLiteral("waiting for the FTP upload to finish")));
+        server.kill();
+        server.waitForFinished();
     }
 
     // A real upload to a local FTP server with a password that needs escaping.
