@@ -2,7 +2,8 @@
 //   test-pattern frame -> GrabFrame (frame event, conversion or import into FrameImage)
 //   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80 through
 //   FrameImage's own encoder, as the capture tick does
-// for 24-bit RGB frames (the test pattern's own format) and YUY2 frames, at 640 x 480 and
+// and the whole capture step (the same, then the HTTP header in front and the answer stored in
+// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2 frames, at 640 x 480 and
 // 1280 x 720, in megapixels per second. The plain encode reads the same picture in the layout
 // the road leaves it in. The aim is that the whole road keeps at least 75% of the plain
 // encode's throughput.
@@ -13,6 +14,10 @@
 #include "common/AppState.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/capture/TestPatternDevice.h"
+#include "server/EngineFrameSource.h"
+#include "server/PictureCapture.h"
+#include "server/ServerClock.h"
+#include "server/StatusMeters.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -127,6 +132,20 @@ void runSize(const QSize &size, uint32_t format)
         frameImage.encodeJpeg(nullptr);
     });
 
+    // The whole capture step as the capture tick runs it: grab, JPEG, the HTTP header in
+    // front, stored in the ring buffer (one slot).
+    PicBuffer buffer;
+    StatusMeters meters;
+    PictureCapture capture(buffer, meters, &SystemClock::shared());
+    ServerSettings serverSettings;
+    serverSettings.PicBufferCount = 0;
+    capture.setSettings(serverSettings);
+    EngineFrameSource source([&] { return grab.GrabFrame(); }, frameImage);
+    capture.setFrameSource(&source);
+    capture.initBuffer();
+    app().JpegQuality = kQuality;
+    const Rate step = measure(size, [&] { capture.CaptureToBuffer(); });
+
     // The same road with the frame widened to 32-bit rows before the encode, as every frame
     // was before 24-bit frames kept their layout.
     const Rate widened = measure(size, [&] {
@@ -156,6 +175,8 @@ void runSize(const QSize &size, uint32_t format)
     std::printf("%-6s %4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
                 yuy2 ? "YUY2" : "RGB24", size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
                 road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
+    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
+                step.megapixelsPerSecond, step.msPerFrame, 100.0 * step.megapixelsPerSecond / plain.megapixelsPerSecond);
     if (!yuy2)
         std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
                     widened.megapixelsPerSecond, widened.msPerFrame,
