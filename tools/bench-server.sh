@@ -69,15 +69,15 @@ C
 gcc -O2 -shared -fPIC -o "$work/srcbind.so" "$work/srcbind.c" -ldl
 
 # The program, in a program folder of its own with the shipped data and a seeded Webcam.ini:
-# bound to 127.0.0.1 (the manual second address), one ring-buffer slot, viewer limit 100
-# (the knob at 60 degrees), no sounds.
+# bound to 127.0.0.1 (the manual second address), one ring-buffer slot with the design's
+# capture intervals (100 to 1000 ms), viewer limit 100 (the knob at 60 degrees), no sounds.
 app_dir="$work/app"
 mkdir -p "$app_dir"
 for sub in Language htdocs Bitmaps; do
   [ -d "$BUILD_DIR/bin/$sub" ] && cp -r "$BUILD_DIR/bin/$sub" "$app_dir/"
 done
 j9_port=$(free_port)
-printf '[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%s\r\nSollsound=0\r\nusesecondip=1\r\nmanusecondip=1\r\nsecondip=127.0.0.1\r\nmaxpicbuffer=0\r\nUser_Max=60\r\n' \
+printf '[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%s\r\nSollsound=0\r\nusesecondip=1\r\nmanusecondip=1\r\nsecondip=127.0.0.1\r\nmaxpicbuffer=0\r\nminpicbuffer=100\r\nmaxbufferspeed=1000\r\nUser_Max=60\r\n' \
   "$j9_port" >"$app_dir/Webcam.ini"
 QT_QPA_PLATFORM=offscreen J9_SPEECH=off J9_PROMPTS=auto J9_TESTPATTERN=on J9_APP_PATH="$app_dir" \
   "$BUILD_DIR/bin/J9_Server" /autostarter >"$work/program.out" 2>&1 &
