@@ -1,8 +1,12 @@
 // The frame road without effects, against the plain JPEG encode of the same picture:
-//   test-pattern YUY2 frame -> GrabFrame (frame event, conversion into FrameImage's rows)
-//   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80
-// at 640 x 480 and 1280 x 720, in megapixels per second. The aim is that the whole road keeps
-// at least 60% of the plain encode's throughput.
+//   test-pattern frame -> GrabFrame (frame event, conversion or import into FrameImage)
+//   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80 through
+//   FrameImage's own encoder, as the capture tick does
+// and the whole capture step (the same, then the HTTP header in front and the answer stored in
+// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2 frames, at 640 x 480 and
+// 1280 x 720, in megapixels per second. The plain encode reads the same picture in the layout
+// the road leaves it in. The aim is that the whole road keeps at least 75% of the plain
+// encode's throughput.
 
 #include "capture/ConvertFrame.h"
 #include "capture/FrameGrab.h"
@@ -10,6 +14,10 @@
 #include "common/AppState.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/capture/TestPatternDevice.h"
+#include "server/EngineFrameSource.h"
+#include "server/PictureCapture.h"
+#include "server/ServerClock.h"
+#include "server/StatusMeters.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -39,8 +47,9 @@ public:
     unsigned long encode(const QImage &image)
     {
         unsigned long size = m_capacity;
+        const int format = image.format() == QImage::Format_BGR888 ? TJPF_BGR : TJPF_BGRX;
         if (tjCompress2(m_handle, image.constBits(), image.width(), int(image.bytesPerLine()), image.height(),
-                        TJPF_BGRX, &m_buffer, &size, TJSAMP_420, kQuality, TJFLAG_NOREALLOC) != 0)
+                        format, &m_buffer, &size, TJSAMP_420, kQuality, TJFLAG_NOREALLOC) != 0)
             return 0;
         return size;
     }
@@ -85,10 +94,11 @@ Rate measure(const QSize &size, Step step)
     return {double(size.width()) * size.height() * frames / seconds / 1e6, seconds * 1000.0 / frames};
 }
 
-void runSize(const QSize &size)
+void runSize(const QSize &size, uint32_t format)
 {
+    const bool yuy2 = format == j9cap::kFourccYuy2;
     j9cap::TestPatternConfig config;
-    config.format = j9cap::kFourccYuy2;
+    config.format = format;
     config.width = size.width();
     config.height = size.height();
     std::vector<std::unique_ptr<j9cap::CaptureDevice>> devices;
@@ -106,35 +116,72 @@ void runSize(const QSize &size)
     grab.hooks().applyOverlays = [&](const QString &mode) { return ApplyOverlays(mode, objects, overlay); };
     app().flags.ServerRunning = true;
     app().flags.OverlayAllowed = true;
-    app().flags.IsYuv2 = true;
+    app().flags.IsYuv2 = yuy2;
+    frameImage.setJpegQuality(kQuality);
 
     Encoder encoder(size);
-    if (!grab.GrabFrame() || encoder.encode(frameImage.image()) == 0) {
+    const ImgxImage &held = frameImage;
+    if (!grab.GrabFrame() || encoder.encode(held.image()) == 0 || !frameImage.encodeJpeg(nullptr).ok()) {
         std::printf("%dx%d: the road failed\n", size.width(), size.height());
         return;
     }
-    const QImage still = frameImage.image().copy();
+    const QImage still = held.image().copy();
     const Rate plain = measure(size, [&] { encoder.encode(still); });
     const Rate road = measure(size, [&] {
         grab.GrabFrame();
-        encoder.encode(frameImage.image());
+        frameImage.encodeJpeg(nullptr);
+    });
+
+    // The whole capture step as the capture tick runs it: grab, JPEG, the HTTP header in
+    // front, stored in the ring buffer (one slot).
+    PicBuffer buffer;
+    StatusMeters meters;
+    PictureCapture capture(buffer, meters, &SystemClock::shared());
+    ServerSettings serverSettings;
+    serverSettings.PicBufferCount = 0;
+    capture.setSettings(serverSettings);
+    EngineFrameSource source([&] { return grab.GrabFrame(); }, frameImage);
+    capture.setFrameSource(&source);
+    capture.initBuffer();
+    app().JpegQuality = kQuality;
+    const Rate step = measure(size, [&] { capture.CaptureToBuffer(); });
+
+    // The same road with the frame widened to 32-bit rows before the encode, as every frame
+    // was before 24-bit frames kept their layout.
+    const Rate widened = measure(size, [&] {
+        grab.GrabFrame();
+        frameImage.image();
+        frameImage.encodeJpeg(nullptr);
     });
 
     // The parts on their own, for finding where the time goes.
-    j9cap::DeliveredFrame yuy2 = j9cap::renderTestPattern(config, 7);
-    const j9conv::ConvertInput in{yuy2.bytes.data(), uint32_t(yuy2.bytes.size()), size.width(), size.height(), 0, true, false};
+    j9cap::DeliveredFrame rendered = j9cap::renderTestPattern(config, 7);
+    const j9conv::ConvertInput in{rendered.bytes.data(), uint32_t(rendered.bytes.size()), size.width(), size.height(), 0, yuy2, false};
     QImage target;
-    const Rate conversion = measure(size, [&] { j9conv::runConversion(j9conv::planConversion(in), in, target); });
+    const j9conv::ConvertPlan plan = j9conv::planConversion(in);
+    ImgxImage imported;
+    const Rate conversion = measure(size, [&] {
+        if (plan.import == j9conv::ImportKind::Converted)
+            j9conv::runConversion(plan, in, target);
+        else
+            imported.importDib(rendered.bytes.data(), plan.header);
+    });
     const Rate overlayRate = measure(size, [&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); });
     j9cap::DeliveredFrame scratch;
     auto &device = *control.device(0);
     const Rate camera = measure(size, [&] { device.grab(scratch, 0); });
     const Rate grabOnly = measure(size, [&] { grab.GrabFrame(); });
 
-    std::printf("%4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
-                size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
+    std::printf("%-6s %4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
+                yuy2 ? "YUY2" : "RGB24", size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
                 road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
-    std::printf("           parts: test-pattern frame %.3f ms, conversion %.3f ms, text overlay %.3f ms, "
+    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
+                step.megapixelsPerSecond, step.msPerFrame, 100.0 * step.megapixelsPerSecond / plain.megapixelsPerSecond);
+    if (!yuy2)
+        std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
+                    widened.megapixelsPerSecond, widened.msPerFrame,
+                    100.0 * widened.megapixelsPerSecond / plain.megapixelsPerSecond);
+    std::printf("                  parts: test-pattern frame %.3f ms, conversion or import %.3f ms, text overlay %.3f ms, "
                 "whole GrabFrame %.3f ms\n",
                 camera.msPerFrame, conversion.msPerFrame, overlayRate.msPerFrame, grabOnly.msPerFrame);
 }
@@ -146,8 +193,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    std::printf("Frame road (YUY2 test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
-    for (const QSize &size : {QSize(640, 480), QSize(1280, 720)})
-        runSize(size);
+    std::printf("Frame road (test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
+    for (const uint32_t format : {j9cap::kBiRgb, j9cap::kFourccYuy2}) {
+        for (const QSize &size : {QSize(640, 480), QSize(1280, 720)})
+            runSize(size, format);
+    }
     return 0;
 }

@@ -2,7 +2,7 @@
 // measure how many pictures per second the server hands out. Not a test: run it through
 // tools/bench-server.sh, which also runs nginx on the same picture for comparison.
 //
-//   bench_server [--port N] [--jpeg-out FILE] [--seconds S]
+//   bench_server [--port N] [--jpeg-in FILE] [--jpeg-out FILE] [--seconds S]
 //
 // Prints "port N" once listening; runs until S seconds have passed (0: until SIGINT/SIGTERM).
 
@@ -57,11 +57,20 @@ int main(int argc, char **argv)
     QCoreApplication appCore(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("port"), QStringLiteral("port (0: any free)"), QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("jpeg-in"), QStringLiteral("serve this JPEG instead of the built-in one"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("jpeg-out"), QStringLiteral("also write the JPEG here"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("run time (0: until a signal)"), QStringLiteral("S"), QStringLiteral("0")});
     parser.process(appCore);
 
-    const QByteArray jpeg = fixedJpeg();
+    QByteArray jpeg = fixedJpeg();
+    if (parser.isSet(QStringLiteral("jpeg-in"))) {
+        QFile in(parser.value(QStringLiteral("jpeg-in")));
+        if (!in.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(in.fileName()));
+            return 1;
+        }
+        jpeg = in.readAll();
+    }
     if (parser.isSet(QStringLiteral("jpeg-out"))) {
         QFile out(parser.value(QStringLiteral("jpeg-out")));
         if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size()) {

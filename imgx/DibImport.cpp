@@ -1,6 +1,7 @@
 #include "imgx/DibImport.h"
 
 #include <array>
+#include <cstring>
 
 namespace imgx {
 
@@ -93,6 +94,29 @@ bool convertDib(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
         const uint8_t *src = bits + size_t(bottomUp ? rows - 1 - y : y) * stride;
         convert(src, reinterpret_cast<uint32_t *>(out + y * outStride), w);
     }
+    return true;
+}
+
+bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
+{
+    if (!bits || h.bitCount != 24 || dibImageBytes(h) == 0)
+        return false;
+    const int w = h.width;
+    const int rows = h.height < 0 ? -h.height : h.height;
+    const bool bottomUp = h.height > 0;
+    const size_t stride = strideOf(h);
+    const bool reusable = target.width() == w && target.height() == rows
+        && target.format() == QImage::Format_BGR888 && target.isDetached();
+    if (!reusable) {
+        target = QImage(w, rows, QImage::Format_BGR888);
+        if (target.isNull())
+            return false;
+    }
+    uchar *out = target.bits();
+    const qsizetype outStride = target.bytesPerLine();
+    const size_t rowBytes = size_t(w) * 3;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(out + y * outStride, bits + size_t(bottomUp ? rows - 1 - y : y) * stride, rowBytes);
     return true;
 }
 

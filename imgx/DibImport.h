@@ -30,4 +30,9 @@ size_t dibImageBytes(const BitmapInfoHeader &header);
 // so a stream of frames allocates once. False for a header dibImageBytes refuses.
 bool convertDib(const uint8_t *bits, const BitmapInfoHeader &header, QImage &target);
 
+// Copies the rows of a 24-bit bitmap into target as Format_BGR888, top row first: the pixel
+// layout the bitmap already has, so the copy is a plain move of each row. The buffer is reused
+// as by convertDib. False for anything but a 24-bit header that dibImageBytes accepts.
+bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &header, QImage &target);
+
 } // namespace imgx

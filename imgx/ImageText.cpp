@@ -61,7 +61,10 @@ ImgxStatus drawText(QImage &target, int x, int y, const QString &text, int opaci
         return ImgxStatus::failure(QStringLiteral("No font service"));
     if (text.isEmpty())
         return ImgxStatus::success();
-    normaliseFormat(target);
+    // QPainter draws on 24-bit rows as well; widening a whole frame for a line of text would
+    // cost more than the text.
+    if (target.format() != QImage::Format_BGR888)
+        normaliseFormat(target);
     const QFont font = fontForStyle(style);
     const QFontMetrics fm(font, &target);
     QPainter p(&target);

@@ -45,7 +45,9 @@ void ImgxImage::setImage(QImage image)
 
 bool ImgxImage::importDib(const uint8_t *bits, const BitmapInfoHeader &header)
 {
-    if (!imgx::convertDib(bits, header, m_state.image))
+    const bool imported = header.bitCount == 24 ? imgx::copyDib24(bits, header, m_state.image)
+                                                : imgx::convertDib(bits, header, m_state.image);
+    if (!imported)
         return false;
     m_state.fileType = ImgxImageType::None;
     return true;

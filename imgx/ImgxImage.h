@@ -1,7 +1,10 @@
 #pragma once
 // The imaging component's image object. Pixels live in a QImage of Format_RGB32 (no alpha) or
 // Format_ARGB32 (after an effect that adds alpha), so every row is 32-bit BGRA in memory and
-// libjpeg-turbo and QPainter both work on it without a copy.
+// libjpeg-turbo and QPainter both work on it without a copy. A 24-bit bitmap import keeps its
+// 3-byte BGR pixels (Format_BGR888) until something needs the 32-bit rows: text is drawn and
+// JPEG encoded from that layout as it is, so a 24-bit camera frame reaches its JPEG without
+// being widened first. The writable image() always hands out the 32-bit rows.
 
 #include "imgx/DibImport.h"
 #include "imgx/ImageCompose.h"
@@ -90,7 +93,13 @@ public:
     int colours() const { return imgx::distinctColours(m_state.image); }
     qint64 memoryUse() const { return imgx::memoryUseOf(imageType(), width(), height()); }
 
-    QImage &image() { return m_state.image; }
+    // For writing and reading the pixels: Format_RGB32 or Format_ARGB32.
+    QImage &image()
+    {
+        imgx::normaliseFormat(m_state.image);
+        return m_state.image;
+    }
+    // The picture as held, which may be Format_BGR888 after a 24-bit import.
     const QImage &image() const { return m_state.image; }
     // Takes the picture, in Format_RGB32 or Format_ARGB32 (other formats are converted).
     void setImage(QImage image);

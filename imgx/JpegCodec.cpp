@@ -14,10 +14,17 @@ constexpr int kEncodeFormat = TJPF_XRGB;
 constexpr int kDecodeFormat = TJPF_ARGB;
 #endif
 
-bool isEncodable(QImage::Format f)
+// The TurboJPEG pixel format that reads a QImage's rows as they are, or -1.
+int encodeFormatOf(QImage::Format f)
 {
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32
-        || f == QImage::Format_ARGB32_Premultiplied;
+    switch (f) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return kEncodeFormat;
+    case QImage::Format_BGR888: return TJPF_BGR;
+    case QImage::Format_RGB888: return TJPF_RGB;
+    default: return -1;
+    }
 }
 
 int dctFlags(JpegDctMethod dct)
@@ -63,7 +70,8 @@ ImgxStatus JpegEncoder::encode(const QImage &image, int quality, JpegDctMethod d
     m_size = 0;
     if (image.isNull())
         return ImgxStatus::failure(QStringLiteral("No Image Data"));
-    if (!isEncodable(image.format()))
+    const int pixelFormat = encodeFormatOf(image.format());
+    if (pixelFormat < 0)
         return ImgxStatus::failure(QStringLiteral("Unsupported Image Format"));
     if (!ensureHandle())
         return ImgxStatus::failure(QStringLiteral("JPEG compressor unavailable"));
@@ -74,7 +82,7 @@ ImgxStatus JpegEncoder::encode(const QImage &image, int quality, JpegDctMethod d
     // constBits() does not detach, so a frame shared with its consumers is read in place.
     const int rc = tjCompress2(m_handle, image.constBits(), image.width(),
                                static_cast<int>(image.bytesPerLine()), image.height(),
-                               kEncodeFormat, &m_buffer, &size, TJSAMP_420, q,
+                               pixelFormat, &m_buffer, &size, TJSAMP_420, q,
                                TJFLAG_NOREALLOC | dctFlags(dct));
     if (rc != 0)
         return ImgxStatus::failure(QString::fromLatin1(tjGetErrorStr2(m_handle)));

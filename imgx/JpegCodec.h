@@ -1,6 +1,6 @@
 #pragma once
-// JPEG encode and decode through the TurboJPEG API. The encoder reads the 32-bit rows of a
-// QImage in place (BGRX, or BGRA whose alpha it ignores), so a frame is never copied on its
+// JPEG encode and decode through the TurboJPEG API. The encoder reads the rows of a
+// QImage in place (BGRX, BGRA whose alpha it ignores, or 24-bit BGR), so a frame is never copied on its
 // way to JPEG; it keeps its compressor handle and its output buffer from one frame to the
 // next, so the per-frame path allocates nothing once the buffer has grown to the frame size.
 
@@ -21,8 +21,8 @@ public:
     JpegEncoder(const JpegEncoder &) = delete;
     JpegEncoder &operator=(const JpegEncoder &) = delete;
 
-    // Encodes a Format_RGB32 or Format_ARGB32(_Premultiplied) image as baseline JFIF with
-    // 4:2:0 chroma. Alpha is not looked at: callers composite first. On success the bytes are
+    // Encodes a Format_RGB32, Format_ARGB32(_Premultiplied), Format_BGR888 or Format_RGB888
+    // image as baseline JFIF with 4:2:0 chroma, reading its rows in place. Alpha is not looked at: callers composite first. On success the bytes are
     // in lastOutput() until the next call.
     ImgxStatus encode(const QImage &image, int quality, JpegDctMethod dct = JpegDctMethod::Accurate);
     QByteArrayView lastOutput() const

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "common/AppState.h"
+#include "common/CoalescedRefresh.h"
 #include "common/EventLog.h"
 #include "common/Numbers.h"
 #include "mainwindow/EventLogPanel.h"
@@ -53,8 +54,13 @@ MainWindow::MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, T
     m_trayWatch.setInterval(2000);
     connect(&m_trayWatch, &QTimer::timeout, this, &MainWindow::watchTrayWhileHidden);
     connectServer();
+    // The status texts change with every picture sent; the labels show the latest of them at
+    // most ten times a second.
+    m_statusRefresh = new CoalescedRefresh([this] { refreshStatusLine(); }, CoalescedRefresh::kDefaultIntervalMs, this);
     connect(&app().lblmenue, &TextHolder::textChanged, this, &MainWindow::lblmenue_Change);
-    connect(&app().lblDriver, &TextHolder::textChanged, m_lblDriver, &QLabel::setText);
+    connect(&app().lblDriver, &TextHolder::textChanged, m_statusRefresh, &CoalescedRefresh::request);
+    m_lblDriver->setText(app().lblDriver.text());
+    m_lblmenue->setText(app().lblmenue.text());
     connect(&app().lblDriver, &TextHolder::visibleChanged, m_lblDriver, &QLabel::setVisible);
 }
 
@@ -226,13 +232,12 @@ void MainWindow::connectServer()
 
 void MainWindow::bindMeters(StatusMeters &meters)
 {
-    connect(&meters, &StatusMeters::captureSpeedChanged, m_meters, [this](int v) { m_meters->setMeter(1, v); });
-    connect(&meters, &StatusMeters::bufferShareChanged, m_meters, [this](int v) { m_meters->setMeter(2, v); });
-    connect(&meters, &StatusMeters::picsPerSecondTextChanged, m_meters, &StatusMeterPanel::setPicsPerSecondText);
-    m_meters->setMeter(1, meters.captureSpeed());
-    m_meters->setMeter(2, meters.bufferShare());
-    if (!meters.picsPerSecondText().isEmpty())
-        m_meters->setPicsPerSecondText(meters.picsPerSecondText());
+    m_boundMeters = &meters;
+    for (auto changed : {&StatusMeters::captureSpeedChanged, &StatusMeters::bufferShareChanged})
+        connect(&meters, changed, m_statusRefresh, &CoalescedRefresh::request);
+    connect(&meters, &StatusMeters::picsPerSecondTextChanged, m_statusRefresh, &CoalescedRefresh::request);
+    m_statusRefresh->request();
+    m_statusRefresh->flush();
 }
 
 void MainWindow::setViewerModel(QAbstractItemModel *model) { m_viewerPanel->setModel(model); }
@@ -309,9 +314,23 @@ void MainWindow::speak(const QString &text)
         m_speech->Speak(text);
 }
 
+void MainWindow::refreshStatusLine()
+{
+    if (m_lblDriver->text() != app().lblDriver.text())
+        m_lblDriver->setText(app().lblDriver.text());
+    if (m_lblmenue->text() != app().lblmenue.text())
+        m_lblmenue->setText(app().lblmenue.text());
+    if (!m_boundMeters)
+        return;
+    m_meters->setMeter(1, m_boundMeters->captureSpeed());
+    m_meters->setMeter(2, m_boundMeters->bufferShare());
+    if (!m_boundMeters->picsPerSecondText().isEmpty())
+        m_meters->setPicsPerSecondText(m_boundMeters->picsPerSecondText());
+}
+
 void MainWindow::lblmenue_Change(const QString &text)
 {
-    m_lblmenue->setText(text);
+    m_statusRefresh->request();
     // Settings traces change the line too often to be read out.
     // A cleared line is spoken too: the empty announcement cuts the one in progress short.
     if (MainActivated() && !text.startsWith(QStringLiteral("load")) && !text.startsWith(QStringLiteral("write")))

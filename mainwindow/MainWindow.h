@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class CoalescedRefresh;
 class EventLogPanel;
 class MonitorView;
 class QLabel;
@@ -121,6 +122,9 @@ private:
     void applyCapturePreviewSettings(const StartValues &values);
     void startFirstActivation();
     void lblmenue_Change(const QString &text);
+    // Puts the latest status texts and meter values on the labels and meters; runs through
+    // m_statusRefresh, so a burst of changes costs one repaint.
+    void refreshStatusLine();
     void speak(const QString &text);
     StartValues startValues() const;
 
@@ -155,6 +159,8 @@ private:
     EventLogPanel *m_logPanel = nullptr;
     ViewerListPanel *m_viewerPanel = nullptr;
     StatusMeterPanel *m_meters = nullptr;
+    QPointer<StatusMeters> m_boundMeters;
+    CoalescedRefresh *m_statusRefresh = nullptr;
     QWidget *m_frmOptions = nullptr;
     QVector<SkinButton *> m_menuItems;
     WindowDrag *m_drag = nullptr;

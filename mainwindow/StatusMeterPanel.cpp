@@ -46,7 +46,7 @@ QRect StatusMeterPanel::meterRect(int index) const
 
 void StatusMeterPanel::setMeter(int index, int value)
 {
-    if (index < 0 || index > 2)
+    if (index < 0 || index > 2 || m_values[size_t(index)] == qBound(0, value, 100))
         return;
     m_values[size_t(index)] = qBound(0, value, 100);
     update();
@@ -58,7 +58,11 @@ void StatusMeterPanel::setMarker(int percent)
     update();
 }
 
-void StatusMeterPanel::setPicsPerSecondText(const QString &text) { m_label2->setText(text); }
+void StatusMeterPanel::setPicsPerSecondText(const QString &text)
+{
+    if (m_label2->text() != text)
+        m_label2->setText(text);
+}
 
 QString StatusMeterPanel::picsPerSecondText() const { return m_label2->text(); }
 

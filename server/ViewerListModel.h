@@ -1,8 +1,11 @@
 #pragma once
 // The viewer list of the main window: one row per address, newest viewer first, with the
-// columns address, first seen, pictures and progress. Rebuilt by ShowViewerList, one row
-// refreshed by UpdateViewerRow.
+// columns address, first seen, pictures and progress. ShowViewerList and UpdateViewerRow only
+// record the latest values; the rows the list shows follow them through a coalesced refresh,
+// at most ten times a second, so the picture server's answers never wait for the list's
+// layout. A refresh touches only rows whose shown values differ from the latest ones.
 
+#include "common/CoalescedRefresh.h"
 #include "server/ViewerTable.h"
 
 #include <QAbstractTableModel>
@@ -21,6 +24,9 @@ public:
 
     void ShowViewerList(const ViewerTable &viewers);
     void UpdateViewerRow(const ViewerRecord &record);
+
+    // Shows the latest values now rather than at the next refresh.
+    void flush() { m_refresh.flush(); }
 
     // The list panel shows 17 rows; beyond that its scroll bar is shown and reaches the
     // last row.
@@ -42,7 +48,14 @@ private:
         QString firstSeen;
         int pictures = 0;
         int progress = 0;
+        bool dirty = false;  // the latest values changed since the last refresh
     };
-    QVector<Row> m_rows;
-    QHash<QString, int> m_rowByKey;
+    void refresh();
+
+    QVector<Row> m_rows;               // what the list shows
+    QVector<Row> m_latest;             // the latest values, in the same order
+    QHash<QString, int> m_latestByIp;  // address -> row of m_latest
+    QVector<int> m_dirtyRows;
+    bool m_rebuildPending = false;
+    CoalescedRefresh m_refresh;
 };

@@ -44,6 +44,9 @@ private slots:
     void distinctColours();
     void emptyObjectReportsNothing();
     void copiesKeepPictureAndSettings();
+    void frame24KeepsItsLayoutAndEncodesAsWidened_data();
+    void frame24KeepsItsLayoutAndEncodesAsWidened();
+    void textOn24BitRowsMatchesTextOn32BitRows();
 };
 
 void TestImgxImage::bmpRoundTripIsExact_data()
@@ -216,6 +219,99 @@ void TestImgxImage::copiesKeepPictureAndSettings()
     QCOMPARE(again, jpeg);
     ImgxImage moved = std::move(copy);
     QCOMPARE(moved.width(), 16);
+}
+
+namespace {
+
+// A bottom-up 24-bit bitmap of the picture, rows padded to four bytes, as a camera hands it over.
+std::vector<uint8_t> dib24(const QImage &picture, BitmapInfoHeader *header)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    const int stride = (w * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> bits(size_t(stride) * h, 0xEE);  // padding bytes that must not show
+    for (int y = 0; y < h; ++y) {
+        uint8_t *row = bits.data() + size_t(h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            row[3 * x] = uint8_t(qBlue(c));
+            row[3 * x + 1] = uint8_t(qGreen(c));
+            row[3 * x + 2] = uint8_t(qRed(c));
+        }
+    }
+    *header = BitmapInfoHeader{w, h, 24, 0, uint32_t(bits.size())};
+    return bits;
+}
+
+} // namespace
+
+void TestImgxImage::frame24KeepsItsLayoutAndEncodesAsWidened_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("rows need padding") << 37 << 21;
+    QTest::newRow("rows without padding") << 64 << 48;
+}
+
+void TestImgxImage::frame24KeepsItsLayoutAndEncodesAsWidened()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QImage picture = fixtures::quadrants(width, height);
+    BitmapInfoHeader header;
+    const std::vector<uint8_t> bits = dib24(picture, &header);
+
+    ImgxImage frame;
+    QVERIFY(frame.importDib(bits.data(), bits.size(), header));
+    const ImgxImage &held = frame;
+    QCOMPARE(held.image().format(), QImage::Format_BGR888);  // no widening on import
+    QCOMPARE(frame.imageType(), ImgxImageType::Rgb24);
+    QByteArray fromRows;
+    QVERIFY(frame.exportJpeg(&fromRows));
+    QCOMPARE(held.image().format(), QImage::Format_BGR888);  // nor for the encode
+
+    ImgxImage widened;
+    widened.setImage(picture);
+    QByteArray fromWide;
+    QVERIFY(widened.exportJpeg(&fromWide));
+    QCOMPARE(fromRows, fromWide);
+
+    // Whoever asks for the writable rows gets the 32-bit layout with the same pixels.
+    QCOMPARE(frame.image().format(), QImage::Format_RGB32);
+    QCOMPARE(frame.image(), picture);
+}
+
+void TestImgxImage::textOn24BitRowsMatchesTextOn32BitRows()
+{
+    const QImage picture = fixtures::quadrants(120, 40);
+    BitmapInfoHeader header;
+    const std::vector<uint8_t> bits = dib24(picture, &header);
+    ImgxImage frame;
+    QVERIFY(frame.importDib(bits.data(), bits.size(), header));
+    ImgxImage wide;
+    wide.setImage(picture);
+    for (ImgxImage *image : {&frame, &wide}) {
+        image->textStyle().heightPx = 14;
+        image->textStyle().foreColor = qRgb(250, 250, 0) & 0xFFFFFFu;
+        image->textStyle().backColor = qRgb(0, 0, 90) & 0xFFFFFFu;
+        image->textStyle().antialias = 1;
+        QVERIFY(image->drawText(3, 2, QStringLiteral("12.05.2024 08:07"), 200));
+        QVERIFY(image->drawText(40, 20, QStringLiteral("J9"), 255));
+    }
+    const ImgxImage &held = frame;
+    QCOMPARE(held.image().format(), QImage::Format_BGR888);
+    const QImage a = held.image().convertToFormat(QImage::Format_RGB32);
+    const QImage &b = wide.image();
+    QVERIFY(fixtures::inkBox(b, picture.pixel(0, 0)).isValid());
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
 }
 
 QTEST_MAIN(TestImgxImage)

@@ -36,6 +36,8 @@ private slots:
     void qualityChangesTheSize();
     void alphaIsCompositedOntoTheMatte();
     void encoderKeepsItsBuffer();
+    void threeByteRowsEncodeAsTheirWideTwin_data();
+    void threeByteRowsEncodeAsTheirWideTwin();
     void readsFramesSharedWithOthersInPlace();
     void greyJpegDecodesAsGrey();
     void badDataIsAnError();
@@ -128,8 +130,26 @@ void TestJpegCodec::encoderKeepsItsBuffer()
     QVERIFY(encoder.encode(fixtures::quadrants(640, 480), 80));  // a bigger frame grows it
     QVERIFY(encoder.bufferCapacity() > capacity);
     QVERIFY(!encoder.encode(QImage(), 80));
-    QVERIFY(!encoder.encode(QImage(4, 4, QImage::Format_RGB888), 80));
+    QVERIFY(!encoder.encode(QImage(4, 4, QImage::Format_RGB16), 80));
     QVERIFY(encoder.lastOutput().isEmpty());
+}
+
+void TestJpegCodec::threeByteRowsEncodeAsTheirWideTwin_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("BGR888") << int(QImage::Format_BGR888);
+    QTest::newRow("RGB888") << int(QImage::Format_RGB888);
+}
+
+void TestJpegCodec::threeByteRowsEncodeAsTheirWideTwin()
+{
+    QFETCH(int, format);
+    const QImage wide = fixtures::quadrants(53, 31);
+    JpegEncoder encoder;
+    QVERIFY(encoder.encode(wide, 75));
+    const QByteArray expected = encoder.lastOutput().toByteArray();
+    QVERIFY(encoder.encode(wide.convertToFormat(QImage::Format(format)), 75));
+    QCOMPARE(encoder.lastOutput().toByteArray(), expected);
 }
 
 void TestJpegCodec::readsFramesSharedWithOthersInPlace()

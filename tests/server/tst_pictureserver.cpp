@@ -301,7 +301,7 @@ private slots:
         TestClient client(rig.port);
         client.get("/cv.jpg");
         QVERIFY(client.read());
-        QCOMPARE(rig.server.viewerList().rowCount(), 1);
+        QVERIFY(waitUntil([&] { return rig.server.viewerList().rowCount() == 1; }));
         QVERIFY(waitUntil([&] { return rig.server.viewerList().index(0, 3).data().toString() == "100%"; }));
         QCOMPARE(rig.server.viewerList().index(0, 2).data().toString(), QStringLiteral("1"));
         QCOMPARE(app().lblDriver.text(), QStringLiteral("send Pic 1 to 127.0.0.1"));
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(client.waitClosed());
         QCOMPARE(rig.server.viewers().count(), 0);
         QCOMPARE(checks, QList<int>{0});
-        QCOMPARE(rig.server.viewerList().rowCount(), 0);
+        QVERIFY(waitUntil([&] { return rig.server.viewerList().rowCount() == 0; }));
     }
 
     void listensOnIPv4Only()
@@ -353,7 +353,7 @@ private slots:
         TestClient late(rig.port);
         QVERIFY(!late.connected());
         rig.server.clearViewers();
-        QCOMPARE(rig.server.viewerList().rowCount(), 0);
+        QVERIFY(waitUntil([&] { return rig.server.viewerList().rowCount() == 0; }));
     }
 
     void clientDropIsLoggedQuietly()

@@ -103,6 +103,7 @@ private slots:
         table.append(viewer(QStringLiteral("1.1.1.1"), 0, 6));
         ViewerListModel model;
         model.ShowViewerList(table);
+        model.flush();
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.columnCount(), 4);
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("1.1.1.1"));
@@ -112,22 +113,66 @@ private slots:
         QCOMPARE(model.index(1, 3).data().toString(), QStringLiteral("0%"));
     }
 
-    void rowUpdate()
+    void listFollowsTheTableOnlyAtTheRefresh()
+    {
+        FakeClock clock;
+        ViewerTable table(&clock);
+        table.append(viewer(QStringLiteral("1.1.1.1"), 0, 4));
+        ViewerListModel model;
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.ShowViewerList(table);
+        table.append(viewer(QStringLiteral("2.2.2.2"), 0, 5));
+        model.ShowViewerList(table);
+        QCOMPARE(model.rowCount(), 0);  // the answers' road does not wait for the list
+        QVERIFY(waitUntil([&] { return reset.size() == 1; }, 5000));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("2.2.2.2"));
+    }
+
+    void manyRowUpdatesGiveOneRefreshWithTheLastValues()
+    {
+        FakeClock clock;
+        ViewerTable table(&clock);
+        table.append(viewer(QStringLiteral("1.1.1.1"), 0, 4));
+        table.append(viewer(QStringLiteral("2.2.2.2"), 0, 7));
+        ViewerListModel model;
+        model.ShowViewerList(table);
+        model.flush();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (int pics = 5; pics <= 500; ++pics) {
+            table[0].PicsSent = pics;
+            table[0].Progress = pics % 101;
+            model.UpdateViewerRow(table[0]);
+        }
+        model.UpdateViewerRow(viewer(QStringLiteral("9.9.9.9"), 0));  // not listed: ignored
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(waitUntil([&] { return !changed.isEmpty(); }, 5000));
+        QTest::qWait(250);
+        QCOMPARE(changed.size(), 1);
+        // Row 1 is the older viewer 1.1.1.1; the newer row 0 did not change and is left alone.
+        const QModelIndex first = changed.first().at(0).toModelIndex();
+        QCOMPARE(first.row(), 1);
+        QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("500"));
+        QCOMPARE(model.index(1, 3).data().toString(), QStringLiteral("96%"));
+        QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("7"));
+    }
+
+    void rowChangedAndBackIsNotRefreshed()
     {
         FakeClock clock;
         ViewerTable table(&clock);
         table.append(viewer(QStringLiteral("1.1.1.1"), 0, 4));
         ViewerListModel model;
         model.ShowViewerList(table);
+        model.flush();
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        table[0].PicsSent = 9;
-        table[0].Progress = 55;
+        table[0].Progress = 100;
         model.UpdateViewerRow(table[0]);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("9"));
-        QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("55%"));
-        model.UpdateViewerRow(viewer(QStringLiteral("9.9.9.9"), 0));  // not listed: ignored
-        QCOMPARE(changed.size(), 1);
+        table[0].Progress = 0;
+        model.UpdateViewerRow(table[0]);
+        model.flush();
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("0%"));
     }
 
     void scrollBar_data()
@@ -150,6 +195,7 @@ private slots:
             table.append(viewer(QStringLiteral("10.0.0.%1").arg(i), 0));
         ViewerListModel model;
         model.ShowViewerList(table);
+        model.flush();
         QCOMPARE(model.scrollBarVisible(), visible);
         QCOMPARE(model.scrollBarMaximumTwips(), maximum);
     }
