@@ -88,9 +88,9 @@ void TestClient::send(const QByteArray &bytes)
     m_socket->flush();
 }
 
-void TestClient::get(const QByteArray &path)
+void TestClient::get(const QByteArray &path, const QByteArray &extraHeaders)
 {
-    send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
+    send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n" + extraHeaders + "\r\n");
 }
 
 namespace {

@@ -73,7 +73,8 @@ public:
     explicit TestClient(quint16 port, const QString &fromAddress = QStringLiteral("127.0.0.1"));
     bool connected() const;
     void send(const QByteArray &bytes);
-    void get(const QByteArray &path);
+    // A keep-alive GET; extraHeaders are complete lines ("If-None-Match: x\r\n").
+    void get(const QByteArray &path, const QByteArray &extraHeaders = {});
     // The next complete answer (Content-Length framed; 304 has no body), or nullopt.
     std::optional<HttpAnswer> read(int timeoutMs = 10000);
     // True when the server closed the connection within the time.
