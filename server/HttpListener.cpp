@@ -47,7 +47,6 @@ HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &lim
     m_sweepTimer.setInterval(sweepInterval(limits));
     connect(&m_sweepTimer, &QTimer::timeout, this, &HttpListener::sweep);
     connect(this, &QTcpServer::acceptError, this, &HttpListener::onAcceptError);
-    m_sweepTimer.start();
 }
 
 HttpListener::~HttpListener()
@@ -171,6 +170,9 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
     m_connections.insert(id, connection);
     connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
     connection->start(m_events);
+    // The deadlines are checked only while there are connections: an idle server sleeps.
+    if (!m_sweepTimer.isActive())
+        m_sweepTimer.start();
 }
 
 bool HttpListener::makeRoom()
@@ -213,6 +215,8 @@ void HttpListener::onClosed(ConnectionId id)
     releaseAddress(c->address());
     if (c->droppedOutputBytes() >= 1024 * 1024)
         giveMemoryBack();
+    if (m_connections.isEmpty())
+        m_sweepTimer.stop();
 }
 
 void HttpListener::sweep()
