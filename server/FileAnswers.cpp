@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace FileAnswers {
 
 namespace {
@@ -83,6 +85,42 @@ QByteArray answer(Kind kind, const QString &appPath, const QString &fastHtmlFile
         return HttpAnswers::notFoundAnswer();
     }
     return HttpAnswers::fileAnswer(file.readAll(), contentType(kind));
+}
+
+QByteArray Cache::answer(Kind kind, const QString &appPath, const QString &fastHtmlFile, QString *error)
+{
+    Entry &e = m_entries[size_t(kind)];
+    if (e.appPath != appPath || e.fastHtmlFile != fastHtmlFile) {
+        e = Entry{};
+        e.appPath = appPath;
+        e.fastHtmlFile = fastHtmlFile;
+        e.path = filePath(kind, appPath, fastHtmlFile);
+        e.pathBytes = QFile::encodeName(e.path);
+    }
+    struct stat st {};
+    if (e.path.isEmpty() || ::stat(e.pathBytes.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        e.answer.clear();
+        return FileAnswers::answer(kind, appPath, fastHtmlFile, error);
+    }
+    const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const qint64 ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (!e.answer.isEmpty() && e.mtimeNs == mtimeNs && e.ctimeNs == ctimeNs && e.size == st.st_size
+        && e.inode == st.st_ino && e.device == st.st_dev)
+        return e.answer;
+    QString readError;
+    const QByteArray fresh = FileAnswers::answer(kind, appPath, fastHtmlFile, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        e.answer.clear();
+        return fresh;
+    }
+    e.answer = fresh;
+    e.mtimeNs = mtimeNs;
+    e.ctimeNs = ctimeNs;
+    e.size = st.st_size;
+    e.inode = st.st_ino;
+    e.device = st.st_dev;
+    return fresh;
 }
 
 } // namespace FileAnswers

@@ -63,4 +63,22 @@ QByteArray badRequestAnswer()
                              "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
 }
 
+QByteArray requestTimeoutAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n"
+                             "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+}
+
+QByteArray noPictureAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\n"
+                             "Connection: keep-alive\r\nServer: Corvala/J9\r\n\r\n");
+}
+
+QByteArray viewerLimitAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 30\r\n"
+                             "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+}
+
 } // namespace HttpAnswers

@@ -25,4 +25,14 @@ QByteArray notFoundAnswer();
 // 400 with an empty body; the connection is closed after it.
 QByteArray badRequestAnswer();
 
+// 408 with an empty body: a request did not arrive in time; the connection is closed after it.
+QByteArray requestTimeoutAnswer();
+
+// 503 with an empty body for a picture request while no picture is stored yet; the client
+// may ask again in a second on the same connection.
+QByteArray noPictureAnswer();
+
+// 503 with an empty body for a viewer beyond the viewer limit; the connection is closed after it.
+QByteArray viewerLimitAnswer();
+
 } // namespace HttpAnswers

@@ -4,59 +4,360 @@
 #include "server/ServerClock.h"
 
 #include <QPointer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 
-HttpConnection::HttpConnection(ConnectionId id, QTcpSocket *socket, const QString &address,
-                               const ConnectionLimits &limits, QObject *parent)
-    : QObject(parent), m_id(id), m_socket(socket), m_address(address), m_limits(limits)
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// Read per readiness event: enough for many pipelined requests, small enough that one busy
+// client cannot keep the loop to itself.
+constexpr qsizetype kReadChunk = 16384;
+constexpr int kReadsPerEvent = 4;
+} // namespace
+
+HttpConnection::HttpConnection(ConnectionId id, int descriptor, const QString &address,
+                               const ConnectionLimits &limits, qint64 *totalPending, QObject *parent)
+    : QObject(parent), m_id(id), m_fd(descriptor), m_address(address), m_limits(limits),
+      m_totalPending(totalPending)
 {
-    m_socket->setParent(this);
     m_parserLimits.maxLineBytes = limits.maxRequestLineBytes;
     m_parserLimits.maxHeaderBytes = limits.maxHeaderBytes;
     m_parserLimits.maxBodyBytes = limits.maxBodyBytes;
-    // Qt stops reading from the kernel when its buffer is full, so TCP flow control holds
-    // back a client that sends faster than it is answered.
-    m_socket->setReadBufferSize(qint64(limits.maxRequestLineBytes) + limits.maxHeaderBytes);
-    touch();
+    // Every request the parser may accept fits whole, so none can stall for want of room.
+    m_inputCap = RequestParser::maxRequestBytes(m_parserLimits);
+    m_acceptedMs = m_lastActivityMs = m_lastWriteMs = monotonicMs();
 }
 
-HttpConnection::~HttpConnection() = default;
-
-bool HttpConnection::isConnected() const
+HttpConnection::~HttpConnection()
 {
-    return !m_closed && m_socket->state() == QAbstractSocket::ConnectedState;
+    if (!m_closed) {
+        addPending(-m_pending);
+        delete m_readNotifier;
+        delete m_writeNotifier;
+        ::close(m_fd);
+    }
 }
 
-qint64 HttpConnection::pendingOutputBytes() const
+void HttpConnection::addPending(qint64 delta)
 {
-    return m_closed ? 0 : m_socket->bytesToWrite();
+    m_pending += delta;
+    if (m_totalPending)
+        *m_totalPending += delta;
 }
 
 void HttpConnection::start(ConnectionEvents *events)
 {
     m_events = events;
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::processInput);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &HttpConnection::onError);
-    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::close);
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
-        close();
+    m_readNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &HttpConnection::onReadable);
+}
+
+void HttpConnection::onReadable()
+{
+    if (m_closed)
+        return;
+    for (int i = 0; i < kReadsPerEvent; ++i) {
+        // While lingering the client's bytes are only drained.
+        const qsizetype room = m_lingering ? kReadChunk : qMin(kReadChunk, m_inputCap - buffered());
+        if (room <= 0)
+            break;
+        char chunk[kReadChunk];
+        const ssize_t n = ::recv(m_fd, chunk, size_t(room), 0);
+        if (n > 0) {
+            m_lastActivityMs = monotonicMs();
+            if (m_lingering)
+                continue;
+            if (m_inPos > 0 && m_inPos == m_in.size()) {
+                m_in = QByteArray();
+                m_inPos = 0;
+            }
+            m_in.append(chunk, n);
+            if (n < room)
+                break;
+            continue;
+        }
+        if (n == 0) {
+            if (m_lingering) {
+                close();
+                return;
+            }
+            m_peerClosed = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        peerGone(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
+    if (m_lingering)
+        return;
+    updateReading();
     processInput();
+}
+
+void HttpConnection::updateReading()
+{
+    if (!m_readNotifier || m_closed)
+        return;
+    // Reading pauses while the input is full, the client has ended its side, or the output
+    // waits for a slow reader; TCP flow control then holds the client back.
+    const bool want = m_lingering
+        || (!m_peerClosed && !m_finishing && buffered() < m_inputCap && m_pending <= m_limits.maxPendingOutputBytes);
+    if (m_readNotifier->isEnabled() != want)
+        m_readNotifier->setEnabled(want);
+}
+
+void HttpConnection::scheduleProcessing()
+{
+    if (m_processingScheduled)
+        return;
+    m_processingScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_processingScheduled = false;
+        processInput();
+    }, Qt::QueuedConnection);
+}
+
+void HttpConnection::processInput()
+{
+    // The answer logic may yield; bytes arriving meanwhile are read and picked up by this loop.
+    if (m_processing || !m_events || m_closed)
+        return;
+    m_processing = true;
+    QPointer<HttpConnection> self(this);
+    int handled = 0;
+    while (!m_closed && !m_finishing && m_pending <= m_limits.maxPendingOutputBytes && buffered() > 0) {
+        if (handled >= m_limits.requestsPerTurn) {
+            // The others get their turn first.
+            scheduleProcessing();
+            break;
+        }
+        const RequestParser::Result r = RequestParser::parse(QByteArrayView(m_in).sliced(m_inPos), m_parserLimits);
+        if (r.status == RequestParser::Status::Incomplete) {
+            if (m_requestStartMs == 0)
+                m_requestStartMs = monotonicMs();
+            if (buffered() >= m_inputCap)
+                rejectBadRequest(QStringLiteral("request too long"));
+            break;
+        }
+        if (r.status == RequestParser::Status::BadRequest) {
+            rejectBadRequest(r.error);
+            break;
+        }
+        m_inPos += r.consumed;
+        if (m_inPos == m_in.size()) {
+            m_in = QByteArray();
+            m_inPos = 0;
+        }
+        m_requestStartMs = 0;
+        ++m_requestsDone;
+        ++handled;
+        m_inRequest = true;
+        m_headOnly = r.headOnly;
+        m_events->handleRequest(m_id, HttpRequest{r.line, r.conditional});
+        if (!self)
+            return;
+        m_inRequest = false;
+        m_headOnly = false;
+        if (!r.keepAlive)
+            m_finishing = true;
+        deliverCompletion();
+        if (!self)
+            return;
+    }
+    m_processing = false;
+    if (m_closed)
+        return;
+    // Keep what is left compact: a long run of pipelined requests is not copied per request.
+    if (m_inPos > 0 && m_inPos >= m_in.size() / 2) {
+        m_in.remove(0, m_inPos);
+        m_inPos = 0;
+    }
+    if (m_finishing && m_pending == 0) {
+        startLinger();
+        return;
+    }
+    if (m_peerClosed && m_pending == 0 && !m_processingScheduled) {
+        // The client ended its side and everything it asked for is answered.
+        peerGone(QStringLiteral("The remote host closed the connection"));
+        return;
+    }
+    updateReading();
 }
 
 bool HttpConnection::send(const QByteArray &answer)
 {
-    if (!isConnected())
+    if (!isConnected() || m_finishing)
         return false;
-    touch();
-    if (m_socket->write(answer) != answer.size())
-        return false;
-    // Push now instead of waiting for the next write notification: the answer usually fits
-    // the kernel's buffer and leaves within this call.
-    m_socket->flush();
+    QByteArray bytes = answer;
+    if (m_inRequest && m_headOnly) {
+        const qsizetype end = bytes.indexOf("\r\n\r\n");
+        if (end >= 0)
+            bytes.truncate(end + 4);
+    }
+    m_lastActivityMs = monotonicMs();
+    qsizetype written = 0;
+    if (m_pending == 0) {
+        while (written < bytes.size()) {
+            const ssize_t n = ::send(m_fd, bytes.constData() + written, size_t(bytes.size() - written),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                written += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            // The peer is gone; the error is reported from the event loop, not inside the
+            // answer logic's own call.
+            const QString error = QString::fromLocal8Bit(std::strerror(errno));
+            QMetaObject::invokeMethod(this, [this, error] { peerGone(error); }, Qt::QueuedConnection);
+            return false;
+        }
+        m_sentSinceIdle += written;
+        if (written > 0)
+            m_lastWriteMs = m_lastActivityMs;
+    }
+    if (written == bytes.size()) {
+        // Out at once: the completion is reported once the answer logic has returned.
+        m_completionDue = true;
+        if (!m_inRequest && !m_completionScheduled) {
+            m_completionScheduled = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_completionScheduled = false;
+                deliverCompletion();
+            }, Qt::QueuedConnection);
+        }
+        return true;
+    }
+    if (m_pending == 0) {
+        m_outPos = written;
+        m_lastWriteMs = m_lastActivityMs;
+    }
+    m_out.append(bytes);
+    addPending(bytes.size() - (m_pending == 0 ? written : 0));
+    if (!m_writeNotifier) {
+        m_writeNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+        connect(m_writeNotifier, &QSocketNotifier::activated, this, &HttpConnection::onWritable);
+    }
+    m_writeNotifier->setEnabled(true);
+    updateReading();
     return true;
+}
+
+void HttpConnection::deliverCompletion()
+{
+    if (!m_completionDue || m_closed || m_pending > 0)
+        return;
+    m_completionDue = false;
+    QPointer<HttpConnection> self(this);
+    const qint64 sent = m_sentSinceIdle;
+    m_sentSinceIdle = 0;
+    m_events->sendProgress(m_id, sent, 0);
+    if (self && !m_closed)
+        m_events->sendComplete(m_id);
+}
+
+void HttpConnection::onWritable()
+{
+    if (m_closed)
+        return;
+    while (!m_out.isEmpty()) {
+        const QByteArray &chunk = m_out.first();
+        const ssize_t n = ::send(m_fd, chunk.constData() + m_outPos, size_t(chunk.size() - m_outPos),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            peerGone(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_outPos += n;
+        m_sentSinceIdle += n;
+        addPending(-n);
+        m_lastWriteMs = m_lastActivityMs = monotonicMs();
+        if (m_outPos == chunk.size()) {
+            m_out.removeFirst();
+            m_outPos = 0;
+        }
+    }
+    QPointer<HttpConnection> self(this);
+    m_events->sendProgress(m_id, m_sentSinceIdle, m_pending);
+    if (!self || m_closed || m_pending > 0)
+        return;
+    m_out = QList<QByteArray>();
+    m_writeNotifier->setEnabled(false);
+    m_sentSinceIdle = 0;
+    m_completionDue = false;
+    m_events->sendComplete(m_id);
+    if (!self || m_closed)
+        return;
+    // Requests held back while output was waiting can go on now.
+    processInput();
+}
+
+void HttpConnection::rejectBadRequest(const QString &why)
+{
+    m_in = QByteArray();
+    m_inPos = 0;
+    m_requestStartMs = 0;
+    QPointer<HttpConnection> self(this);
+    m_events->badRequest(m_id, why);
+    if (!self || m_closed)
+        return;
+    finishWith(HttpAnswers::badRequestAnswer());
+}
+
+void HttpConnection::finishWith(const QByteArray &lastAnswer)
+{
+    if (m_closed || m_lingering)
+        return;
+    if (!m_finishing)
+        send(lastAnswer);
+    m_finishing = true;
+    m_completionDue = false;
+    if (m_pending == 0)
+        startLinger();
+    else
+        updateReading();
+}
+
+void HttpConnection::startLinger()
+{
+    if (m_lingering || m_closed)
+        return;
+    // Shutting only the write side ends the answer cleanly; closing with unread bytes would
+    // reset the connection and could take the last answer with it.
+    m_lingering = true;
+    m_lingerStartMs = monotonicMs();
+    ::shutdown(m_fd, SHUT_WR);
+    m_in = QByteArray();
+    m_inPos = 0;
+    if (m_peerClosed) {
+        close();
+        return;
+    }
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(true);
+}
+
+void HttpConnection::peerGone(const QString &error)
+{
+    if (m_closed)
+        return;
+    QPointer<HttpConnection> self(this);
+    if (m_events && !m_lingering)
+        m_events->connectionError(m_id, error);
+    if (self)
+        close();
 }
 
 void HttpConnection::close()
@@ -64,90 +365,19 @@ void HttpConnection::close()
     if (m_closed)
         return;
     m_closed = true;
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_in.clear();
+    m_dropped = m_pending;
+    addPending(-m_pending);
+    m_out = QList<QByteArray>();
+    m_in = QByteArray();
+    m_inPos = 0;
+    // The notifiers stop watching before the descriptor goes; they may be the very sender
+    // of this call, so they are deleted with the connection, later.
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(false);
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(false);
+    ::close(m_fd);
+    m_fd = -1;
     emit closed(m_id);
     deleteLater();
-}
-
-void HttpConnection::touch()
-{
-    m_lastActivityMs = monotonicMs();
-}
-
-bool HttpConnection::readMore()
-{
-    const qint64 room = qint64(m_parserLimits.maxLineBytes) + m_parserLimits.maxHeaderBytes
-        + m_parserLimits.maxBodyBytes - m_in.size();
-    if (room <= 0 || m_socket->bytesAvailable() <= 0)
-        return false;
-    m_in += m_socket->read(room);
-    touch();
-    return true;
-}
-
-void HttpConnection::processInput()
-{
-    // The answer logic may yield; a readyRead arriving meanwhile is picked up by this loop.
-    if (m_processing || !m_events)
-        return;
-    m_processing = true;
-    QPointer<HttpConnection> self(this);
-    while (self && !m_closed && !m_finishing
-           && m_socket->bytesToWrite() <= m_limits.maxPendingOutputBytes) {
-        readMore();
-        const RequestParser::Result r = RequestParser::parse(m_in, m_parserLimits);
-        if (r.status == RequestParser::Status::Incomplete)
-            break;
-        if (r.status == RequestParser::Status::BadRequest) {
-            rejectBadRequest(r.error);
-            break;
-        }
-        m_in.remove(0, r.consumed);
-        m_events->handleRequest(m_id, r.line);
-    }
-    if (self)
-        m_processing = false;
-}
-
-void HttpConnection::rejectBadRequest(const QString &why)
-{
-    m_in.clear();
-    m_finishing = true;
-    m_socket->setReadBufferSize(1);
-    QPointer<HttpConnection> self(this);
-    m_events->badRequest(m_id, why);
-    if (!self || m_closed)
-        return;
-    send(HttpAnswers::badRequestAnswer());
-    if (self && !m_closed)
-        m_socket->disconnectFromHost();
-}
-
-void HttpConnection::onBytesWritten(qint64 bytes)
-{
-    touch();
-    m_sentSinceIdle += bytes;
-    const qint64 remaining = m_socket->bytesToWrite();
-    QPointer<HttpConnection> self(this);
-    m_events->sendProgress(m_id, m_sentSinceIdle, remaining);
-    if (!self || m_closed || remaining > 0)
-        return;
-    m_sentSinceIdle = 0;
-    m_events->sendComplete(m_id);
-    // Requests held back while output was waiting can go on now.
-    if (self && !m_closed && (!m_in.isEmpty() || m_socket->bytesAvailable() > 0))
-        processInput();
-}
-
-void HttpConnection::onError()
-{
-    if (m_closed)
-        return;
-    const QString error = m_socket->errorString();
-    QPointer<HttpConnection> self(this);
-    m_events->connectionError(m_id, error);
-    if (self)
-        close();
 }

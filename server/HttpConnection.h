@@ -1,59 +1,113 @@
 #pragma once
-// One accepted client connection: it frames the bytes the client sends into requests, hands
-// each to the answer logic and writes each answer whole. Reading stops while too much output
-// is waiting for a slow client, so a client that never reads holds only bounded memory and
-// never delays the others.
+// One accepted client connection on a non-blocking socket descriptor. It frames the bytes the
+// client sends into requests, hands each to the answer logic and writes each answer whole:
+// straight into the socket when it fits, which is the usual case, so that an answer costs one
+// system call and no write notification. Only a remainder is queued; it shares the answer's
+// bytes (a picture answer is the ring buffer's own array) and drives the progress and
+// completion reports. Reading stops while too much output waits for a slow client, so a client
+// that never reads holds only bounded memory and never delays the others.
+//
+// An idle connection holds no buffer: input is kept only while a request is incomplete and
+// output only while the socket is full.
 
 #include "server/ConnectionEvents.h"
 #include "server/RequestParser.h"
 #include "server/ServerSettings.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 
-class QTcpSocket;
+class QSocketNotifier;
 
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
-    HttpConnection(ConnectionId id, QTcpSocket *socket, const QString &address,
-                   const ConnectionLimits &limits, QObject *parent = nullptr);
+    // Takes the descriptor over; totalPending is the listener's sum of all queued output.
+    HttpConnection(ConnectionId id, int descriptor, const QString &address, const ConnectionLimits &limits,
+                   qint64 *totalPending, QObject *parent = nullptr);
     ~HttpConnection() override;
 
     ConnectionId id() const { return m_id; }
     QString address() const { return m_address; }
-    bool isConnected() const;
+    bool isConnected() const { return !m_closed && !m_lingering; }
     bool isClosed() const { return m_closed; }
+    qint64 pendingOutputBytes() const { return m_pending; }
+    qint64 acceptedMs() const { return m_acceptedMs; }
     qint64 lastActivityMs() const { return m_lastActivityMs; }
-    qint64 pendingOutputBytes() const;
+    qint64 lastWriteMs() const { return m_lastWriteMs; }
+    // When the first byte of the request now being received came; 0 between requests.
+    qint64 requestStartMs() const { return m_requestStartMs; }
+    qint64 requestsDone() const { return m_requestsDone; }
+    bool isLingering() const { return m_lingering; }
+    // The output dropped by close(): the listener gives larger amounts back to the system.
+    qint64 droppedOutputBytes() const { return m_dropped; }
+    qint64 lingerStartMs() const { return m_lingerStartMs; }
+    // Neither receiving a request nor answering one nor sending: the connection only waits.
+    bool isIdle() const { return m_requestStartMs == 0 && m_pending == 0 && !m_inRequest && !m_lingering; }
 
-    // Starts delivering requests to events (called once the connection is admitted).
+    // The answer logic's mark that this connection's viewer was admitted.
+    bool isAdmitted() const { return m_admitted; }
+    void setAdmitted() { m_admitted = true; }
+
+    // Starts delivering requests to events (called once the connection is accepted).
     void start(ConnectionEvents *events);
-    // Queues the whole answer and pushes as much as the socket takes at once.
+    // Writes the whole answer: at once when the socket takes it, else the rest when it can.
     bool send(const QByteArray &answer);
     // Closes at once; pending output is dropped.
     void close();
+    // Sends a last answer, then closes once it is out (the client's bytes are drained
+    // meanwhile, so that the answer is not lost to a reset).
+    void finishWith(const QByteArray &lastAnswer);
 
 signals:
     void closed(ConnectionId id);
 
 private:
+    void onReadable();
+    void onWritable();
     void processInput();
-    bool readMore();
-    void onBytesWritten(qint64 bytes);
-    void onError();
+    void scheduleProcessing();
+    void deliverCompletion();
     void rejectBadRequest(const QString &why);
-    void touch();
+    void startLinger();
+    void peerGone(const QString &error);
+    void updateReading();
+    void addPending(qint64 delta);
+    qsizetype buffered() const { return m_in.size() - m_inPos; }
 
     ConnectionId m_id;
-    QTcpSocket *m_socket;
+    int m_fd;
     QString m_address;
     ConnectionLimits m_limits;
     RequestParser::Limits m_parserLimits;
+    qsizetype m_inputCap;
+    qint64 *m_totalPending;
     ConnectionEvents *m_events = nullptr;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
     QByteArray m_in;
+    qsizetype m_inPos = 0;
+    QList<QByteArray> m_out;
+    qsizetype m_outPos = 0;
+    qint64 m_pending = 0;
+    qint64 m_dropped = 0;
     qint64 m_sentSinceIdle = 0;
+    qint64 m_acceptedMs = 0;
     qint64 m_lastActivityMs = 0;
+    qint64 m_lastWriteMs = 0;
+    qint64 m_requestStartMs = 0;
+    qint64 m_requestsDone = 0;
+    qint64 m_lingerStartMs = 0;
     bool m_processing = false;
+    bool m_processingScheduled = false;
+    bool m_completionDue = false;
+    bool m_completionScheduled = false;
+    bool m_inRequest = false;
+    bool m_headOnly = false;
     bool m_closed = false;
-    bool m_finishing = false;  // answered a bad request; closes once the answer is out
+    bool m_finishing = false;   // no more requests: closes once the output is out
+    bool m_lingering = false;   // output is out and the write side shut: draining the client
+    bool m_peerClosed = false;  // the client sent its end; what it asked is still answered
+    bool m_admitted = false;
 };

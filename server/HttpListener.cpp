@@ -1,19 +1,52 @@
 #include "server/HttpListener.h"
 
 #include "common/EventLog.h"
+#include "server/HttpAnswers.h"
 #include "server/HttpConnection.h"
 #include "server/ServerClock.h"
 
 #include <QPointer>
-#include <QTcpSocket>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+QString peerText(int fd)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return {};
+    QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
+    return HttpListener::addressText(address);
+}
+
+// The shortest of the deadlines decides how often they are checked: a quarter of it, so a
+// deadline is kept to within a quarter, and at least once a second.
+int sweepInterval(const ConnectionLimits &l)
+{
+    const int shortest = std::min({l.idleTimeoutMs, l.firstRequestTimeoutMs, l.requestTimeoutMs,
+                                   l.keepAliveTimeoutMs, l.lingerMs});
+    return qBound(10, shortest / 4, 1000);
+}
+
+} // namespace
 
 HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &limits, QObject *parent)
     : QTcpServer(parent), m_events(events), m_limits(limits)
 {
-    m_idleTimer.setInterval(qBound(50, limits.idleTimeoutMs / 4, 5000));
-    connect(&m_idleTimer, &QTimer::timeout, this, &HttpListener::sweepIdle);
+    m_sweepTimer.setInterval(sweepInterval(limits));
+    connect(&m_sweepTimer, &QTimer::timeout, this, &HttpListener::sweep);
     connect(this, &QTcpServer::acceptError, this, &HttpListener::onAcceptError);
-    m_idleTimer.start();
 }
 
 HttpListener::~HttpListener()
@@ -62,16 +95,38 @@ qint64 HttpListener::pendingOutputBytes(ConnectionId id) const
     return c ? c->pendingOutputBytes() : 0;
 }
 
+bool HttpListener::isAdmitted(ConnectionId id) const
+{
+    HttpConnection *c = m_connections.value(id);
+    return c && c->isAdmitted();
+}
+
+void HttpListener::setAdmitted(ConnectionId id)
+{
+    if (HttpConnection *c = m_connections.value(id))
+        c->setAdmitted();
+}
+
 bool HttpListener::send(ConnectionId id, const QByteArray &answer)
 {
     HttpConnection *c = m_connections.value(id);
-    return c && c->send(answer);
+    if (!c || !c->send(answer))
+        return false;
+    if (m_totalPending > m_limits.maxTotalPendingOutputBytes)
+        enforceOutputBound();
+    return true;
 }
 
 void HttpListener::close(ConnectionId id)
 {
     if (HttpConnection *c = m_connections.value(id))
         c->close();
+}
+
+void HttpListener::finish(ConnectionId id, const QByteArray &lastAnswer)
+{
+    if (HttpConnection *c = m_connections.value(id))
+        c->finishWith(lastAnswer);
 }
 
 void HttpListener::closeAll()
@@ -96,26 +151,53 @@ bool HttpListener::overAddressCap(const QString &address)
 
 void HttpListener::incomingConnection(qintptr socketDescriptor)
 {
-    auto *socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(socketDescriptor)) {
-        delete socket;
+    const int fd = int(socketDescriptor);
+    const QString address = peerText(fd);
+    // Refusing costs nothing but the descriptor; nothing here may yield.
+    if (address.isEmpty() || !m_events->admitConnection(address) || overAddressCap(address)
+        || (connectionCount() >= m_limits.maxConnections && !makeRoom())) {
+        ::close(fd);
         return;
     }
-    const QString address = addressText(socket->peerAddress());
-    if (connectionCount() >= m_limits.maxConnections || overAddressCap(address)) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    ++m_pending;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // Answers go out whole in one write; pipelined small answers must not wait for an
+    // acknowledgement.
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     ++m_perAddress[address];
-    // Admission may speak and so yield; it runs from the event loop, not inside the
-    // listener's own accept loop.
-    QPointer<QTcpSocket> guard(socket);
-    QMetaObject::invokeMethod(this, [this, guard, address] {
-        --m_pending;
-        admit(guard, address);
-    }, Qt::QueuedConnection);
+    const ConnectionId id = m_nextId++;
+    auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this);
+    m_connections.insert(id, connection);
+    connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
+    connection->start(m_events);
+    // The deadlines are checked only while there are connections: an idle server sleeps.
+    if (!m_sweepTimer.isActive())
+        m_sweepTimer.start();
+}
+
+bool HttpListener::makeRoom()
+{
+    // The longest-idle connection that is neither receiving nor answering a request makes room.
+    // When every one is busy, the request that has been arriving the longest goes: a request
+    // that is still incomplete after a moment is almost surely a client holding a place.
+    HttpConnection *idle = nullptr;
+    HttpConnection *slowest = nullptr;
+    for (HttpConnection *c : std::as_const(m_connections)) {
+        if (c->isClosed())
+            continue;
+        if (c->isIdle() || c->isLingering()) {
+            if (!idle || c->lastActivityMs() < idle->lastActivityMs())
+                idle = c;
+        } else if (c->requestStartMs() > 0) {
+            if (!slowest || c->requestStartMs() < slowest->requestStartMs())
+                slowest = c;
+        }
+    }
+    HttpConnection *victim = idle ? idle : slowest;
+    if (!victim)
+        return false;
+    victim->close();
+    return true;
 }
 
 void HttpListener::releaseAddress(const QString &address)
@@ -125,44 +207,92 @@ void HttpListener::releaseAddress(const QString &address)
         m_perAddress.erase(it);
 }
 
-void HttpListener::admit(QPointer<QTcpSocket> socket, const QString &address)
-{
-    const bool admitted = socket && isListening() && m_events->admitConnection(address);
-    // The admission may have yielded: the socket or the listening state may have changed.
-    if (!socket) {
-        releaseAddress(address);
-        return;
-    }
-    if (!admitted || !isListening() || socket->state() != QAbstractSocket::ConnectedState) {
-        socket->abort();
-        socket->deleteLater();
-        releaseAddress(address);
-        return;
-    }
-    const ConnectionId id = m_nextId++;
-    auto *connection = new HttpConnection(id, socket.data(), address, m_limits, this);
-    m_connections.insert(id, connection);
-    connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
-    connection->start(m_events);
-}
-
 void HttpListener::onClosed(ConnectionId id)
 {
     HttpConnection *c = m_connections.take(id);
-    if (c)
-        releaseAddress(c->address());
+    if (!c)
+        return;
+    releaseAddress(c->address());
+    if (c->droppedOutputBytes() >= 1024 * 1024)
+        giveMemoryBack();
+    if (m_connections.isEmpty())
+        m_sweepTimer.stop();
 }
 
-void HttpListener::sweepIdle()
+void HttpListener::sweep()
 {
     const qint64 now = monotonicMs();
-    QList<ConnectionId> idle;
+    QList<ConnectionId> close;
+    QList<ConnectionId> timedOut;
     for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
-        if (now - it.value()->lastActivityMs() >= m_limits.idleTimeoutMs)
-            idle << it.key();
+        const HttpConnection *c = it.value();
+        if (c->isClosed())
+            continue;
+        if (c->isLingering()) {
+            if (now - c->lingerStartMs() >= m_limits.lingerMs)
+                close << it.key();
+        } else if (c->requestStartMs() > 0 && now - c->requestStartMs() >= m_limits.requestTimeoutMs) {
+            timedOut << it.key();
+        } else if (c->requestsDone() == 0 && now - c->acceptedMs() >= m_limits.firstRequestTimeoutMs) {
+            // Connected but never asked anything complete: a port scan or a held place.
+            if (c->requestStartMs() > 0)
+                timedOut << it.key();
+            else
+                close << it.key();
+        } else if (c->isIdle() && now - c->lastActivityMs() >= m_limits.keepAliveTimeoutMs) {
+            close << it.key();
+        } else if (now - c->lastActivityMs() >= m_limits.idleTimeoutMs) {
+            // Nothing moved either way: a reader that stopped reading, or a stuck client.
+            close << it.key();
+        }
     }
-    for (ConnectionId id : idle)
-        close(id);
+    for (ConnectionId id : std::as_const(close))
+        this->close(id);
+    for (ConnectionId id : std::as_const(timedOut))
+        finish(id, HttpAnswers::requestTimeoutAnswer());
+}
+
+void HttpListener::enforceOutputBound()
+{
+    // The readers that have taken nothing for the longest go first, until the rest fits.
+    QList<HttpConnection *> waiting;
+    for (HttpConnection *c : std::as_const(m_connections)) {
+        if (!c->isClosed() && c->pendingOutputBytes() > 0)
+            waiting << c;
+    }
+    std::sort(waiting.begin(), waiting.end(), [](const HttpConnection *a, const HttpConnection *b) {
+        if (a->lastWriteMs() != b->lastWriteMs())
+            return a->lastWriteMs() < b->lastWriteMs();
+        return a->pendingOutputBytes() > b->pendingOutputBytes();
+    });
+    int dropped = 0;
+    for (HttpConnection *c : std::as_const(waiting)) {
+        if (m_totalPending <= m_limits.maxTotalPendingOutputBytes)
+            break;
+        c->close();
+        ++dropped;
+    }
+    if (dropped > 0) {
+        LogStatus(QStringLiteral("Output for slow readers over %1 MB: %2 connection(s) dropped")
+                      .arg(m_limits.maxTotalPendingOutputBytes / (1024 * 1024))
+                      .arg(dropped));
+        giveMemoryBack();
+    }
+}
+
+void HttpListener::giveMemoryBack()
+{
+    // The dropped output is freed when the connections are deleted, from the event loop; the
+    // allocator is then asked to hand its free pages back to the system.
+    if (m_trimScheduled)
+        return;
+    m_trimScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_trimScheduled = false;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void HttpListener::onAcceptError(QAbstractSocket::SocketError error)

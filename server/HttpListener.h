@@ -1,7 +1,10 @@
 #pragma once
-// The listening socket and the connections it accepted, and nothing else: it caps the number
-// of connections overall and per address, closes connections that stay idle, and reports
-// every event to the answer logic by connection id. Addresses read "a.b.c.d".
+// The listening socket and the connections it accepted, and nothing else. It caps the number of
+// connections overall and per address; when the cap is full, the longest-idle connection makes
+// room for a new one. It gives every connection its deadlines (a first request, each request,
+// the wait between requests, a stalled reader), bounds the output waiting for slow readers over
+// all connections together, and reports every event to the answer logic by connection id.
+// Addresses read "a.b.c.d".
 
 #include "server/ConnectionEvents.h"
 #include "server/ServerSettings.h"
@@ -9,13 +12,11 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QMap>
-#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 #include <QTimer>
 
 class HttpConnection;
-class QTcpSocket;
 
 class HttpListener : public QTcpServer {
     Q_OBJECT
@@ -35,10 +36,19 @@ public:
     bool isConnected(ConnectionId id) const;
     QString address(ConnectionId id) const;  // empty when the id names no connection
     qint64 pendingOutputBytes(ConnectionId id) const;
+    // The output waiting in all connections together.
+    qint64 totalPendingOutputBytes() const { return m_totalPending; }
     bool send(ConnectionId id, const QByteArray &answer);
     void close(ConnectionId id);
+    // Sends a last answer, then closes the connection once it is out.
+    void finish(ConnectionId id, const QByteArray &lastAnswer);
     void closeAll();
-    int connectionCount() const { return int(m_connections.size()) + m_pending; }
+    int connectionCount() const { return int(m_connections.size()); }
+    const ConnectionLimits &limits() const { return m_limits; }
+
+    // The answer logic's mark on a connection whose viewer it admitted.
+    bool isAdmitted(ConnectionId id) const;
+    void setAdmitted(ConnectionId id);
 
     static QString addressText(const QHostAddress &address);
 
@@ -46,10 +56,12 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
-    void admit(QPointer<QTcpSocket> socket, const QString &address);
     void releaseAddress(const QString &address);
     void onClosed(ConnectionId id);
-    void sweepIdle();
+    void sweep();
+    bool makeRoom();
+    void enforceOutputBound();
+    void giveMemoryBack();
     void onAcceptError(QAbstractSocket::SocketError error);
     bool overAddressCap(const QString &address);
 
@@ -58,7 +70,8 @@ private:
     QMap<ConnectionId, HttpConnection *> m_connections;
     QHash<QString, int> m_perAddress;
     QSet<QString> m_capLogged;
-    int m_pending = 0;
+    qint64 m_totalPending = 0;
     ConnectionId m_nextId = 1;
-    QTimer m_idleTimer;
+    QTimer m_sweepTimer;
+    bool m_trimScheduled = false;
 };

@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "server/FileAnswers.h"
 #include "server/HttpAnswers.h"
+#include "server/RequestParser.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,14 +68,46 @@ PictureServer::RequestKind PictureServer::requestKind(const QByteArray &lowerLin
     return RequestKind::None;
 }
 
+bool PictureServer::isRootRequest(const QByteArray &lowerLine)
+{
+    QByteArray path = RequestParser::target(lowerLine);
+    // The absolute form a proxy sends ("http://host:3080/") names the same path.
+    if (path.startsWith("http://")) {
+        const qsizetype slash = path.indexOf('/', 7);
+        path = slash < 0 ? QByteArray("/") : path.mid(slash);
+    }
+    const qsizetype query = path.indexOf('?');
+    if (query >= 0)
+        path.truncate(query);
+    return path == "/";
+}
+
 bool PictureServer::admitConnection(const QString &address)
 {
-    if (app().flags.ServerSwitching)
-        return false;
-    if (AdmitViewer(address))
+    Q_UNUSED(address);
+    // A start or stop in progress keeps new connections out. Viewers are admitted at their
+    // first picture request: a connection that asks nothing holds no place in the viewer limit.
+    return !app().flags.ServerSwitching;
+}
+
+bool PictureServer::admitPictureRequest(ConnectionId id)
+{
+    if (m_listener.isAdmitted(id))
         return true;
-    LogStatus(QStringLiteral("Userlimit reached ! (%1)").arg(address));
-    return false;
+    const QString address = m_listener.address(id);
+    if (address.isEmpty())
+        return false;
+    const bool admitted = AdmitViewer(address);
+    // Admission may have spoken and so yielded: the connection may be gone meanwhile.
+    if (!m_listener.exists(id))
+        return false;
+    if (!admitted) {
+        LogStatus(QStringLiteral("Userlimit reached ! (%1)").arg(address));
+        m_listener.finish(id, HttpAnswers::viewerLimitAnswer());
+        return false;
+    }
+    m_listener.setAdmitted(id);
+    return true;
 }
 
 bool PictureServer::AdmitViewer(const QString &address)
@@ -117,13 +150,15 @@ void PictureServer::announceViewer(int v)
         m_notices->playSound(beep);
 }
 
-void PictureServer::handleRequest(ConnectionId id, const QByteArray &requestLine)
+void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
 {
-    const QByteArray line = requestLine.toLower();
+    const QByteArray line = request.line.toLower();
     switch (requestKind(line)) {
     case RequestKind::Picture: {
+        if (!admitPictureRequest(id))
+            break;
         const QString address = m_listener.address(id);
-        SendPicture(id);
+        SendPicture(id, request.conditional);
         const int v = m_viewers.find(address);
         if (v >= 0 && !address.isEmpty())
             m_viewers[v].RequestLine = QString::fromLatin1(line.left(20));
@@ -133,7 +168,14 @@ void PictureServer::handleRequest(ConnectionId id, const QByteArray &requestLine
     case RequestKind::HtmlPage: SendHtmlPage(id); break;
     case RequestKind::StyleSheet: SendStyleSheet(id); break;
     case RequestKind::OfflinePicture: SendOfflinePicture(id); break;
-    case RequestKind::None: break;  // not answered; the connection stays open
+    case RequestKind::None:
+        // Every request gets its answer, so a browser pointed at the server's address (and
+        // its icon request) does not wait forever; the connection stays open.
+        if (isRootRequest(line))
+            SendRootPage(id);
+        else
+            m_listener.send(id, HttpAnswers::notFoundAnswer());
+        break;
     }
 }
 
@@ -142,7 +184,17 @@ void PictureServer::sendNotModified(ConnectionId id)
     m_listener.send(id, m_buffer.NotModifiedAnswer);
 }
 
-void PictureServer::SendPicture(ConnectionId id)
+int PictureServer::newestSlot() const
+{
+    int newest = -1;
+    for (int d = 0; d <= m_buffer.top(); ++d) {
+        if (m_buffer[d].Bytes.size() > 101 && (newest < 0 || m_buffer[d].Stamp > m_buffer[newest].Stamp))
+            newest = d;
+    }
+    return newest;
+}
+
+void PictureServer::SendPicture(ConnectionId id, bool conditional)
 {
     if (!m_listener.isConnected(id)) {
         CloseConnection(id);
@@ -152,25 +204,39 @@ void PictureServer::SendPicture(ConnectionId id)
     const int v = m_viewers.find(address);
     const qint64 last = v >= 0 ? m_viewers[v].LastStamp : 0;
     int slot = v >= 0 && m_buffer.contains(m_viewers[v].NextSlot) ? m_viewers[v].NextSlot : 0;
-    if (!m_buffer.contains(slot))
+    if (!m_buffer.contains(slot)) {
+        m_listener.send(id, HttpAnswers::noPictureAnswer());
         return;
+    }
     slot = m_buffer.walkToNewer(slot, last);
     if (m_buffer[slot].Stamp < last) {
-        if (m_settings.HighPerfCam == 0) {
+        // Nothing newer than the viewer's last picture. Only a client that says it holds a
+        // copy can be told "not modified": viewers are kept per address, so a second browser
+        // or a one-off fetch from a watching address holds nothing and gets the newest picture.
+        if (m_settings.HighPerfCam != 0) {
+            slot = m_capture.CaptureToBuffer();
+            // The capture yielded; without a stored picture the viewer gets the not-modified
+            // answer (or the newest picture) rather than nothing.
+            if (!m_buffer.contains(slot)) {
+                if (conditional) {
+                    sendNotModified(id);
+                    return;
+                }
+                slot = newestSlot();
+            }
+        } else if (conditional) {
             sendNotModified(id);
             return;
-        }
-        slot = m_capture.CaptureToBuffer();
-        // The capture yielded; without a stored picture the viewer gets the not-modified
-        // answer rather than nothing.
-        if (!m_buffer.contains(slot)) {
-            sendNotModified(id);
-            return;
+        } else {
+            slot = newestSlot();
         }
     }
-    const PictureSlot &picture = m_buffer[slot];
-    if (picture.Bytes.size() <= 101)
+    if (!m_buffer.contains(slot) || m_buffer[slot].Bytes.size() <= 101) {
+        // Nothing captured yet: the client may ask again shortly.
+        m_listener.send(id, HttpAnswers::noPictureAnswer());
         return;
+    }
+    const PictureSlot &picture = m_buffer[slot];
     if (!m_listener.isConnected(id)) {
         CloseConnection(id);
         return;
@@ -222,8 +288,7 @@ int PictureServer::FindViewer(ConnectionId id) const
 void PictureServer::sendFile(ConnectionId id, int kind)
 {
     QString error;
-    const QByteArray answer = FileAnswers::answer(FileAnswers::Kind(kind), app().AppPath,
-                                                  m_settings.FastHtmlFile, &error);
+    const QByteArray answer = m_files.answer(FileAnswers::Kind(kind), app().AppPath, m_settings.FastHtmlFile, &error);
     if (!error.isEmpty())
         LogStatus(error);
     m_listener.send(id, answer);
@@ -233,6 +298,16 @@ void PictureServer::SendAppletClass(ConnectionId id) { sendFile(id, int(FileAnsw
 void PictureServer::SendHtmlPage(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::HtmlPage)); }
 void PictureServer::SendStyleSheet(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::StyleSheet)); }
 void PictureServer::SendOfflinePicture(ConnectionId id) { sendFile(id, int(FileAnswers::Kind::OfflinePicture)); }
+
+void PictureServer::SendRootPage(ConnectionId id)
+{
+    // Without a usable page name there is no page: a plain 404, not a complaint per visit.
+    if (FileAnswers::filePath(FileAnswers::Kind::HtmlPage, app().AppPath, m_settings.FastHtmlFile).isEmpty()) {
+        m_listener.send(id, HttpAnswers::notFoundAnswer());
+        return;
+    }
+    SendHtmlPage(id);
+}
 
 void PictureServer::sendProgress(ConnectionId id, qint64 bytesSent, qint64 bytesRemaining)
 {

@@ -10,6 +10,7 @@
 // after anything that may yield.
 
 #include "server/ConnectionEvents.h"
+#include "server/FileAnswers.h"
 #include "server/HttpListener.h"
 #include "server/PicBuffer.h"
 #include "server/PictureCapture.h"
@@ -38,6 +39,8 @@ public:
     // The first of the five texts that the lower-cased request line contains, in this order:
     // "cv.jpg", ".class", ".html", ".css", "offline.jpg".
     static RequestKind requestKind(const QByteArray &lowerLine);
+    // Whether the request line asks for the site's root ("/", with or without a query).
+    static bool isRootRequest(const QByteArray &lowerLine);
 
     void setSettings(const ServerSettings &settings);
     const ServerSettings &settings() const { return m_settings; }
@@ -61,7 +64,9 @@ public:
     void clearViewers();
 
     bool AdmitViewer(const QString &address);
-    void SendPicture(ConnectionId id);
+    // A conditional request (the client holds a picture) may get the not-modified answer; any
+    // other gets the newest picture when nothing newer than the viewer's last one exists.
+    void SendPicture(ConnectionId id, bool conditional = true);
     void RecordPictureSent(const QString &address, qint64 stamp, int slot);
     void CloseConnection(ConnectionId id);
     int FindViewer(ConnectionId id) const;
@@ -69,6 +74,8 @@ public:
     void SendHtmlPage(ConnectionId id);
     void SendStyleSheet(ConnectionId id);
     void SendOfflinePicture(ConnectionId id);
+    // The fast script's page for the site's root, or 404 when there is none.
+    void SendRootPage(ConnectionId id);
     void CloseViewerConnections(const QString &address);
     void Timer2_Timer();
     void ShowViewerList();
@@ -76,7 +83,7 @@ public:
 
     // ConnectionEvents
     bool admitConnection(const QString &address) override;
-    void handleRequest(ConnectionId id, const QByteArray &requestLine) override;
+    void handleRequest(ConnectionId id, const HttpRequest &request) override;
     void badRequest(ConnectionId id, const QString &why) override;
     void sendProgress(ConnectionId id, qint64 bytesSent, qint64 bytesRemaining) override;
     void sendComplete(ConnectionId id) override;
@@ -86,6 +93,8 @@ private:
     void announceViewer(int v);
     void sendFile(ConnectionId id, int kind);
     void sendNotModified(ConnectionId id);
+    bool admitPictureRequest(ConnectionId id);
+    int newestSlot() const;
 
     const ServerClock *m_clock;
     ServerSettings m_settings;
@@ -98,6 +107,7 @@ private:
     ViewerTable m_viewers;
     ViewerListModel m_viewerList;
     HttpListener m_listener;
+    FileAnswers::Cache m_files;
     QTimer m_timer2;
     bool m_timer2Busy = false;
 };

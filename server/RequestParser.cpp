@@ -1,8 +1,5 @@
 #include "server/RequestParser.h"
 
-#include <QByteArrayView>
-#include <QList>
-
 namespace RequestParser {
 
 namespace {
@@ -22,12 +19,18 @@ Result bad(const QString &why)
 
 bool isMethodChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+bool hasName(QByteArrayView header, QByteArrayView lowerName)
+{
+    return header.size() >= lowerName.size()
+        && header.first(lowerName.size()).compare(lowerName, Qt::CaseInsensitive) == 0;
+}
+
 // The value of a Content-Length header line, -1 when the line is another header, -2 when
 // the value is not a plain decimal number.
 qint64 contentLength(QByteArrayView header)
 {
     static constexpr QByteArrayView kName("content-length:");
-    if (header.size() < kName.size() || header.first(kName.size()).compare(kName, Qt::CaseInsensitive) != 0)
+    if (!hasName(header, kName))
         return -1;
     const QByteArrayView value = header.sliced(kName.size()).trimmed();
     if (value.isEmpty() || value.size() > 12)
@@ -41,82 +44,129 @@ qint64 contentLength(QByteArrayView header)
     return n;
 }
 
-bool isChunked(QByteArrayView header)
+// Whether a comma-separated header value holds the token (case-insensitive).
+bool hasToken(QByteArrayView value, QByteArrayView token)
 {
-    static constexpr QByteArrayView kName("transfer-encoding:");
-    return header.size() >= kName.size()
-        && header.first(kName.size()).compare(kName, Qt::CaseInsensitive) == 0;
+    while (!value.isEmpty()) {
+        const qsizetype comma = value.indexOf(',');
+        const QByteArrayView item = (comma < 0 ? value : value.first(comma)).trimmed();
+        if (item.compare(token, Qt::CaseInsensitive) == 0)
+            return true;
+        if (comma < 0)
+            break;
+        value = value.sliced(comma + 1);
+    }
+    return false;
+}
+
+// The line content of a request line that is still missing its end may grow by one CR
+// before the LF: anything longer is over the limit whatever follows.
+bool unfinishedLineTooLong(QByteArrayView rest, int maxLineBytes)
+{
+    if (rest.size() > qsizetype(maxLineBytes) + 1)
+        return true;
+    return rest.size() == qsizetype(maxLineBytes) + 1 && !rest.endsWith('\r');
 }
 
 } // namespace
 
-bool isRequestLine(const QByteArray &line)
+qsizetype maxRequestBytes(const Limits &limits)
+{
+    // Empty lines before the request, the line and its CR LF, the headers, the body.
+    return qsizetype(limits.maxLineBytes) * 2 + 2 + limits.maxHeaderBytes + limits.maxBodyBytes;
+}
+
+bool isRequestLine(QByteArrayView line)
 {
     for (char c : line) {
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
             return false;
     }
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty())
+    const qsizetype first = line.indexOf(' ');
+    if (first <= 0)
         return false;
-    for (char c : parts[0]) {
+    const qsizetype second = line.indexOf(' ', first + 1);
+    if (second < 0 || second == first + 1 || line.indexOf(' ', second + 1) >= 0)
+        return false;
+    for (char c : line.first(first)) {
         if (!isMethodChar(c))
             return false;
     }
-    return parts[2].startsWith("HTTP/") && parts[2].size() > 5;
+    const QByteArrayView version = line.sliced(second + 1);
+    return version.startsWith("HTTP/") && version.size() > 5;
 }
 
-Result parse(const QByteArray &data, const Limits &limits)
+QByteArray target(QByteArrayView line)
 {
-    // Empty lines before a request are allowed and skipped.
+    const qsizetype first = line.indexOf(' ');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(' ', first + 1);
+    if (second < 0)
+        return {};
+    return line.sliced(first + 1, second - first - 1).toByteArray();
+}
+
+Result parse(QByteArrayView data, const Limits &limits)
+{
+    // Empty lines before a request are allowed and skipped, up to the length of a line.
     qsizetype start = 0;
     while (start < data.size() && (data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (start > limits.maxLineBytes)
         return bad(QStringLiteral("request line too long"));
-    const QByteArrayView view(data);
-    const qsizetype lineEnd = view.indexOf('\n', start);
+    const qsizetype lineEnd = data.indexOf('\n', start);
     if (lineEnd < 0) {
-        if (data.size() - start > limits.maxLineBytes)
+        if (unfinishedLineTooLong(data.sliced(start), limits.maxLineBytes))
             return bad(QStringLiteral("request line too long"));
-        Result r;
-        r.consumed = 0;
-        return r;
+        return Result{};
     }
-    if (lineEnd - start > limits.maxLineBytes + 1)
+    const QByteArrayView line = stripCr(data.sliced(start, lineEnd - start));
+    if (line.size() > limits.maxLineBytes)
         return bad(QStringLiteral("request line too long"));
-    const QByteArray line = stripCr(view.sliced(start, lineEnd - start)).toByteArray();
     if (!isRequestLine(line))
         return bad(QStringLiteral("not an HTTP request"));
 
+    Result r;
+    r.headOnly = line.startsWith("HEAD ");
+    // HTTP/1.1 keeps the connection unless told otherwise; HTTP/1.0 closes unless told.
+    r.keepAlive = !line.endsWith(" HTTP/1.0");
     qint64 bodyBytes = 0;
-    qsizetype pos = lineEnd + 1;
+    const qsizetype headerStart = lineEnd + 1;
+    qsizetype pos = headerStart;
     for (;;) {
-        if (pos - lineEnd > limits.maxHeaderBytes)
-            return bad(QStringLiteral("request header too long"));
-        const qsizetype end = view.indexOf('\n', pos);
+        const qsizetype end = data.indexOf('\n', pos);
         if (end < 0) {
-            if (data.size() - lineEnd > limits.maxHeaderBytes)
+            // Whatever completes the block, it is at least this long.
+            if (data.size() - headerStart > limits.maxHeaderBytes)
                 return bad(QStringLiteral("request header too long"));
             return Result{};
         }
-        const QByteArrayView header = stripCr(view.sliced(pos, end - pos));
+        if (end + 1 - headerStart > limits.maxHeaderBytes)
+            return bad(QStringLiteral("request header too long"));
+        const QByteArrayView header = stripCr(data.sliced(pos, end - pos));
         pos = end + 1;
         if (header.isEmpty())
             break;
-        if (isChunked(header))
+        if (hasName(header, "transfer-encoding:"))
             return bad(QStringLiteral("request body not supported"));
         const qint64 length = contentLength(header);
         if (length == -2 || length > limits.maxBodyBytes)
             return bad(QStringLiteral("bad request body length"));
         if (length >= 0)
             bodyBytes = length;
+        if (hasName(header, "if-modified-since:") || hasName(header, "if-none-match:"))
+            r.conditional = true;
+        if (hasName(header, "connection:")) {
+            const QByteArrayView value = header.sliced(11);
+            if (hasToken(value, "close"))
+                r.keepAlive = false;
+            else if (hasToken(value, "keep-alive"))
+                r.keepAlive = true;
+        }
     }
     if (data.size() - pos < bodyBytes)
         return Result{};
-    Result r;
     r.status = Status::Ok;
-    r.line = line;
+    r.line = line.toByteArray();
     r.consumed = pos + bodyBytes;
     return r;
 }

@@ -17,14 +17,21 @@ struct ServerSettings {
     QString FastHtmlFile;            // [Fast] "htmlfile": its file name names the page served
 };
 
-// Bounds that keep one client from taking the server's memory or connections. These are ours,
-// not settings of the user.
+// Bounds that keep one client from taking the server's memory or connections, and keep a few
+// clients from shutting the others out. These are ours, not settings of the user; tests shorten
+// the times.
 struct ConnectionLimits {
-    int maxConnections = 512;
+    int maxConnections = 512;            // when full, the longest-idle connection makes room
     int maxPerAddress = 128;
     int idleTimeoutMs = 120000;          // no byte in or out for this long closes a connection
+    int firstRequestTimeoutMs = 10000;   // a new connection completes its first request within this
+    int requestTimeoutMs = 10000;        // from a request's first byte to its end
+    int keepAliveTimeoutMs = 75000;      // a kept connection waits this long for its next request
+    int lingerMs = 2000;                 // a closing connection drains the client's bytes this long
     int maxRequestLineBytes = 4096;
     int maxHeaderBytes = 16384;
     int maxBodyBytes = 65536;
-    qint64 maxPendingOutputBytes = 4 * 1024 * 1024;  // past this, requests wait until it drains
+    int requestsPerTurn = 4;             // answered per connection before the others get a turn
+    qint64 maxPendingOutputBytes = 4 * 1024 * 1024;        // per connection: past this, requests wait
+    qint64 maxTotalPendingOutputBytes = 64 * 1024 * 1024;  // all together: past this, the slowest go
 };

@@ -70,6 +70,30 @@ private slots:
         QCOMPARE(HttpAnswers::notFoundAnswer(),
                  QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nServer: Corvala/J9\r\n\r\n"));
     }
+
+    // The answers without a body, as a client reads them: a status, an empty body by length,
+    // and whether the connection stays.
+    void emptyAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("request timeout") << HttpAnswers::requestTimeoutAnswer() << QByteArray("408 Request Timeout") << true;
+        QTest::newRow("no picture yet") << HttpAnswers::noPictureAnswer() << QByteArray("503 Service Unavailable") << false;
+        QTest::newRow("viewer limit") << HttpAnswers::viewerLimitAnswer() << QByteArray("503 Service Unavailable") << true;
+    }
+    void emptyAnswers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, status);
+        QFETCH(bool, closes);
+        QVERIFY(answer.startsWith("HTTP/1.1 " + status + "\r\n"));
+        QVERIFY(answer.endsWith("\r\nServer: Corvala/J9\r\n\r\n"));
+        QCOMPARE(answer.count("\r\n\r\n"), 1);
+        QCOMPARE(answer.count('\n'), answer.count("\r\n"));
+        QVERIFY(answer.contains("\r\nContent-Length: 0\r\n"));
+        QCOMPARE(answer.contains("\r\nConnection: close\r\n"), closes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttpAnswers)

@@ -1,5 +1,6 @@
 #include "helpers/ServerRig.h"
 
+#include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "server/HttpAnswers.h"
@@ -61,9 +62,12 @@ private slots:
     {
         ServerRig rig(ServerRig::settings(2));
         TestClient client(rig.port);
-        client.get("/");  // not answered; the connection stays open
+        client.get("/favicon.ico");  // an unknown request gets 404; the connection stays open
         client.get("/CV.JPG?x=12345");
-        const auto answer = client.read();
+        auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        answer = client.read();
         QVERIFY(answer);
         QCOMPARE(answer->status, 200);
         QVERIFY(answer->head.contains("Content-Type: image/jpeg\r\n"));
@@ -108,6 +112,96 @@ private slots:
                                   + "\r\nServer: Corvala/J9\r\n\r\n" + body);
     }
 
+    // The root is the fast script's page when one was written, else 404; either way the
+    // connection serves the next request.
+    void rootPage_data()
+    {
+        QTest::addColumn<QString>("pageSetting");
+        QTest::addColumn<bool>("pageWritten");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("page written") << "C:\\pages\\cam.html" << true << QByteArray("/") << 200;
+        QTest::newRow("page written, query") << "/home/u/cam.html" << true << QByteArray("/?reload=5") << 200;
+        QTest::newRow("no page yet") << "C:\\pages\\cam.html" << false << QByteArray("/") << 404;
+        QTest::newRow("no page name") << QString() << false << QByteArray("/") << 404;
+        QTest::newRow("other path") << "C:\\pages\\cam.html" << true << QByteArray("/index.php") << 404;
+    }
+    void rootPage()
+    {
+        QFETCH(QString, pageSetting);
+        QFETCH(bool, pageWritten);
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        ServerSettings s = ServerRig::settings(1);
+        s.FastHtmlFile = pageSetting;
+        ServerRig rig(s);
+        const QByteArray page("<html>cam</html>");
+        if (pageWritten)
+            writeFile(rig.dir.filePath(QStringLiteral("htdocs/temp/cam.html")), page);
+        TestClient client(rig.port);
+        client.get(path);
+        auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, status);
+        if (status == 200)
+            QCOMPARE(answer->raw, HttpAnswers::fileAnswer(page, "text/html"));
+        else
+            QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        client.get("/cv.jpg");
+        answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 200);
+        QVERIFY(client.connected());
+        QVERIFY(loggedMessages().filter(QStringLiteral("Page name not allowed")).isEmpty());
+    }
+
+    void servedFileFollowsItsChanges()
+    {
+        ServerSettings s = ServerRig::settings(1);
+        s.FastHtmlFile = QStringLiteral("cam.html");
+        ServerRig rig(s);
+        const QString page = rig.dir.filePath(QStringLiteral("htdocs/temp/cam.html"));
+        writeFile(page, "first");
+        TestClient client(rig.port);
+        for (int i = 0; i < 2; ++i) {
+            client.get("/cam.html");
+            const auto answer = client.read();
+            QVERIFY(answer);
+            QCOMPARE(answer->body, QByteArray("first"));
+        }
+        // A page script writes a new page (new file, new time): the next answer carries it.
+        QFile::remove(page);
+        writeFile(page, "second page");
+        client.get("/cam.html");
+        auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->body, QByteArray("second page"));
+        QFile::remove(page);
+        client.get("/cam.html");
+        answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 404);
+    }
+
+    // The viewer page links "style.css"; a fresh program folder has it where it is served.
+    void shippedStyleSheetIsServed()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        const QString program = rig.dir.filePath(QStringLiteral("fresh"));
+        qputenv("J9_APP_PATH", program.toLocal8Bit());
+        const AppPaths::Resolution r = AppPaths::resolve(QStringLiteral(J9_SOURCE_DIR "/data"), {});
+        qunsetenv("J9_APP_PATH");
+        QVERIFY(r.error.isEmpty());
+        app().setAppPath(r.appPath);
+        QFile shipped(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/style.css"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        TestClient client(rig.port);
+        client.get("/style.css");
+        const auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->raw, HttpAnswers::fileAnswer(shipped.readAll(), "text/css"));
+    }
+
     void pageNameCannotLeaveHtdocs_data()
     {
         QTest::addColumn<QString>("name");
@@ -143,7 +237,7 @@ private slots:
         a = client.read();
         QVERIFY(a);
         QCOMPARE(a->body, rig.slotJpeg(2));
-        client.get("/cv.jpg");
+        client.get("/cv.jpg", "If-Modified-Since: Sat, 09 Mar 2024 14:05:06 GMT\r\n");
         a = client.read();
         QVERIFY(a);
         QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer());
@@ -157,6 +251,46 @@ private slots:
         QCOMPARE(a->body, jpegOf(testPicture(64, 48, 99), app().JpegQuality));
         QCOMPARE(rig.server.viewers()[0].PicsSent, 3);
         QCOMPARE(rig.server.viewers()[0].NextSlot, 1);
+    }
+
+    // Viewers are kept per address: a request that holds no copy (a second browser, a curl
+    // from a watching address) gets the newest picture, never an empty 304.
+    void notModifiedOnlyForConditionalRequests_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unconditional") << QByteArray() << 200;
+        QTest::newRow("If-Modified-Since") << QByteArray("If-Modified-Since: Sat, 09 Mar 2024 14:05:06 GMT\r\n") << 304;
+        QTest::newRow("If-None-Match") << QByteArray("if-none-match: \"x\"\r\n") << 304;
+    }
+    void notModifiedOnlyForConditionalRequests()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(int, status);
+        ServerRig rig(ServerRig::settings(2));
+        TestClient watching(rig.port);
+        for (int i = 0; i < 2; ++i) {
+            watching.get("/cv.jpg");
+            QVERIFY(watching.read());
+        }
+        // Slot 2 went last; nothing newer exists.
+        TestClient second(rig.port);
+        second.get("/cv.jpg", headers);
+        const auto a = second.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, status);
+        const ViewerRecord &viewer = rig.server.viewers()[0];
+        if (status == 304) {
+            QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer());
+            QCOMPARE(viewer.PicsSent, 2);
+            QCOMPARE(viewer.NextSlot, 0);
+        } else {
+            QCOMPARE(a->body, rig.slotJpeg(2));
+            QCOMPARE(viewer.PicsSent, 3);
+            QCOMPARE(viewer.LastStamp, rig.server.buffer()[2].Stamp);
+            QCOMPARE(viewer.NextSlot, 0);
+        }
+        QCOMPARE(rig.server.viewers().count(), 1);
     }
 
     void captureOnDemand()
@@ -182,7 +316,7 @@ private slots:
         client.get("/cv.jpg");
         QVERIFY(client.read());
         rig.frames.failExport = true;
-        client.get("/cv.jpg");
+        client.get("/cv.jpg", "If-None-Match: \"1\"\r\n");
         const auto a = client.read();
         QVERIFY(a);
         QCOMPARE(a->status, 304);
@@ -204,16 +338,20 @@ private slots:
         }
     }
 
-    void emptySlotIsNotSent()
+    void emptySlotAsksToComeBack()
     {
         ServerRig rig(ServerRig::settings(1));
         rig.server.buffer().allocate(1, true);  // as at program start: nothing captured
         TestClient client(rig.port);
         client.get("/cv.jpg");
         client.get("/style.css");
-        const auto a = client.read();
+        auto a = client.read();
         QVERIFY(a);
-        QCOMPARE(a->status, 404);  // the first answer is the style sheet's
+        QCOMPARE(a->raw, HttpAnswers::noPictureAnswer());  // an empty slot is not sent
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 404);  // the style sheet's, on the same connection
+        QCOMPARE(rig.server.viewers()[0].PicsSent, 0);
     }
 
     void viewerLimit()
@@ -224,6 +362,15 @@ private slots:
         first.get("/cv.jpg");
         QVERIFY(first.read());
         TestClient refused(rig.port, QStringLiteral("127.0.0.2"));
+        QVERIFY(refused.connected());  // connecting alone takes no place and is not refused
+        refused.get("/style.css");
+        auto a = refused.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 404);  // files need no place either
+        refused.get("/cv.jpg");
+        a = refused.read();
+        QVERIFY(a);
+        QCOMPARE(a->raw, HttpAnswers::viewerLimitAnswer());
         QVERIFY(refused.waitClosed());
         QVERIFY(loggedMessages().contains(QStringLiteral("Userlimit reached ! (127.0.0.2)")));
         TestClient again(rig.port);  // a listed address is admitted at any count
@@ -287,7 +434,8 @@ private slots:
                 return;
             // Speaking yields: a second connection of the same address arrives meanwhile.
             nested = std::make_unique<TestClient>(rig.port);
-            waitUntil([&] { return rig.server.listener().connectionIds().size() == 1; }, 2000);
+            waitUntil([&] { return rig.server.listener().connectionIds().size() == 2; }, 2000);
+            nested->get("/cv.jpg");
         };
         TestClient client(rig.port);
         client.get("/cv.jpg");
@@ -331,6 +479,7 @@ private slots:
         QCOMPARE(server.listener().listenIPv4(QString(), 0), QString());
         QCOMPARE(server.listener().serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
         TestClient client(server.listener().serverPort());
+        client.get("/cv.jpg");
         QVERIFY(waitUntil([&] { return server.viewers().count() == 1; }));
         QCOMPARE(server.viewers()[0].Ip, QStringLiteral("127.0.0.1"));
     }

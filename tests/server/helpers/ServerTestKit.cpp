@@ -6,6 +6,13 @@
 #include <QPainter>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 FakeFrameSource::FakeFrameSource(FakeClock *c) : clock(c), image(testPicture()) {}
 
 bool FakeFrameSource::grabFrame()
@@ -88,9 +95,9 @@ void TestClient::send(const QByteArray &bytes)
     m_socket->flush();
 }
 
-void TestClient::get(const QByteArray &path)
+void TestClient::get(const QByteArray &path, const QByteArray &extraHeaders)
 {
-    send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
+    send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n" + extraHeaders + "\r\n");
 }
 
 namespace {
@@ -135,4 +142,45 @@ bool TestClient::waitClosed(int timeoutMs)
         m_socket->readAll();
         return m_socket->state() == QAbstractSocket::UnconnectedState;
     }, timeoutMs);
+}
+
+int rawConnect(quint16 port, const QString &fromAddress, int receiveBuffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, fromAddress.toLatin1().constData(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof(from)) != 0
+        || (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0 && errno != EINPROGRESS)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+qint64 rawSend(int fd, const QByteArray &bytes)
+{
+    const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    return n < 0 ? 0 : n;
+}
+
+bool rawClosed(int fd)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ENOTCONN;
+    }
 }

@@ -68,12 +68,22 @@ struct HttpAnswer {
     QByteArray raw;    // head + body exactly as received
 };
 
+// A plain non-blocking client socket from a 127.x address, for the many hostile clients of the
+// abuse tests (no Qt object each). receiveBuffer > 0 makes the kernel's buffer that small, so a
+// client that never reads soaks up little. Returns -1 on failure; close with ::close.
+int rawConnect(quint16 port, const QString &fromAddress, int receiveBuffer = 0);
+// Writes what the socket takes now; returns the bytes written.
+qint64 rawSend(int fd, const QByteArray &bytes);
+// True once the server closed the connection (reads and drops whatever arrived).
+bool rawClosed(int fd);
+
 class TestClient {
 public:
     explicit TestClient(quint16 port, const QString &fromAddress = QStringLiteral("127.0.0.1"));
     bool connected() const;
     void send(const QByteArray &bytes);
-    void get(const QByteArray &path);
+    // A keep-alive GET; extraHeaders are complete lines ("If-None-Match: x\r\n").
+    void get(const QByteArray &path, const QByteArray &extraHeaders = {});
     // The next complete answer (Content-Length framed; 304 has no body), or nullopt.
     std::optional<HttpAnswer> read(int timeoutMs = 10000);
     // True when the server closed the connection within the time.

@@ -1,0 +1,155 @@
+#include "FuzzProperties.h"
+
+#include "common/IniDocument.h"
+#include "server/RequestParser.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+namespace FuzzProperties {
+
+namespace {
+
+struct Outcome {
+    QList<QByteArray> lines;  // the requests accepted, in order
+    bool bad = false;         // the stream ended in a bad request
+    bool operator==(const Outcome &o) const { return lines == o.lines && bad == o.bad; }
+};
+
+QString describe(const Outcome &o)
+{
+    return QStringLiteral("%1 request(s)%2").arg(o.lines.size()).arg(o.bad ? QStringLiteral(", then bad") : QString());
+}
+
+// Takes every complete request off the front of buffer; false once a bad request is seen.
+bool takeRequests(QByteArray &buffer, const RequestParser::Limits &limits, Outcome &out, QString *error)
+{
+    for (;;) {
+        const RequestParser::Result r = RequestParser::parse(buffer, limits);
+        if (r.status == RequestParser::Status::BadRequest) {
+            out.bad = true;
+            return false;
+        }
+        if (r.status == RequestParser::Status::Incomplete) {
+            if (buffer.size() >= RequestParser::maxRequestBytes(limits) && error->isEmpty())
+                *error = QStringLiteral("incomplete at %1 bytes, more than a connection keeps").arg(buffer.size());
+            return true;
+        }
+        if (r.consumed <= 0 || r.consumed > buffer.size()) {
+            *error = QStringLiteral("consumed %1 of %2 bytes").arg(r.consumed).arg(buffer.size());
+            out.bad = true;
+            return false;
+        }
+        out.lines << r.line;
+        buffer.remove(0, r.consumed);
+    }
+}
+
+} // namespace
+
+QString requestParser(const uint8_t *data, size_t size)
+{
+    // Small limits reach the edges with small inputs; the shipped ones are checked too.
+    const RequestParser::Limits small{64, 256, 512};
+    const RequestParser::Limits shipped;
+    const QByteArray stream(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const RequestParser::Limits &limits : {small, shipped}) {
+        QString error;
+        Outcome whole;
+        QByteArray all = stream;
+        takeRequests(all, limits, whole, &error);
+
+        Outcome split;
+        QByteArray buffer;
+        quint32 seed = size > 0 ? data[0] * 2654435761u + quint32(size) : 1u;
+        qsizetype at = 0;
+        while (at < stream.size()) {
+            seed = seed * 1103515245u + 12345u;
+            const qsizetype piece = 1 + qsizetype((seed >> 16) % 97);
+            buffer += stream.mid(at, piece);
+            at += piece;
+            if (!takeRequests(buffer, limits, split, &error))
+                break;
+        }
+        if (!error.isEmpty())
+            return error;
+        if (!(whole == split))
+            return QStringLiteral("whole: %1; split: %2").arg(describe(whole), describe(split));
+    }
+    return {};
+}
+
+namespace {
+
+// Section and key names are what the program writes: no brackets, equals signs, comment
+// marks or line ends. Values may hold anything but a line end.
+QString cleanName(const QByteArray &bytes)
+{
+    QString out;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && c != '[' && c != ']' && c != '=' && c != ';')
+            out += QLatin1Char(c);
+    }
+    return out.trimmed();
+}
+
+QMap<QPair<QString, QString>, std::optional<QString>> allValues(const IniDocument &doc, const QStringList &sections)
+{
+    QMap<QPair<QString, QString>, std::optional<QString>> out;
+    for (const QString &section : sections) {
+        for (const QString &key : doc.keys(section))
+            out.insert({section.toLower(), key.toLower()}, doc.value(section, key));
+    }
+    return out;
+}
+
+} // namespace
+
+QString iniWrite(const uint8_t *data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype lineEnd = input.indexOf('\n');
+    const QByteArray first = lineEnd < 0 ? input : input.left(lineEnd);
+    const QByteArray file = lineEnd < 0 ? QByteArray() : input.mid(lineEnd + 1);
+    const QList<QByteArray> parts = first.split('\t');
+    if (parts.size() < 3)
+        return {};
+    const QString section = cleanName(parts[0]);
+    const QString key = cleanName(parts[1]);
+    QString value = QString::fromLatin1(parts.mid(2).join('\t'));
+    value.remove(u'\r');
+    if (section.isEmpty() || key.isEmpty())
+        return {};
+
+    const IniDocument before = IniDocument::fromBytes(file);
+    QStringList sections = before.sections();
+    sections << section;
+    const auto old = allValues(before, sections);
+    IniDocument after = before;
+    after.setValue(section, key, value);
+    const QString expected = value.trimmed().left(IniDocument::kMaxValueChars);
+    const IniDocument reread = IniDocument::fromBytes(after.toBytes());
+    for (const IniDocument *doc : {static_cast<const IniDocument *>(&after), &reread}) {
+        const QString stage = doc == &after ? QStringLiteral("in memory") : QStringLiteral("read back");
+        if (doc->value(section, key) != expected)
+            return QStringLiteral("%1: [%2] %3 reads \"%4\", not \"%5\"")
+                .arg(stage, section, key, doc->value(section, key).value_or(QStringLiteral("(none)")), expected);
+        auto now = allValues(*doc, sections);
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            if (it.key() == qMakePair(section.toLower(), key.toLower()))
+                continue;
+            if (now.value(it.key()) != it.value())
+                return QStringLiteral("%1: writing [%2] %3 changed [%4] %5").arg(stage, section, key, it.key().first, it.key().second);
+        }
+        now.remove({section.toLower(), key.toLower()});
+        auto kept = old;
+        kept.remove({section.toLower(), key.toLower()});
+        if (now.size() != kept.size())
+            return QStringLiteral("%1: writing [%2] %3 added or removed other keys").arg(stage, section, key);
+    }
+    return {};
+}
+
+} // namespace FuzzProperties

@@ -1,0 +1,414 @@
+// Hostile clients over real sockets on 127.0.0.1, from many 127.x source addresses: clients
+// that connect and say nothing, that trickle, that flood one connection with requests, that
+// never read. None of them may keep a fresh viewer out or take the server's memory. The
+// deadlines are shortened through the connection limits; the bounds on time are generous,
+// for a loaded machine.
+
+#include "helpers/ServerRig.h"
+
+#include "common/EventLog.h"
+#include "server/HttpAnswers.h"
+#include "server/RequestParser.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <atomic>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct RawClients {
+    std::vector<int> fds;
+    RawClients() = default;
+    RawClients(const RawClients &) = delete;
+    ~RawClients() { closeAll(); }
+    void closeAll()
+    {
+        for (int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+};
+
+// Connects count clients from address in small batches, letting the server accept each batch,
+// so that the listen queue never overflows (a dropped handshake is retried only after a second).
+void connectMany(RawClients &clients, quint16 port, const QString &address, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int fd = rawConnect(port, address);
+        if (fd >= 0)
+            clients.fds.push_back(fd);
+        if (i % 25 == 24)
+            QTest::qWait(15);
+    }
+    QTest::qWait(15);
+}
+
+struct Fresh {
+    int status = 0;
+    qint64 ms = -1;
+};
+
+// A new viewer's first picture request: its status and how long the answer took.
+Fresh freshViewer(quint16 port, const QString &address, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TestClient client(port, address);
+    client.get("/cv.jpg");
+    const auto answer = client.read(timeoutMs);
+    Fresh f;
+    if (answer) {
+        f.status = answer->status;
+        f.ms = timer.elapsed();
+    }
+    return f;
+}
+
+QImage noisePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+    }
+    return image;
+}
+
+// A request whose header block (header lines, their line ends and the closing empty line) is
+// exactly blockBytes long.
+QByteArray withHeaderBlock(int blockBytes)
+{
+    const QByteArray line = "GET /cv.jpg HTTP/1.1\r\n";
+    return line + "X: " + QByteArray(blockBytes - 7, 'h') + "\r\n\r\n";
+}
+
+// A request whose line (without its line end) is exactly lineBytes long.
+QByteArray withLine(int lineBytes)
+{
+    const QByteArray head = "GET /cv.jpg?";
+    const QByteArray tail = " HTTP/1.1";
+    return head + QByteArray(lineBytes - head.size() - tail.size(), 'q') + tail + "\r\n\r\n";
+}
+
+// The largest request the limits allow, bodyExtra bytes more in its body.
+QByteArray largestRequest(int bodyExtra)
+{
+    const RequestParser::Limits l;
+    QByteArray r;
+    for (int i = 0; i < l.maxLineBytes / 2; ++i)
+        r += "\r\n";
+    const QByteArray head = "POST /cv.jpg?";
+    const QByteArray tail = " HTTP/1.1";
+    r += head + QByteArray(l.maxLineBytes - head.size() - tail.size(), 'q') + tail + "\r\n";
+    const QByteArray length = "Content-Length: " + QByteArray::number(l.maxBodyBytes + bodyExtra) + "\r\n";
+    r += length + "X: " + QByteArray(l.maxHeaderBytes - length.size() - 7, 'h') + "\r\n\r\n";
+    r += QByteArray(l.maxBodyBytes + bodyExtra, 'b');
+    return r;
+}
+
+} // namespace
+
+class TestAbuse : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { AppState::resetForTests(); }
+
+    // Connecting takes no place in the viewer limit: silent connections from as many
+    // addresses as the limit allows viewers keep nobody out, and go after their deadline.
+    void silentConnectionsKeepNoViewerOut()
+    {
+        ConnectionLimits limits;
+        limits.firstRequestTimeoutMs = 1500;
+        ServerRig rig(ServerRig::settings(1), limits);
+        app().UserLimit = 20;
+        RawClients silent;
+        for (int i = 0; i < 25; ++i)
+            silent.fds.push_back(rawConnect(rig.port, QStringLiteral("127.0.1.%1").arg(10 + i)));
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 25; }));
+        const Fresh fresh = freshViewer(rig.port, QStringLiteral("127.0.2.1"));
+        QCOMPARE(fresh.status, 200);
+        qInfo("fresh viewer served in %lld ms beside 25 silent connections", fresh.ms);
+        QCOMPARE(rig.server.viewers().count(), 1);
+        QVERIFY(waitUntil([&] {
+            for (int fd : silent.fds) {
+                if (!rawClosed(fd))
+                    return false;
+            }
+            return true;
+        }, 30000));
+        QCOMPARE(rig.server.viewers().count(), 1);
+    }
+
+    void deadlines_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("status");   // the last answer before the close; 0: none
+        QTest::addColumn<int>("notBeforeMs");
+        QTest::newRow("silent") << "silent" << 0 << 400;
+        QTest::newRow("unfinished request") << "unfinished" << 408 << 400;
+        QTest::newRow("trickling request") << "trickling" << 408 << 400;
+        QTest::newRow("kept connection idle") << "idle" << 200 << 700;
+    }
+    void deadlines()
+    {
+        QFETCH(QString, client);
+        QFETCH(int, status);
+        QFETCH(int, notBeforeMs);
+        ConnectionLimits limits;
+        limits.firstRequestTimeoutMs = 400;
+        limits.requestTimeoutMs = 400;
+        limits.keepAliveTimeoutMs = 700;
+        ServerRig rig(ServerRig::settings(1), limits);
+        TestClient c(rig.port);
+        QElapsedTimer timer;
+        timer.start();
+        if (client == u"unfinished" || client == u"trickling")
+            c.send("GET /cv.jpg HTTP/1.1\r\nHost");
+        if (client == u"idle") {
+            c.get("/cv.jpg");
+            QVERIFY(c.read());
+            timer.restart();
+        }
+        // A trickler keeps bytes coming, so nothing ever looks idle.
+        while (client == u"trickling" && c.connected() && timer.elapsed() < 20000) {
+            c.send("x");
+            QTest::qWait(40);
+        }
+        const auto last = status == 408 ? c.read(20000) : std::optional<HttpAnswer>();
+        if (status == 408) {
+            QVERIFY(last);
+            QCOMPARE(last->raw, HttpAnswers::requestTimeoutAnswer());
+        }
+        QVERIFY(c.waitClosed(20000));
+        // Never before its deadline (the server's clock may have started a moment earlier).
+        QVERIFY2(timer.elapsed() >= notBeforeMs / 2, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A viewer that keeps asking is never taken for idle.
+    void steadyViewerStays()
+    {
+        ConnectionLimits limits;
+        limits.firstRequestTimeoutMs = 600;
+        limits.requestTimeoutMs = 600;
+        limits.keepAliveTimeoutMs = 600;
+        ServerRig rig(ServerRig::settings(0), limits);
+        TestClient c(rig.port);
+        for (int i = 0; i < 12; ++i) {
+            c.get("/cv.jpg");
+            QVERIFY(c.read());
+            QTest::qWait(100);
+        }
+        QVERIFY(c.connected());
+    }
+
+    // Four addresses hold every place they can get with requests they never finish; a fresh
+    // address still gets its picture at once.
+    void tricklersKeepNoViewerOut()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        const ConnectionLimits limits;
+        RawClients tricklers;
+        for (int a = 0; a < 4; ++a)
+            connectMany(tricklers, rig.port, QStringLiteral("127.0.3.%1").arg(a + 1), 140);
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == limits.maxConnections; }, 30000));
+        for (const char *piece : {"GET /cv.jpg HTTP/1.1\r\nX", "-"}) {
+            for (int fd : tricklers.fds)
+                rawSend(fd, piece);
+            QTest::qWait(100);
+        }
+        const Fresh fresh = freshViewer(rig.port, QStringLiteral("127.0.4.1"));
+        QCOMPARE(fresh.status, 200);
+        qInfo("fresh viewer served in %lld ms beside %d trickling connections", fresh.ms,
+              rig.server.listener().connectionCount());
+        QVERIFY2(fresh.ms < 3000, qPrintable(QString::number(fresh.ms)));
+        QVERIFY(rig.server.listener().connectionCount() <= limits.maxConnections);
+    }
+
+    // With every place taken, the connection that has waited longest without a request makes
+    // room; one in the middle of a request is kept while an idle one exists.
+    void fullCapClosesTheLongestIdle()
+    {
+        ConnectionLimits limits;
+        limits.maxConnections = 4;
+        ServerRig rig(ServerRig::settings(0), limits);
+        std::vector<std::unique_ptr<TestClient>> clients;
+        for (int i = 0; i < 3; ++i) {
+            clients.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.5.%1").arg(i + 1)));
+            clients.back()->get("/cv.jpg");
+            QVERIFY(clients.back()->read());
+            QTest::qWait(30);
+        }
+        clients.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.5.9")));
+        clients.back()->send("GET /cv.jpg HTTP/1.1\r\n");  // in the middle of a request
+        QTest::qWait(30);
+        clients[1]->get("/cv.jpg");  // client 0 is now the longest idle
+        QVERIFY(clients[1]->read());
+        QCOMPARE(rig.server.listener().connectionCount(), 4);
+
+        TestClient fresh(rig.port, QStringLiteral("127.0.6.1"));
+        fresh.get("/cv.jpg");
+        const auto a = fresh.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QVERIFY(clients[0]->waitClosed());
+        QVERIFY(clients[1]->connected());
+        QVERIFY(clients[2]->connected());
+        clients[3]->send("\r\n");  // the unfinished request is still served
+        QVERIFY(clients[3]->read());
+    }
+
+    // One set of limits, whole or split: the verdict does not depend on the packets.
+    void requestLimitsWholeOrSplit_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("header block 16383") << withHeaderBlock(16383) << 200;
+        QTest::newRow("header block 16384") << withHeaderBlock(16384) << 200;
+        QTest::newRow("header block 16385") << withHeaderBlock(16385) << 400;
+        QTest::newRow("line 4096") << withLine(4096) << 200;
+        QTest::newRow("line 4097") << withLine(4097) << 400;
+        QTest::newRow("largest request") << largestRequest(0) << 200;
+        QTest::newRow("largest request, body 1 more") << largestRequest(1) << 400;
+    }
+    void requestLimitsWholeOrSplit()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        ServerRig rig(ServerRig::settings(0));
+        for (const int piece : {0, 1000, 97}) {
+            TestClient c(rig.port);
+            if (piece == 0) {
+                c.send(request);
+            } else {
+                for (qsizetype at = 0; at < request.size() && c.connected(); at += piece) {
+                    c.send(request.mid(at, piece));
+                    QTest::qWait(1);
+                }
+            }
+            const auto a = c.read();
+            QVERIFY2(a, qPrintable(QStringLiteral("no answer, pieces of %1").arg(piece)));
+            QCOMPARE(a->status, status);
+        }
+    }
+
+    // An over-limit request gets its 400 as soon as its bytes prove it, not when it ends.
+    void overLimitAnsweredAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("line") << "GET /" + QByteArray(4100, 'a');
+        QTest::newRow("header block") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(16400, 'h');
+        QTest::newRow("body length") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
+    }
+    void overLimitAnsweredAtOnce()
+    {
+        QFETCH(QByteArray, start);
+        ServerRig rig(ServerRig::settings(0));
+        TestClient c(rig.port);
+        c.send(start);
+        const auto a = c.read();
+        QVERIFY(a);
+        QCOMPARE(a->raw, HttpAnswers::badRequestAnswer());
+        QVERIFY(c.waitClosed());
+    }
+
+    // One connection floods pipelined requests as fast as it can, reading its answers; a
+    // fresh client is still answered promptly, because each connection gets a few requests
+    // per turn of the event loop.
+    void pipeliningFloodLetsOthersIn()
+    {
+        ServerRig rig(ServerRig::settings(0));
+        const int fd = rawConnect(rig.port, QStringLiteral("127.0.7.1"));
+        QVERIFY(fd >= 0);
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 1; }));
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> sent{0};
+        std::atomic<qint64> received{0};
+        QByteArray block;
+        while (block.size() < 1024 * 1024)
+            block += "GET /nothing HTTP/1.1\r\n\r\n";
+        std::thread flood([&] {
+            while (!stop && sent < qint64(400) * 1024 * 1024) {
+                pollfd p{fd, POLLOUT | POLLIN, 0};
+                ::poll(&p, 1, 50);
+                char sink[65536];
+                while (::recv(fd, sink, sizeof(sink), MSG_DONTWAIT) > 0)
+                    received += 1;
+                const ssize_t n = ::send(fd, block.constData(), size_t(block.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0)
+                    sent += n;
+                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    break;
+            }
+        });
+        QVERIFY(waitUntil([&] { return received > 100 && sent > 4 * 1024 * 1024; }, 30000));
+        qint64 worst = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Fresh fresh = freshViewer(rig.port, QStringLiteral("127.0.7.%1").arg(2 + i));
+            QCOMPARE(fresh.status, 200);
+            worst = qMax(worst, fresh.ms);
+        }
+        const qint64 sentWhileMeasured = sent;
+        stop = true;
+        flood.join();
+        ::close(fd);
+        qInfo("fresh clients answered within %lld ms while %lld MB of requests were flooded", worst,
+              sentWhileMeasured / (1024 * 1024));
+        QVERIFY2(worst < 2000, qPrintable(QString::number(worst)));
+    }
+
+    // Fifty clients ask for big pictures and never read. The output waiting for them stays
+    // within the total bound (the slowest are dropped), others are still served, and all of
+    // it is given back when they go.
+    void nonReadersStayWithinTheOutputBound()
+    {
+        ConnectionLimits limits;
+        limits.maxPendingOutputBytes = 512 * 1024;
+        limits.maxTotalPendingOutputBytes = 6 * 1024 * 1024;
+        ServerRig rig(ServerRig::settings(0), limits);
+        app().UserLimit = 100;
+        app().JpegQuality = 100;
+        rig.frames.image = noisePicture(640, 480);
+        rig.server.capture().CaptureToBuffer();
+        const qint64 answerBytes = rig.server.buffer()[0].Bytes.size();
+        QVERIFY(answerBytes > 200000);
+
+        RawClients stuck;
+        const QByteArray requests = QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n").repeated(40);
+        for (int i = 0; i < 50; ++i)
+            stuck.fds.push_back(rawConnect(rig.port, QStringLiteral("127.0.8.%1").arg(i + 1), 4096));
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 50; }));
+        for (int fd : stuck.fds)
+            QCOMPARE(rawSend(fd, requests), requests.size());
+        qint64 highest = 0;
+        const bool dropped = waitUntil([&] {
+            highest = qMax(highest, rig.server.listener().totalPendingOutputBytes());
+            return rig.server.listener().connectionCount() < 50;
+        }, 30000);
+        QVERIFY(dropped);
+        QTest::qWait(300);
+        highest = qMax(highest, rig.server.listener().totalPendingOutputBytes());
+        qInfo("highest output waiting: %lld bytes; %d of 50 readers kept", highest,
+              rig.server.listener().connectionCount());
+        QVERIFY2(highest <= limits.maxTotalPendingOutputBytes, qPrintable(QString::number(highest)));
+        bool logged = false;
+        for (const EventLog::Row &row : app().log().rows())
+            logged = logged || row.message.startsWith(QStringLiteral("Output for slow readers over 6 MB"));
+        QVERIFY(logged);
+        const Fresh fresh = freshViewer(rig.port, QStringLiteral("127.0.9.1"));
+        QCOMPARE(fresh.status, 200);
+        stuck.closeAll();
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 0; }));
+        QCOMPARE(rig.server.listener().totalPendingOutputBytes(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAbuse)
+#include "tst_abuse.moc"

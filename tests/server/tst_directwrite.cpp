@@ -1,0 +1,166 @@
+// The connection's write road on a socket pair with a small send buffer: an answer that fits
+// leaves in the sending call itself, with no write notification armed; only a remainder waits,
+// and that remainder drives the progress reports and the one completion.
+
+#include "server/HttpConnection.h"
+
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class RecordingEvents : public ConnectionEvents {
+public:
+    bool admitConnection(const QString &) override { return true; }
+    void handleRequest(ConnectionId, const HttpRequest &request) override
+    {
+        requests << request.line;
+        if (answerWith)
+            answerWith(request);
+    }
+    void badRequest(ConnectionId, const QString &) override {}
+    void sendProgress(ConnectionId, qint64 sent, qint64 remaining) override { progress << qMakePair(sent, remaining); }
+    void sendComplete(ConnectionId) override { ++completions; }
+    void connectionError(ConnectionId, const QString &) override { ++errors; }
+
+    QList<QByteArray> requests;
+    QList<QPair<qint64, qint64>> progress;
+    int completions = 0;
+    int errors = 0;
+    std::function<void(const HttpRequest &)> answerWith;
+};
+
+bool writeArmed(const HttpConnection &c)
+{
+    for (const QSocketNotifier *n : c.findChildren<QSocketNotifier *>()) {
+        if (n->type() == QSocketNotifier::Write && n->isEnabled())
+            return true;
+    }
+    return false;
+}
+
+QByteArray drain(int fd)
+{
+    QByteArray out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        if (n <= 0)
+            return out;
+        out.append(buffer, n);
+    }
+}
+
+QByteArray answerOf(int bytes)
+{
+    QByteArray body(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i)
+        body[i] = char('a' + i % 26);
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes) + "\r\n\r\n" + body;
+}
+
+} // namespace
+
+class TestDirectWrite : public QObject {
+    Q_OBJECT
+
+    int m_pair[2] = {-1, -1};
+    HttpConnection *m_connection = nullptr;
+    RecordingEvents m_events;
+    qint64 m_total = 0;
+
+private slots:
+    void init()
+    {
+        QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, m_pair) == 0);
+        const int small = 16384;
+        ::setsockopt(m_pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+        ::setsockopt(m_pair[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        m_events = RecordingEvents{};
+        m_total = 0;
+        m_connection = new HttpConnection(1, m_pair[0], QStringLiteral("127.0.0.1"), ConnectionLimits{}, &m_total);
+        m_connection->start(&m_events);
+    }
+    void cleanup()
+    {
+        delete m_connection;  // closes its end
+        ::close(m_pair[1]);
+    }
+
+    void fittingAnswerLeavesAtOnce()
+    {
+        const QByteArray answer = answerOf(1000);
+        m_events.answerWith = [&](const HttpRequest &) {
+            QVERIFY(m_connection->send(answer));
+            // Already in the socket, before the answer logic has even returned.
+            QCOMPARE(m_connection->pendingOutputBytes(), 0);
+            QVERIFY(!writeArmed(*m_connection));
+            QCOMPARE(drain(m_pair[1]), answer);
+            QCOMPARE(m_events.completions, 0);  // reported after the answer logic returns
+        };
+        QCOMPARE(::send(m_pair[1], "GET /cv.jpg HTTP/1.1\r\n\r\n", 24, 0), 24);
+        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
+        QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
+        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answer.size(), 0}}));
+        QVERIFY(m_connection->findChildren<QSocketNotifier *>().size() == 1);  // never made one
+        QCOMPARE(m_total, 0);
+    }
+
+    void remainderDrivesProgressAndCompletion()
+    {
+        const QByteArray answer = answerOf(400000);
+        QVERIFY(m_connection->send(answer));
+        const qint64 waiting = m_connection->pendingOutputBytes();
+        QVERIFY2(waiting > 0 && waiting < answer.size(), qPrintable(QString::number(waiting)));
+        QCOMPARE(m_total, waiting);
+        QVERIFY(writeArmed(*m_connection));
+        QTest::qWait(20);
+        QCOMPARE(m_events.completions, 0);
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += drain(m_pair[1]);
+            return m_events.completions == 1 && received.size() == answer.size();
+        }, 20000));
+        QCOMPARE(received, answer);
+        QVERIFY(m_events.progress.size() >= 2);
+        for (qsizetype i = 1; i < m_events.progress.size(); ++i)
+            QVERIFY(m_events.progress[i].second < m_events.progress[i - 1].second);
+        QCOMPARE(m_events.progress.last(), qMakePair(qint64(answer.size()), qint64(0)));
+        QCOMPARE(m_connection->pendingOutputBytes(), 0);
+        QCOMPARE(m_total, 0);
+        QVERIFY(!writeArmed(*m_connection));
+    }
+
+    // An answer behind a waiting remainder queues after it, in order, and shares its bytes.
+    void answersStayInOrderBehindARemainder()
+    {
+        const QByteArray big = answerOf(300000);
+        const QByteArray small = answerOf(10);
+        QVERIFY(m_connection->send(big));
+        QVERIFY(m_connection->send(small));
+        QVERIFY(m_connection->pendingOutputBytes() >= small.size());
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += drain(m_pair[1]);
+            return received.size() == big.size() + small.size();
+        }, 20000));
+        QCOMPARE(received, big + small);
+        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
+    }
+
+    void headGetsNoBody()
+    {
+        const QByteArray answer = answerOf(50);
+        m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answer); };
+        QCOMPARE(::send(m_pair[1], "HEAD /cv.jpg HTTP/1.1\r\n\r\n", 25, 0), 25);
+        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
+        QCOMPARE(drain(m_pair[1]), answer.left(answer.indexOf("\r\n\r\n") + 4));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDirectWrite)
+#include "tst_directwrite.moc"
