@@ -33,12 +33,19 @@ ThumbnailPane::ThumbnailPane(QWidget *parent)
     m_scroll->hide();
     m_scroll->setFixedWidth(ScrollBarWidth);
     m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollBar { background: rgb(0,0,128); border: 1px solid rgb(224,224,224); }"
-        "QScrollBar::handle { background: rgb(224,224,224); min-height: 20px; }"
-        "QScrollBar::handle:hover { background: rgb(255,128,0); }"
-        "QScrollBar::add-line, QScrollBar::sub-line { background: rgb(0,0,64); height: 14px;"
-        " subcontrol-origin: margin; }"
-        "QScrollBar::add-line:hover, QScrollBar::sub-line:hover { background: rgb(255,128,0); }"));
+        "QScrollBar:vertical { background: rgb(0,0,128); border: 1px solid rgb(224,224,224);"
+        " width: 18px; margin: 16px 0 16px 0; }"
+        "QScrollBar::handle:vertical { background: rgb(224,224,224); min-height: 20px; }"
+        "QScrollBar::handle:vertical:hover { background: rgb(255,128,0); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { background: rgb(0,0,64);"
+        " border: 1px solid rgb(224,224,224); height: 15px; subcontrol-origin: margin; }"
+        "QScrollBar::add-line:vertical { subcontrol-position: bottom; }"
+        "QScrollBar::sub-line:vertical { subcontrol-position: top; }"
+        "QScrollBar::add-line:vertical:hover, QScrollBar::sub-line:vertical:hover {"
+        " background: rgb(255,128,0); }"
+        "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical { width: 5px; height: 5px;"
+        " background: rgb(224,224,224); }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     connect(m_scroll, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     m_autoScroll->setInterval(AutoScrollIntervalMs);
     connect(m_autoScroll, &QTimer::timeout, this, &ThumbnailPane::autoScrollStep);
@@ -47,6 +54,7 @@ ThumbnailPane::ThumbnailPane(QWidget *parent)
 void ThumbnailPane::clearFrames()
 {
     m_frames.clear();
+    m_paintedFrames = 0;
     update();
 }
 
@@ -69,6 +77,8 @@ void ThumbnailPane::setFrameState(int index, bool selected, bool deleted)
 
 void ThumbnailPane::layoutFrames()
 {
+    const GridLayout before = m_grid;
+    const int valueBefore = m_scroll->value();
     m_grid = layoutGrid(size(), ScrollBarWidth, frameCount());
     m_scroll->setGeometry(width() - ScrollBarWidth - 1, 0, ScrollBarWidth, height() - 1);
     // Every layout shows the first row again.
@@ -77,7 +87,17 @@ void ThumbnailPane::layoutFrames()
     m_scroll->setSingleStep(m_grid.smallChange);
     m_scroll->setPageStep(std::max(1, m_grid.largeChange));
     m_scroll->setVisible(m_grid.scrollVisible);
-    update();
+    // While a load adds frames, the grid stands still: only the frames added since the last
+    // layout need painting, not the whole pane.
+    const bool sameGrid = before.columns == m_grid.columns && valueBefore == 0
+        && m_paintedFrames <= frameCount() && m_paintedFrames > 0;
+    if (sameGrid) {
+        for (int i = m_paintedFrames; i < frameCount(); ++i)
+            update(frameRectInPane(i));
+    } else {
+        update();
+    }
+    m_paintedFrames = frameCount();
 }
 
 int ThumbnailPane::scrollValue() const
@@ -138,6 +158,7 @@ void ThumbnailPane::paintEvent(QPaintEvent *e)
 
 void ThumbnailPane::resizeEvent(QResizeEvent *)
 {
+    m_paintedFrames = 0;  // a new size moves every frame
     layoutFrames();
 }
 

@@ -74,6 +74,7 @@ private:
     viewergeo::GridLayout m_grid;
     QScrollBar *m_scroll = nullptr;
     class QTimer *m_autoScroll = nullptr;
+    int m_paintedFrames = 0;  // frames the last layout placed
     QPoint m_lastPointer;
     Qt::KeyboardModifiers m_lastModifiers;
 };
