@@ -7,6 +7,7 @@
 #include "viewer/ThumbnailPane.h"
 #include "viewer/ViewerGeometry.h"
 #include "viewer/frmPicOptions.h"
+#include "viewer/frmSlideShow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -21,6 +22,7 @@ class QTimer;
 class QToolButton;
 class ThumbnailPane;
 class frmPicOptions;
+class frmSlideShow;
 
 struct ViewerServices {
     Prompts *prompts = nullptr;  // questions and message boxes; nullptr: the program's own
@@ -28,7 +30,8 @@ struct ViewerServices {
     fileactions::OpenFn open = fileactions::openWithDesktop;
     // The folder chooser; empty when cancelled.
     std::function<QString(QWidget *owner)> chooseFolder;
-    // The slide show, started from the given position of the list.
+    // The slide show, started from the given position of the list; empty: the viewer's own
+    // full-screen show.
     std::function<void(int startIndex)> playSlideShow;
     int wheelLinesPerNotch = 3;
 };
@@ -68,6 +71,9 @@ public:
     ThumbnailPane *pane() const { return m_pane; }
     frmPicOptions *characteristics() const { return m_options; }
     QMenu *thumbnailMenu() const { return m_menu; }
+    frmSlideShow *slideShow() const { return m_slideShow.get(); }
+    // The slide show's canvas size; empty: the screen's (tests choose a small one).
+    void setSlideScreen(QSize size) { m_slideScreen = size; }
     QString imageCountText() const;
 
     // Input as the pane reports it (also used by tests).
@@ -133,4 +139,6 @@ private:
     QTimer *m_loadTimer = nullptr;
     QMenu *m_menu = nullptr;
     frmPicOptions *m_options = nullptr;
+    std::unique_ptr<frmSlideShow> m_slideShow;
+    QSize m_slideScreen;
 };

@@ -8,6 +8,7 @@
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
 #include "viewer/frmPicOptions.h"
+#include "viewer/frmSlideShow.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -223,8 +224,20 @@ void PictureView::btnPlay_Click()
                       PromptButtons::Ok, PromptIcon::Information, windowTitle());
         return;
     }
-    if (m_services.playSlideShow)
+    if (m_services.playSlideShow) {
         m_services.playSlideShow(m_selection.anchor());
+        return;
+    }
+    if (!m_slideShow) {
+        m_slideShow = std::make_unique<frmSlideShow>();
+        connect(m_slideShow.get(), &frmSlideShow::closed, this, [this] {
+            show();
+            activateWindow();
+        });
+    }
+    // The browser steps aside while the show runs; Exit and Esc bring it back as it was.
+    hide();
+    m_slideShow->startShow(m_folderPath, m_files, m_selection.anchor(), m_slideScreen);
 }
 
 void PictureView::mnuinfo_Click()
