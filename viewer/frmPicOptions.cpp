@@ -3,6 +3,7 @@
 #include "common/Waits.h"
 #include "viewer/PictureFolder.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,4 +142,11 @@ void frmPicOptions::Command1_Click()
     // The next use starts from the design captions again.
     apply(characteristics::designLines());
     hide();
+}
+
+void frmPicOptions::closeEvent(QCloseEvent *e)
+{
+    // Closed by its window's button it unloads as Exit does.
+    apply(characteristics::designLines());
+    QDialog::closeEvent(e);
 }

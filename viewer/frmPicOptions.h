@@ -42,6 +42,9 @@ public:
     QStringList lines() const;
     const ImgxImage *image() const { return m_image.get(); }
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     void Command1_Click();
     void apply(const characteristics::Lines &lines);

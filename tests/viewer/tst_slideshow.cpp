@@ -3,6 +3,7 @@
 // show's refusals for too few pictures.
 #include "helpers/PictureFixtures.h"
 #include "viewer/PictureView.h"
+#include "controls/DMSlider.h"
 #include "viewer/SlideCanvas.h"
 #include "viewer/frmSlideShow.h"
 
@@ -58,6 +59,8 @@ void TestSlideShow::threeSlidesFromTheClickedPicture()
     QVERIFY(show->isVisible());
     QVERIFY(!rig.view->isVisible());
     QCOMPARE(show->effectList()->currentIndex(), 0);
+    QVERIFY(!show->displaySlider()->HPicture().isNull());  // the shared slider's own knob
+    QCOMPARE(show->displaySlider()->MaxValue(), 30000.0);
     QCOMPARE(show->displayTimeText(), QString("Display Time: 1 sec."));
     QList<int> shown;
     QList<QColor> colours;
