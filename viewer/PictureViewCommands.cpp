@@ -236,8 +236,8 @@ void PictureView::btnPlay_Click()
         });
     }
     // The browser steps aside while the show runs; Exit and Esc bring it back as it was.
-    hide();
-    m_slideShow->startShow(m_folderPath, m_files, m_selection.anchor(), m_slideScreen);
+    if (m_slideShow->startShow(m_folderPath, m_files, m_selection.anchor(), m_slideScreen))
+        hide();
 }
 
 void PictureView::mnuinfo_Click()

@@ -4,7 +4,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,6 +163,8 @@ void ThumbnailPane::resizeEvent(QResizeEvent *)
 
 void ThumbnailPane::mousePressEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton)
+        m_leftDown = true;
     const int index = frameAtPane(e->position().toPoint());
     if (index >= 0)
         emit framePressed(index, e->button(), e->modifiers(), e->globalPosition().toPoint());
@@ -178,6 +179,8 @@ void ThumbnailPane::mouseDoubleClickEvent(QMouseEvent *e)
 
 void ThumbnailPane::mouseReleaseEvent(QMouseEvent *e)
 {
+    if (e->button() == Qt::LeftButton)
+        m_leftDown = false;
     m_autoScroll->stop();
     const int index = frameAtPane(e->position().toPoint());
     if (index >= 0)
@@ -188,30 +191,35 @@ void ThumbnailPane::mouseMoveEvent(QMouseEvent *e)
 {
     m_lastPointer = e->position().toPoint();
     m_lastModifiers = e->modifiers();
-    const bool dragging = e->buttons() & Qt::LeftButton;
-    // Holding the button beyond the pane's top or bottom edge keeps the grid scrolling.
+    m_leftDown = e->buttons() & Qt::LeftButton;
+    // Holding the button beyond the pane's top or bottom edge keeps the grid scrolling, and the
+    // drag goes on at the frame along that edge rather than at frames out of sight.
     const bool beyond = m_lastPointer.y() < 0 || m_lastPointer.y() >= height();
-    if (dragging && beyond) {
+    if (m_leftDown && beyond) {
         if (!m_autoScroll->isActive())
             m_autoScroll->start();
-    } else {
-        m_autoScroll->stop();
+        emit pointerMoved(frameAtPane(edgePoint()), e->buttons(), e->modifiers());
+        return;
     }
+    m_autoScroll->stop();
     emit pointerMoved(frameAtPane(m_lastPointer), e->buttons(), e->modifiers());
+}
+
+QPoint ThumbnailPane::edgePoint() const
+{
+    const int edgeY = m_lastPointer.y() < 0 ? 6 : height() - 6;
+    return {std::clamp(m_lastPointer.x(), 0, std::max(0, width() - 1)), edgeY};
 }
 
 void ThumbnailPane::autoScrollStep()
 {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (!m_leftDown) {
         m_autoScroll->stop();
         return;
     }
     const int step = m_lastPointer.y() < 0 ? -AutoScrollStepPx : AutoScrollStepPx;
     setScrollValue(scrollValue() + step);
-    // The drag goes on at the frame now under the edge the pointer left by.
-    const int edgeY = m_lastPointer.y() < 0 ? 6 : height() - 6;
-    const QPoint inside(std::clamp(m_lastPointer.x(), 0, width() - 1), edgeY);
-    const int index = frameAtPane(inside);
+    const int index = frameAtPane(edgePoint());
     if (index >= 0)
         emit pointerMoved(index, Qt::LeftButton, m_lastModifiers);
 }

@@ -69,11 +69,13 @@ private:
     };
     void paintFrame(QPainter &p, int index, QPoint at) const;
     void autoScrollStep();
+    QPoint edgePoint() const;
 
     std::vector<Frame> m_frames;
     viewergeo::GridLayout m_grid;
     QScrollBar *m_scroll = nullptr;
     class QTimer *m_autoScroll = nullptr;
+    bool m_leftDown = false;
     int m_paintedFrames = 0;  // frames the last layout placed
     QPoint m_lastPointer;
     Qt::KeyboardModifiers m_lastModifiers;

@@ -131,11 +131,11 @@ QString frmSlideShow::filePath(int index) const
     return m_folderPath + m_files[index];
 }
 
-void frmSlideShow::startShow(const QString &folderPath, const QStringList &files, int startIndex,
+bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files, int startIndex,
                              QSize screenSize)
 {
     if (m_show.busy())
-        return;  // the last show's tick has not returned yet
+        return false;
     m_closing = false;
     m_folderPath = folderPath;
     m_files = files;
@@ -159,6 +159,7 @@ void frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     QCoreApplication::processEvents();
     m_show.start(int(files.size()), startIndex);
     syncTimer();
+    return true;
 }
 
 void frmSlideShow::syncTimer()

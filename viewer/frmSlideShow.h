@@ -29,8 +29,9 @@ public:
     ~frmSlideShow() override;
 
     // Opens the show on the files of a folder (folderPath ends in "/"), from startIndex, on a
-    // canvas of screenSize (the screen's size when empty).
-    void startShow(const QString &folderPath, const QStringList &files, int startIndex,
+    // canvas of screenSize (the screen's size when empty). False while the last show's tick
+    // has not returned yet.
+    bool startShow(const QString &folderPath, const QStringList &files, int startIndex,
                    QSize screenSize = {});
 
     void cmd_play_Click();

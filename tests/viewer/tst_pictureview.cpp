@@ -71,6 +71,8 @@ private slots:
     void damagedPictureStopsTheLoad();
     void openAndDropChangeFolder();
     void secondInstanceIsRefused();
+    void dragBeyondThePaneScrollsAndSelects();
+    void hoverTexts();
 };
 
 void TestPictureView::paintedGridShowsEachPicture()
@@ -346,6 +348,60 @@ void TestPictureView::secondInstanceIsRefused()
     SingleInstance again(lock);
     QVERIFY(again.isFirst());
     QCOMPARE(SingleInstance::attentionText(), QString("Attention!\n\nImagoria is already open !"));
+}
+
+void TestPictureView::dragBeyondThePaneScrollsAndSelects()
+{
+    Rig rig;
+    rig.make(40, QSize(64, 48));
+    rig.open(QSize(400, 400));
+    QVERIFY(rig.waitLoaded());
+    ThumbnailPane *pane = rig.view->pane();
+    const QPoint first = pane->frameRectInPane(0).center();
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseMove(pane, QPoint(first.x(), pane->height() + 20));
+    QVERIFY(QTest::qWaitFor([pane] { return pane->scrollValue() >= 300; }, 20000));
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(first.x(), pane->height() + 20));
+    const int reached = pane->scrollValue();
+    QTest::qWait(100);
+    QCOMPARE(pane->scrollValue(), reached);  // released: the scrolling stops
+    // The range from the first frame to the frame under the pane's lower edge is selected.
+    const std::vector<int> selected = rig.view->selection().selectedIndexes();
+    QVERIFY(selected.size() > 6);
+    QCOMPARE(selected.front(), 0);
+    for (size_t k = 0; k < selected.size(); ++k)
+        QCOMPARE(selected[k], int(k));
+}
+
+void TestPictureView::hoverTexts()
+{
+    Rig rig;
+    rig.make(2, QSize(64, 48));
+    rig.open();
+    QVERIFY(rig.waitLoaded());
+    PictureView &v = *rig.view;
+    const QColor orange(255, 128, 0), grey(224, 224, 224);
+    const QStringList buttons{"btnOpen", "btnDelete", "btnReload", "btnBearbeiten", "btnPlay"};
+    const QStringList texts{"Open", "Delete", "Refresh", "Edit", "Slide Show"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        QWidget *b = v.findChild<QWidget *>(buttons[i]);
+        QVERIFY(b);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(b, &enter);
+        QCOMPARE(v.statusText(), texts[i]);
+        QCOMPARE(v.statusColour(), orange);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(b, &leave);
+        QCOMPARE(v.statusText(), QString("Images: 2"));
+        QCOMPARE(v.statusColour(), grey);
+    }
+    v.movePointer(1, Qt::NoButton, Qt::NoModifier);
+    QCOMPARE(v.statusText(), QString("File Name: p001"));
+    QFile::remove(rig.path(1));
+    v.movePointer(1, Qt::NoButton, Qt::NoModifier);
+    QCOMPARE(v.statusText(), QString("File Name: deleted picture!"));
+    v.movePointer(-1, Qt::NoButton, Qt::NoModifier);
+    QCOMPARE(v.statusText(), QString("Images: 2"));
 }
 
 QTEST_MAIN(TestPictureView)
