@@ -5,6 +5,7 @@
 #include "controls/FormServices.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
+#include "viewer/ToolbarIcons.h"
 #include "viewer/ViewerGeometry.h"
 #include "viewer/frmPicOptions.h"
 #include "viewer/frmSlideShow.h"
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -118,20 +118,20 @@ void PictureView::buildToolbar()
     m_topframe->installEventFilter(this);
     const struct {
         const char *name;
-        QStyle::StandardPixmap icon;
+        ToolbarIcon icon;
         void (PictureView::*slot)();
     } buttons[5] = {
-        {"btnOpen", QStyle::SP_DirOpenIcon, &PictureView::btnOpen_Click},
-        {"btnDelete", QStyle::SP_TrashIcon, &PictureView::btnDelete_Click},
-        {"btnReload", QStyle::SP_BrowserReload, &PictureView::btnReload_Click},
-        {"btnBearbeiten", QStyle::SP_FileDialogContentsView, &PictureView::btnBearbeiten_Click},
-        {"btnPlay", QStyle::SP_MediaPlay, &PictureView::btnPlay_Click},
+        {"btnOpen", ToolbarIcon::Open, &PictureView::btnOpen_Click},
+        {"btnDelete", ToolbarIcon::Delete, &PictureView::btnDelete_Click},
+        {"btnReload", ToolbarIcon::Refresh, &PictureView::btnReload_Click},
+        {"btnBearbeiten", ToolbarIcon::Edit, &PictureView::btnBearbeiten_Click},
+        {"btnPlay", ToolbarIcon::Play, &PictureView::btnPlay_Click},
     };
     for (int i = 0; i < 5; ++i) {
         auto *b = new QToolButton(m_topframe);
         b->setObjectName(QString::fromLatin1(buttons[i].name));
-        b->setIcon(style()->standardIcon(buttons[i].icon));
-        b->setIconSize(QSize(18, 18));
+        b->setIcon(toolbarIcon(buttons[i].icon));
+        b->setIconSize(QSize(21, 21));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(ButtonLefts[i], ButtonTop, ButtonWidth, ButtonHeight);
