@@ -54,6 +54,14 @@ struct Rig {
     QString path(int i) const { return dir.path() + QString("/p%1.jpg").arg(i, 3, 10, QChar('0')); }
 };
 
+// The frame is painted with the selected frame picture (its orange border).
+bool frameSelectedOnScreen(PictureView &v, int index)
+{
+    const QImage shot = v.pane()->grab().toImage();
+    const QColor c = shot.pixelColor(v.pane()->frameRectInPane(index).topLeft() + QPoint(6, 50));
+    return fixtures::closeTo(c, QColor(255, 128, 0), 30);
+}
+
 } // namespace
 
 class TestPictureView : public QObject {
@@ -73,6 +81,7 @@ private slots:
     void secondInstanceIsRefused();
     void dragBeyondThePaneScrollsAndSelects();
     void hoverTexts();
+    void keys();
 };
 
 void TestPictureView::paintedGridShowsEachPicture()
@@ -402,6 +411,31 @@ void TestPictureView::hoverTexts()
     QCOMPARE(v.statusText(), QString("File Name: deleted picture!"));
     v.movePointer(-1, Qt::NoButton, Qt::NoModifier);
     QCOMPARE(v.statusText(), QString("Images: 2"));
+}
+
+void TestPictureView::keys()
+{
+    Rig rig;
+    rig.make(10, QSize(64, 48));
+    rig.open();
+    QVERIFY(rig.waitLoaded());
+    PictureView &v = *rig.view;
+    v.pressFrame(4, Qt::LeftButton, Qt::NoModifier);
+    QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&v, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(v.selection().selectedIndexes(), (std::vector<int>{4, 5, 6}));
+    QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(v.selection().selectedIndexes(), (std::vector<int>{4, 5}));
+    // With Ctrl held too an arrow only moves the cursor.
+    QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(v.selection().selectedIndexes(), (std::vector<int>{4, 5}));
+    QVERIFY(frameSelectedOnScreen(v, 5));
+    QVERIFY(!frameSelectedOnScreen(v, 6));
+    rig.prompts.answers << PromptAnswer::Yes;
+    QTest::keyClick(&v, Qt::Key_Delete);
+    QCOMPARE(rig.trashed, (QStringList{rig.path(4), rig.path(5)}));
+    QCOMPARE(v.statusText(), QString("Images: 8"));
+    QVERIFY(v.wheelHooked());
 }
 
 QTEST_MAIN(TestPictureView)
