@@ -7,6 +7,7 @@
 #include "controls/FormServices.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
+#include "viewer/ViewerGeometry.h"
 #include "viewer/frmPicOptions.h"
 #include "viewer/frmSlideShow.h"
 
@@ -71,7 +72,7 @@ void PictureView::loadStep()
         failLoad(m_files[i], thumb.error);
         return;
     }
-    m_pane->addFrame(thumb.thumbnail);
+    m_pane->addFrame(thumb.thumbnail, viewergeo::thumbnailPlacement(thumb.pictureSize));
     m_progress->setValue(i + 1);
     m_textframe->setText(QStringLiteral("Images: %1").arg(i + 1));
     Form_Resize();

@@ -57,9 +57,11 @@ void ThumbnailPane::clearFrames()
     update();
 }
 
-void ThumbnailPane::addFrame(const QImage &thumbnail)
+void ThumbnailPane::addFrame(const QImage &thumbnail, const QRect &placement)
 {
-    m_frames.push_back(Frame{thumbnail, false, false});
+    const QRect part = placement.intersected(thumbnail.rect());
+    m_frames.push_back(Frame{thumbnail.copy(part).convertToFormat(QImage::Format_RGB888),
+                             part.topLeft(), false, false});
 }
 
 void ThumbnailPane::setFrameState(int index, bool selected, bool deleted)
@@ -132,7 +134,10 @@ void ThumbnailPane::paintFrame(QPainter &p, int index, QPoint at) const
         return;
     }
     p.drawPixmap(at, f.selected ? pics.selected : pics.normal);
-    p.drawImage(at + QPoint(ThumbLeft, ThumbTop), f.thumbnail);
+    const QPoint thumb = at + QPoint(ThumbLeft, ThumbTop);
+    p.fillRect(QRect(thumb, QSize(ThumbWidth, ThumbHeight)), Qt::black);
+    if (!f.picture.isNull())
+        p.drawImage(thumb + f.offset, f.picture);
 }
 
 void ThumbnailPane::paintEvent(QPaintEvent *e)

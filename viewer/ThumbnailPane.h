@@ -19,11 +19,12 @@ public:
 
     QScrollBar *scrollBar() const { return m_scroll; }
 
-    // The frames: one per listed file made so far.
+    // The frames: one per listed file made so far. A frame keeps only the picture part of its
+    // 100 x 75 thumbnail (`placement`), in 24 bits, since a folder may hold tens of thousands
+    // of pictures; the black around it is painted.
     void clearFrames();
-    void addFrame(const QImage &thumbnail);
+    void addFrame(const QImage &thumbnail, const QRect &placement);
     int frameCount() const { return int(m_frames.size()); }
-    const QImage &thumbnail(int index) const { return m_frames[size_t(index)].thumbnail; }
 
     // How a frame is drawn: selected or not, and whether its file is known to be gone.
     void setFrameState(int index, bool selected, bool deleted);
@@ -63,7 +64,8 @@ protected:
 
 private:
     struct Frame {
-        QImage thumbnail;
+        QImage picture;  // the part of the thumbnail that is not black
+        QPoint offset;   // its place in the thumbnail
         bool selected = false;
         bool deleted = false;
     };
