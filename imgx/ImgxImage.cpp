@@ -88,6 +88,29 @@ ImgxStatus ImgxImage::importFile(const QString &path)
     return importData(data);
 }
 
+ImgxStatus ImgxImage::importFileScaled(const QString &path, QSize minimumSize, QSize *fullSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImgxStatus::failure(QStringLiteral("File Not Found: ") + path);
+    const QByteArray data = file.readAll();
+    if (JpegDecoder::looksLikeJpeg(data)) {
+        JpegDecoder &decoder = codecs().decoder;
+        QSize full;
+        QImage decoded = decoder.decodeScaled(data, minimumSize, &full);
+        if (!decoded.isNull()) {
+            adoptDecoded(std::move(decoded));
+            if (fullSize)
+                *fullSize = full;
+            return ImgxStatus::success();
+        }
+    }
+    const ImgxStatus status = importData(data);
+    if (status && fullSize)
+        *fullSize = m_state.image.size();
+    return status;
+}
+
 ImgxStatus ImgxImage::importData(QByteArrayView data)
 {
     if (data.isEmpty())

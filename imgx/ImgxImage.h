@@ -60,6 +60,11 @@ public:
     // Any picture file Qt reads; JPEG goes through libjpeg-turbo.
     ImgxStatus importFile(const QString &path);
     ImgxStatus importData(QByteArrayView data);
+    // Imports a picture at a reduced size for a thumbnail: a JPEG is decoded at the smallest
+    // reduced size that still covers minimumSize (libjpeg-turbo's scaled decoding), never at
+    // its full size; other kinds are read whole. fullSize gets the picture's own size, which
+    // may differ from the size of the imported picture.
+    ImgxStatus importFileScaled(const QString &path, QSize minimumSize, QSize *fullSize = nullptr);
 
     // Encodes the picture as JFIF at attributes().jpegQuality. The bytes stay valid until
     // the next encode of this object; nothing is copied on the way for an opaque picture.

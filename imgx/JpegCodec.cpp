@@ -131,20 +131,54 @@ QImage JpegDecoder::decode(QByteArrayView data)
     Header header;
     if (!readHeader(data, &header))
         return {};
+    return decodeAt(data, QSize(header.width, header.height));
+}
+
+QSize JpegDecoder::scaledDecodeSize(QSize fullSize, QSize minimumSize)
+{
+    int count = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    QSize best = fullSize;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom)
+            continue;  // enlargements are never what a reduced decode wants
+        const QSize s(TJSCALED(fullSize.width(), f), TJSCALED(fullSize.height(), f));
+        if (s.width() >= minimumSize.width() && s.height() >= minimumSize.height()
+            && qint64(s.width()) * s.height() < qint64(best.width()) * best.height())
+            best = s;
+    }
+    return best;
+}
+
+QImage JpegDecoder::decodeScaled(QByteArrayView data, QSize minimumSize, QSize *fullSize)
+{
+    Header header;
+    if (!readHeader(data, &header))
+        return {};
+    const QSize full(header.width, header.height);
+    if (fullSize)
+        *fullSize = full;
+    return decodeAt(data, scaledDecodeSize(full, minimumSize));
+}
+
+QImage JpegDecoder::decodeAt(QByteArrayView data, QSize size)
+{
     // A few bytes of header can claim gigapixels; the same cap as Qt's own readers applies.
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limitBytes > 0 && qint64(header.width) * header.height * 4 > limitBytes) {
+    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) {
         m_error = QStringLiteral("Image too large");
         return {};
     }
-    QImage out(header.width, header.height, QImage::Format_RGB32);
+    QImage out(size, QImage::Format_RGB32);
     if (out.isNull()) {
         m_error = QStringLiteral("Out Of Memory");
         return {};
     }
+    // libjpeg-turbo picks its scaling factor from the requested width and height.
     if (tjDecompress2(m_handle, reinterpret_cast<const unsigned char *>(data.data()),
-                      static_cast<unsigned long>(data.size()), out.bits(), header.width,
-                      static_cast<int>(out.bytesPerLine()), header.height, kDecodeFormat,
+                      static_cast<unsigned long>(data.size()), out.bits(), size.width(),
+                      static_cast<int>(out.bytesPerLine()), size.height(), kDecodeFormat,
                       TJFLAG_ACCURATEDCT) != 0
         && tjGetErrorCode(m_handle) == TJERR_FATAL) {
         // A warning (a truncated file, say) still leaves a usable picture.

@@ -59,6 +59,13 @@ public:
     // Decodes into a new Format_RGB32 image (grey JPEGs become grey RGB). Null on failure,
     // with the reason in lastError().
     QImage decode(QByteArrayView data);
+    // Decodes at the smallest of libjpeg-turbo's reduced sizes (1/2, 1/4, 1/8 and the like)
+    // that still covers minimumSize on both sides, so a thumbnail never costs the whole
+    // picture's memory and colour conversion. fullSize, when given, gets the picture's own
+    // size. Null on failure, with the reason in lastError().
+    QImage decodeScaled(QByteArrayView data, QSize minimumSize, QSize *fullSize = nullptr);
+    // The reduced size decodeScaled picks for a picture of fullSize.
+    static QSize scaledDecodeSize(QSize fullSize, QSize minimumSize);
     const QString &lastError() const { return m_error; }
 
     // True when the bytes start with a JPEG start-of-image marker.
@@ -66,6 +73,7 @@ public:
 
 private:
     bool ensureHandle();
+    QImage decodeAt(QByteArrayView data, QSize size);
 
     void *m_handle = nullptr;
     QString m_error;

@@ -1,16 +1,34 @@
-// Imagoria: the picture viewer program.
+// Imagoria: the picture viewer program. The whole command line names the folder to show.
+#include "viewer/PictureFolder.h"
+#include "viewer/PictureView.h"
+#include "viewer/SingleInstance.h"
+#include "viewer/ViewerPrompts.h"
+
+#include "common/AppState.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Imagoria"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Imagoria"));
-    w.setCentralWidget(new QLabel(QStringLiteral("Imagoria")));
-    w.resize(800, 600);
-    w.show();
-    return a.exec();
+
+    SingleInstance instance;
+    if (!instance.isFirst()) {
+        QMessageBox::information(nullptr, QStringLiteral("Imagoria"), SingleInstance::attentionText());
+        return 0;
+    }
+
+    ViewerPrompts prompts;
+    app().setPrompts(&prompts);
+    ViewerServices services;
+    services.wheelLinesPerNotch = QApplication::wheelScrollLines();
+    const QString folder = picturefolder::folderFromArguments(QApplication::arguments().mid(1));
+    PictureView view(folder, services);
+    prompts.setOwner(&view);
+    view.show();
+    const int rc = a.exec();
+    app().setPrompts(nullptr);
+    return rc;
 }

@@ -1,0 +1,102 @@
+// The characteristics dialog: its lines from the image object, for readable and unreadable
+// pictures, refilled while open and reset by Exit.
+#include "helpers/PictureFixtures.h"
+#include "viewer/frmPicOptions.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+class TestCharacteristics : public QObject {
+    Q_OBJECT
+private slots:
+    void typeLines_data();
+    void typeLines();
+    void linesOfAPicture_data();
+    void linesOfAPicture();
+    void unreadableKeepsTypeAndSize();
+    void refillAndExit();
+};
+
+void TestCharacteristics::typeLines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("0") << 0 << "Image Typ: 2 Color Palette (1 bit)";
+    QTest::newRow("1") << 1 << "Image Typ: 256 Color Palette (8 bit)";
+    QTest::newRow("2") << 2 << "Image Typ: 256 Color Palette with Palette Alpha (8 bit)";
+    QTest::newRow("3") << 3 << "Image Typ: 256 Gray Palette (8 bit)";
+    QTest::newRow("4") << 4 << "Image Typ: 256 Gray Palette with Palette Alpha (8 bit)";
+    QTest::newRow("5") << 5 << "Image Typ: RGB Image (24 bit)";
+    QTest::newRow("6") << 6 << "Image Typ: RGBA Image with Alpha Channel (32 bit)";
+    QTest::newRow("-1") << -1 << "";
+    QTest::newRow("7") << 7 << "";
+}
+
+void TestCharacteristics::typeLines()
+{
+    QFETCH(int, type);
+    QFETCH(QString, line);
+    QCOMPARE(characteristics::imageTypeLine(type), line);
+}
+
+void TestCharacteristics::linesOfAPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("jpeg") << "2024.05.06 07-08-09.jpg"
+                          << QStringList{"Name: 2024.05.06 07-08-09", "Ext: jpg", "Format: 64 x 48",
+                                         "Colors: 1", "Image Typ: RGB Image (24 bit)",
+                                         "Size: 9216 Bytes"};
+    QTest::newRow("bmp") << "picture.bmp"
+                         << QStringList{"Name: picture", "Ext: bmp", "Format: 64 x 48", "Colors: 1",
+                                        "Image Typ: RGB Image (24 bit)", "Size: 9216 Bytes"};
+}
+
+void TestCharacteristics::linesOfAPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/" + name;
+    QVERIFY(name.endsWith("bmp") ? fixtures::writeBmp(path, QSize(64, 48), QColor(0, 0, 0))
+                                 : fixtures::writeJpeg(path, QSize(64, 48), QColor(0, 0, 0)));
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", name);
+    QCOMPARE(dialog.frameCaption(), "Characteristics to " + name);
+    QCOMPARE(dialog.lines(), lines);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.isModal());
+}
+
+void TestCharacteristics::unreadableKeepsTypeAndSize()
+{
+    QTemporaryDir dir;
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", "gone.jpg");
+    const QStringList lines = dialog.lines();
+    QCOMPARE(lines[0], QString("Name: gone"));
+    QCOMPARE(lines[1], QString("Ext: jpg"));
+    QCOMPARE(lines[2], QString("Format: 0 x 0"));
+    QCOMPARE(lines[3], QString("Colors: 0"));
+    QCOMPARE(lines[4], QString("Image Typ"));  // the type line keeps its text
+}
+
+void TestCharacteristics::refillAndExit()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.path() + "/a.jpg", QSize(32, 24), Qt::red));
+    QVERIFY(fixtures::writeBmp(dir.path() + "/b.bmp", QSize(20, 10), Qt::blue));
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", "a.jpg");
+    dialog.Pic_Options(dir.path() + "/", "b.bmp");
+    QCOMPARE(dialog.frameCaption(), QString("Characteristics to b.bmp"));
+    QCOMPARE(dialog.lines()[2], QString("Format: 20 x 10"));
+    dialog.findChild<QPushButton *>("Command1")->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.lines(), (QStringList{"Name", "Format", "X * Y", "Farben", "Image Typ", "Size"}));
+    QCOMPARE(dialog.frameCaption(), QString("Options"));
+}
+
+QTEST_MAIN(TestCharacteristics)
+#include "tst_characteristics.moc"

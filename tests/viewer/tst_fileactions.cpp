@@ -1,0 +1,105 @@
+// Delete to the desktop's trash and the confirmation before it.
+#include "viewer/FileActions.h"
+
+#include <QtTest>
+
+class TestFileActions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void movesToTheFreedesktopTrash();
+    void refusedConfirmationMovesNothing();
+    void failedMovesAreNotCounted();
+    void nothingToMoveAsksNothing();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestFileActions::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/data"));
+    QVERIFY(QDir().mkpath(m_home.path() + "/data"));
+}
+
+void TestFileActions::movesToTheFreedesktopTrash()
+{
+    // The pictures live beside the data home, on the same file system, so the home trash
+    // under XDG_DATA_HOME is the one used.
+    QVERIFY(QDir().mkpath(m_home.path() + "/pics"));
+    QStringList paths;
+    for (const char *n : {"one.jpg", "two.jpg"}) {
+        QFile f(m_home.path() + "/pics/" + n);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        paths << f.fileName();
+    }
+    ScriptedPrompts prompts;
+    prompts.answers << PromptAnswer::Yes;
+    const auto outcome = fileactions::trashFiles(paths, prompts, fileactions::moveToDesktopTrash);
+    QVERIFY(!outcome.aborted);
+    QCOMPARE(outcome.moved, 2);
+    QVERIFY(outcome.failed.isEmpty());
+    QCOMPARE(prompts.asked, QStringList{fileactions::confirmText(2)});
+    for (const QString &p : paths)
+        QVERIFY(!QFile::exists(p));
+    const QString trash = m_home.path() + "/data/Trash";
+    QVERIFY(QFile::exists(trash + "/files/one.jpg"));
+    QVERIFY(QFile::exists(trash + "/info/one.jpg.trashinfo"));
+    QVERIFY(QFile::exists(trash + "/files/two.jpg"));
+}
+
+void TestFileActions::refusedConfirmationMovesNothing()
+{
+    QTemporaryDir dir;
+    QFile f(dir.path() + "/a.jpg");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    ScriptedPrompts prompts;
+    prompts.answers << PromptAnswer::No;
+    int calls = 0;
+    const auto outcome = fileactions::trashFiles({f.fileName()}, prompts, [&](const QString &) {
+        ++calls;
+        return true;
+    });
+    QVERIFY(outcome.aborted);
+    QCOMPARE(outcome.moved, 0);
+    QCOMPARE(calls, 0);
+    QVERIFY(f.exists());
+}
+
+void TestFileActions::failedMovesAreNotCounted()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char *n : {"a.jpg", "b.jpg", "c.jpg"}) {
+        QFile f(dir.path() + "/" + n);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        paths << f.fileName();
+    }
+    ScriptedPrompts prompts;
+    prompts.answers << PromptAnswer::Yes;
+    // A trash that takes only b, and one that claims success without moving c.
+    const auto outcome = fileactions::trashFiles(paths, prompts, [](const QString &p) {
+        if (p.endsWith("b.jpg"))
+            return QFile::remove(p);
+        return p.endsWith("c.jpg");
+    });
+    QVERIFY(!outcome.aborted);
+    QCOMPARE(outcome.moved, 1);
+    QCOMPARE(outcome.failed, (QStringList{paths[0], paths[2]}));
+    QVERIFY(QFile::exists(paths[0]));
+    QVERIFY(QFile::exists(paths[2]));
+}
+
+void TestFileActions::nothingToMoveAsksNothing()
+{
+    ScriptedPrompts prompts;
+    const auto outcome = fileactions::trashFiles({}, prompts, fileactions::moveToDesktopTrash);
+    QVERIFY(outcome.aborted);
+    QVERIFY(prompts.asked.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestFileActions)
+#include "tst_fileactions.moc"

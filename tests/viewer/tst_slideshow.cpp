@@ -1,0 +1,161 @@
+// The slide show from the viewer window, offscreen: three slides in order from the clicked
+// picture, each decoded ahead, the caption line, stepping, Exit back to the browser, and the
+// show's refusals for too few pictures.
+#include "helpers/PictureFixtures.h"
+#include "viewer/PictureView.h"
+#include "controls/DMSlider.h"
+#include "viewer/SlideCanvas.h"
+#include "viewer/frmSlideShow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtTest>
+
+namespace {
+
+struct Rig {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<PictureView> view;
+
+    QString path(int i) const { return dir.path() + QString("/s%1.jpg").arg(i); }
+    void open(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QVERIFY(fixtures::writeJpeg(path(i), QSize(160, 120), fixtures::colourOf(i)));
+        ViewerServices s;
+        s.prompts = &prompts;
+        view = std::make_unique<PictureView>(dir.path(), s);
+        view->setSlideScreen(QSize(320, 240));
+        view->show();
+        QVERIFY(QTest::qWaitFor([this] { return view->loadFinished(); }, 30000));
+    }
+};
+
+QColor centreOf(const QImage &img)
+{
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+} // namespace
+
+class TestSlideShow : public QObject {
+    Q_OBJECT
+private slots:
+    void threeSlidesFromTheClickedPicture();
+    void stepsAndExit();
+    void tooFewPictures();
+    void brokenAndMissingFilesAreSkipped();
+};
+
+void TestSlideShow::threeSlidesFromTheClickedPicture()
+{
+    Rig rig;
+    rig.open(3);
+    rig.view->pressFrame(1, Qt::LeftButton, Qt::NoModifier);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    QVERIFY(show);
+    QVERIFY(show->isVisible());
+    QVERIFY(!rig.view->isVisible());
+    QCOMPARE(show->effectList()->currentIndex(), 0);
+    QVERIFY(!show->displaySlider()->HPicture().isNull());  // the shared slider's own knob
+    QCOMPARE(show->displaySlider()->MaxValue(), 30000.0);
+    QCOMPARE(show->displayTimeText(), QString("Display Time: 1 sec."));
+    QList<int> shown;
+    QList<QColor> colours;
+    QList<bool> decodedAhead;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        shown << i;
+        colours << centreOf(show->slide()->image());
+    });
+    // Before each slide after the first, its picture must already be decoded.
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (shown.size() == 1 || shown.size() == 2) {
+            const int next = (shown.last() + 1) % 3;
+            if (decodedAhead.size() < shown.size())
+                decodedAhead << show->decoder().holds(rig.path(next));
+        }
+    });
+    probe.start(100);
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 3; }, 30000));
+    show->cmd_stop_Click();
+    QCOMPARE(shown.mid(0, 3), (QList<int>{1, 2, 0}));
+    for (int k = 0; k < 3; ++k)
+        QVERIFY2(fixtures::closeTo(colours[k], fixtures::colourOf(shown[k])), qPrintable(QString::number(k)));
+    QCOMPARE(decodedAhead, (QList<bool>{true, true}));
+    QCOMPARE(show->captionLine(), QString("Name: s0   Format: jpg   File: 1 to 3"));
+    // The slide on screen is the composed one: 160 x 120 centred on the 320 x 240 black canvas.
+    QCOMPARE(show->slide()->image(), show->composed());
+    QCOMPARE(show->composed().pixelColor(10, 10), QColor(Qt::black));
+}
+
+void TestSlideShow::stepsAndExit()
+{
+    Rig rig;
+    rig.open(3);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    show->cmd_stop_Click();
+    QVERIFY(show->stepButtonsEnabled());
+    QTest::keyClick(show, Qt::Key_B);  // from the first back to the last
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 2; }, 30000));
+    QCOMPARE(shown.last(), 2);
+    QTest::keyClick(show, Qt::Key_F);
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 3; }, 30000));
+    QCOMPARE(shown.last(), 0);
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 3);  // a step shows one slide and stops
+    // The display time snaps to a second and rounds half to even.
+    show->VScroll1_Change(300);
+    QCOMPARE(show->controller().displayMs(), 1000);
+    show->VScroll1_Change(2500);
+    QCOMPARE(show->displayTimeText(), QString("Display Time: 2 sec."));
+    show->VScroll1_Change(3500);
+    QCOMPARE(show->displayTimeText(), QString("Display Time: 4 sec."));
+    QTest::keyClick(show, Qt::Key_Escape);
+    QVERIFY(!show->isVisible());
+    QVERIFY(rig.view->isVisible());
+    // A new start begins from the panel's first look.
+    show->stretchPicture()->setChecked(true);
+    rig.view->btnPlay_Click();
+    QVERIFY(!show->stretchPicture()->isChecked());
+    QCOMPARE(show->displayTimeText(), QString("Display Time: 1 sec."));
+    show->cmd_exit_Click();
+}
+
+void TestSlideShow::tooFewPictures()
+{
+    Rig rig;
+    rig.open(1);
+    rig.view->btnPlay_Click();
+    QCOMPARE(rig.prompts.asked, QStringList{"There is only one image files in this directory."});
+    QVERIFY(!rig.view->slideShow());
+    QVERIFY(rig.view->isVisible());
+}
+
+void TestSlideShow::brokenAndMissingFilesAreSkipped()
+{
+    Rig rig;
+    rig.open(4);
+    QFile::remove(rig.path(1));
+    QFile broken(rig.path(2));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("no picture");
+    broken.close();
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    show->randomEffects()->setChecked(true);
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000));
+    show->cmd_exit_Click();
+    QCOMPARE(shown.mid(0, 2), (QList<int>{0, 3}));
+}
+
+QTEST_MAIN(TestSlideShow)
+#include "tst_slideshow.moc"

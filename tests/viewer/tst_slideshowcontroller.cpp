@@ -1,0 +1,250 @@
+// The slide show as a state machine: positions, wrap, steps, stop and play, intervals, skipped
+// files, and a Stop that arrives while a tick draws.
+#include "viewer/SlideShowController.h"
+
+#include <QtTest>
+#include <set>
+
+namespace {
+
+struct Show {
+    std::set<int> missing;
+    SlideShowController c{[this](int i) { return !missing.count(i); }};
+    QList<int> shown;
+    // One whole tick; `during` runs while the slide is drawn (the window yields there).
+    void tick(const std::function<void()> &during = {})
+    {
+        const int i = c.beginTick();
+        if (i >= 0) {
+            c.slideShown();
+            if (during)
+                during();
+            shown << i;
+        }
+        c.endTick();
+    }
+};
+
+} // namespace
+
+class TestSlideShowController : public QObject {
+    Q_OBJECT
+private slots:
+    void startAndWrap();
+    void stepsWrapBothWays();
+    void stopThenPlayShowsTheSlideAgain();
+    void repeatedStopMovesBack();
+    void intervals();
+    void displayTime_data();
+    void displayTime();
+    void missingFilesAreSkipped();
+    void stepsSkipMissingFiles();
+    void allMissingCyclesWithoutShowing();
+    void undecodableSlideIsSkipped();
+    void stopDuringATickClearsBusy();
+    void stepsIgnoredWhileBusy();
+};
+
+void TestSlideShowController::startAndWrap()
+{
+    Show s;
+    s.c.start(4, 3);
+    QVERIFY(s.c.timerOn());
+    QCOMPARE(s.c.intervalMs(), 50);
+    QVERIFY(!s.c.stepButtonsEnabled());
+    for (int k = 0; k < 6; ++k)
+        s.tick();
+    QCOMPARE(s.shown, (QList<int>{3, 0, 1, 2, 3, 0}));
+    QVERIFY(!s.c.busy());
+}
+
+void TestSlideShowController::stepsWrapBothWays()
+{
+    Show s;
+    s.c.start(4, 3);
+    s.tick();           // 3 on screen
+    s.c.stop();         // names 3 again
+    QCOMPARE(s.c.slideIndex(), 3);
+    QVERIFY(s.c.stepButtonsEnabled());
+    s.c.stepForward();
+    QCOMPARE(s.c.intervalMs(), 10);
+    s.tick();           // wraps to 0
+    QVERIFY(!s.c.timerOn());
+    QCOMPARE(s.shown.last(), 0);
+    s.c.stepBack();
+    s.tick();
+    QCOMPARE(s.shown.last(), 3);  // from the first back to the last
+    s.c.stepBack();
+    s.tick();
+    QCOMPARE(s.shown.last(), 2);
+}
+
+void TestSlideShowController::stopThenPlayShowsTheSlideAgain()
+{
+    Show s;
+    s.c.setDisplayMs(2000);
+    s.c.start(5, 0);
+    s.tick();
+    s.tick();           // 1 on screen
+    s.c.stop();
+    QVERIFY(!s.c.timerOn());
+    s.c.play();
+    QVERIFY(s.c.timerOn());
+    QCOMPARE(s.c.intervalMs(), 2000);
+    QVERIFY(!s.c.stepButtonsEnabled());
+    s.tick();
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{0, 1, 1, 2}));
+}
+
+void TestSlideShowController::repeatedStopMovesBack()
+{
+    Show s;
+    s.c.start(5, 2);
+    s.tick();
+    s.c.stop();
+    s.c.stop();
+    s.c.play();
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{2, 1}));
+}
+
+void TestSlideShowController::intervals()
+{
+    Show s;
+    s.c.setDisplayMs(3000);
+    s.c.start(3, 0);
+    QCOMPARE(s.c.intervalMs(), 50);
+    const int generation = s.c.timerGeneration();
+    s.c.beginTick();
+    s.c.slideShown();
+    QCOMPARE(s.c.intervalMs(), 3000);
+    QVERIFY(s.c.timerGeneration() > generation);  // the wait starts again after the drawing
+    s.c.endTick();
+    s.c.setDisplayMs(5000);
+    QCOMPARE(s.c.intervalMs(), 5000);
+    QVERIFY(s.c.timerOn());
+}
+
+void TestSlideShowController::displayTime_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("below one second snaps") << 400 << 1000 << 1;
+    QTest::newRow("zero") << 0 << 1000 << 1;
+    QTest::newRow("2500 rounds to even") << 2500 << 2500 << 2;
+    QTest::newRow("3500 rounds to even") << 3500 << 3500 << 4;
+    QTest::newRow("2600") << 2600 << 2600 << 3;
+    QTest::newRow("most") << 30000 << 30000 << 30;
+}
+
+void TestSlideShowController::displayTime()
+{
+    QFETCH(int, requested);
+    QFETCH(int, ms);
+    QFETCH(int, seconds);
+    SlideShowController c;
+    QCOMPARE(c.setDisplayMs(requested), ms);
+    QCOMPARE(c.displayMs(), ms);
+    QCOMPARE(c.displaySeconds(), seconds);
+}
+
+void TestSlideShowController::missingFilesAreSkipped()
+{
+    Show s;
+    s.missing = {1, 2};
+    s.c.start(4, 0);
+    s.tick();
+    QCOMPARE(s.c.intervalMs(), 1000);
+    s.tick();           // 1 is missing: 10 ms to the next position
+    QCOMPARE(s.c.intervalMs(), 10);
+    s.tick();
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{0, 3}));
+    QVERIFY(s.c.timerOn());
+}
+
+void TestSlideShowController::stepsSkipMissingFiles()
+{
+    Show s;
+    s.missing = {2, 3};
+    s.c.start(5, 1);
+    s.tick();
+    s.c.stop();
+    s.c.stepForward();
+    QCOMPARE(s.c.slideIndex(), 4);
+    s.tick();
+    s.c.stepBack();
+    QCOMPARE(s.c.slideIndex(), 1);
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{1, 4, 1}));
+    // Forward from the last existing file ends at the end of the list, which wraps.
+    s.missing = {2, 3, 4};
+    s.c.stepForward();
+    QCOMPARE(s.c.slideIndex(), 5);
+    s.tick();
+    QCOMPARE(s.shown.last(), 0);
+}
+
+void TestSlideShowController::allMissingCyclesWithoutShowing()
+{
+    Show s;
+    s.missing = {0, 1, 2};
+    s.c.start(3, 0);
+    for (int k = 0; k < 7; ++k)
+        s.tick();
+    QVERIFY(s.shown.isEmpty());
+    QCOMPARE(s.c.intervalMs(), 10);
+    QCOMPARE(s.c.slideIndex(), 1);
+}
+
+void TestSlideShowController::undecodableSlideIsSkipped()
+{
+    SlideShowController c;
+    c.start(3, 0);
+    QCOMPARE(c.beginTick(), 0);
+    c.skipSlide();
+    c.endTick();
+    QCOMPARE(c.intervalMs(), 10);
+    QCOMPARE(c.beginTick(), 1);
+}
+
+void TestSlideShowController::stopDuringATickClearsBusy()
+{
+    Show s;
+    s.c.start(5, 0);
+    s.tick();
+    s.tick([&] { s.c.stop(); });  // Stop arrives while slide 1 is drawn
+    QVERIFY(!s.c.busy());
+    QVERIFY(!s.c.timerOn());
+    QCOMPARE(s.c.slideIndex(), 1);  // the slide on screen
+    // The step buttons that Stop enabled work at once.
+    s.c.stepForward();
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{0, 1, 2}));
+    // Stop and Play within one tick: the slide on screen shows once more, then the show goes on.
+    s.c.play();
+    s.tick([&] {
+        s.c.stop();
+        s.c.play();
+    });
+    s.tick();
+    QCOMPARE(s.shown, (QList<int>{0, 1, 2, 2, 2}));
+}
+
+void TestSlideShowController::stepsIgnoredWhileBusy()
+{
+    Show s;
+    s.c.start(5, 0);
+    s.tick([&] {
+        QVERIFY(s.c.busy());
+        s.c.stepForward();
+        s.c.stepBack();
+    });
+    QCOMPARE(s.c.slideIndex(), 1);
+    QVERIFY(s.c.timerOn());
+}
+
+QTEST_APPLESS_MAIN(TestSlideShowController)
+#include "tst_slideshowcontroller.moc"

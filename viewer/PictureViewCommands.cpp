@@ -1,0 +1,339 @@
+// The viewer window's load and commands: Load_Dia, Open, drop, Refresh, Delete, Edit, the
+// thumbnail menu and the input from the thumbnail pane.
+#include "viewer/PictureView.h"
+
+#include "common/AppState.h"
+#include "common/FileTests.h"
+#include "controls/FormServices.h"
+#include "viewer/PictureFolder.h"
+#include "viewer/ThumbnailPane.h"
+#include "viewer/ViewerGeometry.h"
+#include "viewer/frmPicOptions.h"
+#include "viewer/frmSlideShow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+bool anyModifier(Qt::KeyboardModifiers m)
+{
+    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
+
+void PictureView::Load_Dia()
+{
+    m_loading = true;
+    m_loadIndex = 0;
+    m_selection.setListCount(int(m_files.size()));
+    if (m_files.isEmpty()) {
+        setPath(m_listedFolder);
+        m_textframe->setText(QStringLiteral("Images: 0"));
+        m_image1->show();
+        Form_Resize();
+        WheelHook();
+        m_loadRunning = false;
+        emit loadEnded();
+        return;
+    }
+    m_progress->setMaximum(int(m_files.size()));
+    m_progress->setValue(0);
+    setCursor(Qt::WaitCursor);
+    m_progress->show();
+    m_loadRunning = true;
+    // One picture per turn of the event loop: the window answers input and can be closed
+    // between any two pictures.
+    m_loadTimer->start();
+}
+
+void PictureView::loadStep()
+{
+    if (!m_loading || !m_loadRunning) {
+        // Closing asked the load to stop; it ends here, after the last finished picture.
+        m_loadTimer->stop();
+        if (m_loadRunning)
+            m_loadAborted = true;
+        m_loadRunning = false;
+        return;
+    }
+    const int i = m_loadIndex;
+    m_selection.addFileCount(false);
+    const ThumbnailResult thumb = m_thumbs.make(filePath(i));
+    if (thumb.thumbnail.isNull()) {
+        failLoad(m_files[i], thumb.error);
+        return;
+    }
+    m_pane->addFrame(thumb.thumbnail, viewergeo::thumbnailPlacement(thumb.pictureSize));
+    m_progress->setValue(i + 1);
+    m_textframe->setText(QStringLiteral("Images: %1").arg(i + 1));
+    Form_Resize();
+    m_pane->show();
+    m_loadIndex = i + 1;
+    if (m_loadIndex >= m_files.size())
+        finishLoad();
+}
+
+void PictureView::finishLoad()
+{
+    m_loadTimer->stop();
+    unsetCursor();
+    m_progress->hide();
+    m_image1->show();
+    m_textframe->setText(QStringLiteral("Images: %1").arg(m_files.size()));
+    setPath(m_listedFolder);
+    Form_Resize();
+    WheelHook();
+    m_loadRunning = false;
+    emit loadEnded();
+}
+
+void PictureView::failLoad(const QString &fileName, const QString &error)
+{
+    // A picture the decoder cannot read ends the load; the frames made so far stay.
+    m_loadTimer->stop();
+    m_loadRunning = false;
+    WheelUnhook();
+    unsetCursor();
+    prompts().ask(QStringLiteral("481: Invalid picture (%1: %2)").arg(fileName, error),
+                  PromptButtons::Ok, PromptIcon::Critical, windowTitle());
+    emit loadEnded();
+}
+
+void PictureView::closeEvent(QCloseEvent *e)
+{
+    m_loading = false;
+    if (m_loadRunning) {
+        m_loadTimer->stop();
+        m_loadAborted = true;
+        m_loadRunning = false;
+    }
+    unsetCursor();
+    WheelUnhook();
+    m_options->close();
+    e->accept();
+}
+
+void PictureView::btnOpen_Click()
+{
+    // A new folder while thumbnails load would mix two lists; the command waits for the load.
+    if (m_loadRunning)
+        return;
+    WheelUnhook();
+    const QString chosen = m_services.chooseFolder
+        ? m_services.chooseFolder(this)
+        : BrowseForFolder(this, QStringLiteral("Search Folder"), 1);
+    changeFolder(chosen);
+}
+
+void PictureView::openFolder(const QString &folder)
+{
+    if (m_loadRunning)
+        return;
+    WheelUnhook();
+    changeFolder(folder);
+}
+
+void PictureView::dropFolders(const QStringList &paths)
+{
+    if (m_loadRunning || paths.isEmpty())
+        return;
+    WheelUnhook();
+    // Only the first dropped path counts; a dropped file is no folder and changes nothing.
+    changeFolder(paths.first());
+}
+
+void PictureView::changeFolder(const QString &candidate)
+{
+    const QString remembered = m_listedFolder;
+    if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+        m_listedFolder = picturefolder::resolveFolder(candidate, m_listedFolder).chopped(1);
+    if (m_listedFolder.isEmpty())
+        m_listedFolder = QStringLiteral("/");
+    m_folderPath = picturefolder::withTrailingSlash(m_listedFolder);
+    if (m_listedFolder != remembered)
+        btnReload_Click();
+    else
+        WheelHook();
+}
+
+void PictureView::btnReload_Click()
+{
+    if (m_loadRunning)
+        return;
+    WheelUnhook();
+    m_image1->hide();
+    m_pane->scrollBar()->hide();
+    setPath(QString());
+    m_pane->clearFrames();
+    m_selection.reset();
+    m_files = picturefolder::listPictures(m_folderPath);
+    m_deletedCount = 0;
+    Load_Dia();
+}
+
+void PictureView::btnDelete_Click()
+{
+    WheelUnhook();
+    if (m_files.size() - m_deletedCount != 0) {
+        QStringList paths;
+        for (int i : m_selection.selectedIndexes())
+            if (fileExists(i))
+                paths << filePath(i);
+        // Nothing selected that still exists: nothing is asked and the selection stays.
+        if (!paths.isEmpty()) {
+            const fileactions::TrashOutcome outcome =
+                fileactions::trashFiles(paths, prompts(), m_services.trash);
+            if (!outcome.aborted) {
+                m_selection.clearSelectionExcept(-1);
+                m_deletedCount += outcome.moved;
+                showCount();
+                if (!outcome.failed.isEmpty())
+                    prompts().ask(fileactions::failedText(outcome.failed), PromptButtons::Ok,
+                                  PromptIcon::Warning, windowTitle());
+            }
+        }
+    }
+    WheelHook();
+}
+
+void PictureView::btnBearbeiten_Click()
+{
+    const int i = m_selection.anchor();
+    if (!fileExists(i))
+        return;
+    m_services.open(filePath(i));
+}
+
+void PictureView::btnPlay_Click()
+{
+    if (m_files.isEmpty()) {
+        prompts().ask(QStringLiteral("There are no image files in this directory."),
+                      PromptButtons::Ok, PromptIcon::Information, windowTitle());
+        return;
+    }
+    if (m_files.size() == 1) {
+        prompts().ask(QStringLiteral("There is only one image files in this directory."),
+                      PromptButtons::Ok, PromptIcon::Information, windowTitle());
+        return;
+    }
+    if (m_services.playSlideShow) {
+        m_services.playSlideShow(m_selection.anchor());
+        return;
+    }
+    if (!m_slideShow) {
+        m_slideShow = std::make_unique<frmSlideShow>();
+        connect(m_slideShow.get(), &frmSlideShow::closed, this, [this] {
+            show();
+            activateWindow();
+        });
+    }
+    // The browser steps aside while the show runs; Exit and Esc bring it back as it was.
+    if (m_slideShow->startShow(m_folderPath, m_files, m_selection.anchor(), m_slideScreen))
+        hide();
+}
+
+void PictureView::mnuinfo_Click()
+{
+    QString name = m_picInfo;
+    if (name.isEmpty() && m_selection.anchor() < m_files.size())
+        name = m_files.value(m_selection.anchor());
+    m_options->Pic_Options(m_folderPath, name);
+}
+
+void PictureView::pressFrame(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                             QPoint globalPos)
+{
+    // A deleted picture cannot be clicked: no selection, no menu.
+    if (!m_selection.click(index, anyModifier(modifiers)))
+        return;
+    const QString name = m_files.value(index);
+    setPath(m_folderPath + name);
+    m_textframe->setText(QStringLiteral("File Name: ") + picturefolder::nameWithoutExtension(name));
+    m_picInfo = name;
+    if (button == Qt::RightButton)
+        m_menu->popup(globalPos);
+}
+
+void PictureView::movePointer(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (buttons & Qt::RightButton)
+        return;
+    if (index < 0) {
+        showCount();
+        return;
+    }
+    showHover(fileExists(index)
+                  ? QStringLiteral("File Name: ")
+                        + picturefolder::nameWithoutExtension(m_files.value(index))
+                  : QStringLiteral("File Name: deleted picture!"));
+    if (buttons & Qt::LeftButton)
+        m_selection.dragTo(index, anyModifier(modifiers));
+}
+
+void PictureView::doubleClickFrame(int index)
+{
+    if (fileExists(index))
+        btnBearbeiten_Click();
+}
+
+void PictureView::turnWheel(int delta)
+{
+    if (!m_wheelHooked || delta == 0)
+        return;
+    const QScrollBar *bar = m_pane->scrollBar();
+    const ScrollBarState state{bar->value(), bar->minimum(), bar->maximum(), bar->singleStep(),
+                               bar->pageStep()};
+    m_pane->setScrollValue(m_wheel.scroll(delta, state));
+}
+
+void PictureView::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool shift = (mods & Qt::ShiftModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    WheelUnhook();
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        btnDelete_Click();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        m_selection.arrow(SelectionModel::Step::Back, shift);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        m_selection.arrow(SelectionModel::Step::Forward, shift);
+        break;
+    default:
+        WheelHook();
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    WheelHook();
+    e->accept();
+}
+
+bool PictureView::eventFilter(QObject *watched, QEvent *e)
+{
+    static const char *const hoverTexts[5] = {"Open", "Delete", "Refresh", "Edit", "Slide Show"};
+    for (int i = 0; i < 5; ++i) {
+        if (watched != m_buttons[i])
+            continue;
+        if (e->type() == QEvent::Enter)
+            showHover(QString::fromLatin1(hoverTexts[i]));
+        else if (e->type() == QEvent::Leave)
+            showCount();
+        return false;
+    }
+    if (watched == m_topframe && e->type() == QEvent::MouseMove)
+        showCount();
+    return QWidget::eventFilter(watched, e);
+}

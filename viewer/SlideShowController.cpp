@@ -1,0 +1,123 @@
+#include "viewer/SlideShowController.h"
+
+#include "common/Numbers.h"
+
+void SlideShowController::setTimer(bool on, int intervalMs)
+{
+    m_timerOn = on;
+    m_intervalMs = intervalMs;
+    ++m_timerGeneration;
+}
+
+void SlideShowController::start(int count, int startIndex)
+{
+    m_count = count;
+    m_index = startIndex;
+    m_stepForward = m_stepBack = false;
+    m_busy = false;
+    m_stoppedDuringTick = false;
+    m_stepButtons = false;
+    setTimer(true, FirstSlideDelayMs);
+}
+
+int SlideShowController::setDisplayMs(int ms)
+{
+    if (ms < MinimumDisplayMs)
+        ms = MinimumDisplayMs;
+    if (ms > MaximumDisplayMs)
+        ms = MaximumDisplayMs;
+    m_displayMs = ms;
+    m_displaySeconds = int(j9::roundToInt(ms / 1000.0));
+    // The interval changes whether or not the show runs; a running wait starts again.
+    setTimer(m_timerOn, ms);
+    return ms;
+}
+
+int SlideShowController::beginTick()
+{
+    m_busy = true;
+    m_stoppedDuringTick = false;
+    if (m_count <= 0) {
+        setTimer(false, m_intervalMs);
+        return -1;
+    }
+    if (m_index >= m_count)
+        m_index = 0;
+    if (m_index < 0)
+        m_index = m_count - 1;
+    if (!exists(m_index)) {
+        setTimer(m_timerOn, SkipDelayMs);
+        return -1;
+    }
+    return m_index;
+}
+
+void SlideShowController::skipSlide()
+{
+    setTimer(m_timerOn, SkipDelayMs);
+}
+
+void SlideShowController::slideShown()
+{
+    setTimer(m_timerOn, m_displayMs);
+}
+
+void SlideShowController::endTick()
+{
+    if (m_stepForward || m_stepBack) {
+        m_stepForward = m_stepBack = false;
+        setTimer(false, m_intervalMs);
+        if (m_stoppedDuringTick)
+            ++m_index;  // the step's slide is on screen; Stop's step back is undone
+    } else if (m_timerOn) {
+        ++m_index;
+    } else if (m_stoppedDuringTick) {
+        // A Stop that came while this tick drew stepped back from a position the tick had not
+        // yet advanced past; the slide now on screen is the one this tick drew.
+        ++m_index;
+    }
+    m_stoppedDuringTick = false;
+    m_busy = false;
+}
+
+void SlideShowController::stop()
+{
+    if (m_busy && m_timerOn && !m_stoppedDuringTick)
+        m_stoppedDuringTick = true;
+    setTimer(false, m_intervalMs);
+    --m_index;
+    m_stepButtons = true;
+}
+
+void SlideShowController::play()
+{
+    setTimer(true, m_displayMs);
+    m_stepButtons = false;
+}
+
+void SlideShowController::stepForward()
+{
+    if (m_busy)
+        return;
+    ++m_index;
+    while (m_index < m_count && !exists(m_index))
+        ++m_index;
+    m_stepForward = true;
+    setTimer(true, SkipDelayMs);
+}
+
+void SlideShowController::stepBack()
+{
+    if (m_busy)
+        return;
+    --m_index;
+    while (m_index >= 0 && !exists(m_index))
+        --m_index;
+    m_stepBack = true;
+    setTimer(true, SkipDelayMs);
+}
+
+void SlideShowController::exit()
+{
+    setTimer(false, m_intervalMs);
+}

@@ -1,0 +1,152 @@
+#include "viewer/frmPicOptions.h"
+
+#include "common/Waits.h"
+#include "viewer/PictureFolder.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace characteristics {
+
+QString imageTypeLine(int imageType)
+{
+    static const char *const lines[] = {
+        "Image Typ: 2 Color Palette (1 bit)",
+        "Image Typ: 256 Color Palette (8 bit)",
+        "Image Typ: 256 Color Palette with Palette Alpha (8 bit)",
+        "Image Typ: 256 Gray Palette (8 bit)",
+        "Image Typ: 256 Gray Palette with Palette Alpha (8 bit)",
+        "Image Typ: RGB Image (24 bit)",
+        "Image Typ: RGBA Image with Alpha Channel (32 bit)",
+    };
+    if (imageType < 0 || imageType > 6)
+        return {};
+    return QString::fromLatin1(lines[imageType]);
+}
+
+Lines designLines()
+{
+    return {QStringLiteral("Options"),
+            {QStringLiteral("Name"), QStringLiteral("Format"), QStringLiteral("X * Y"),
+             QStringLiteral("Farben"), QStringLiteral("Image Typ"), QStringLiteral("Size")}};
+}
+
+Lines describe(const QString &fileName, const ImgxImage *image, const Lines &before)
+{
+    Lines out = before;
+    out.caption = QStringLiteral("Characteristics to ") + fileName;
+    out.labels[0] = QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(fileName);
+    out.labels[1] = QStringLiteral("Ext: ") + picturefolder::lastThree(fileName);
+    const int width = image ? image->width() : 0;
+    const int height = image ? image->height() : 0;
+    const int colours = image && !image->isNull() ? image->colours() : 0;
+    out.labels[2] = QStringLiteral("Format: %1 x %2").arg(width).arg(height);
+    out.labels[3] = QStringLiteral("Colors: %1").arg(colours);
+    if (image)
+        out.labels[5] = QStringLiteral("Size: %1 Bytes").arg(image->memoryUse());
+    const QString typeLine = image ? imageTypeLine(int(image->imageType())) : QString();
+    if (!typeLine.isEmpty())
+        out.labels[4] = typeLine;
+    return out;
+}
+
+} // namespace characteristics
+
+frmPicOptions::frmPicOptions(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmPicOptions"));
+    setWindowTitle(QStringLiteral(" Characteristics "));
+    setModal(false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    pal.setColor(QPalette::Button, QColor(0, 0, 128));
+    setPalette(pal);
+
+    m_frame1 = new QGroupBox(this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setStyleSheet(QStringLiteral(
+        "QGroupBox { color: white; border: 1px solid white; margin-top: 8px; padding: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
+    auto *lines = new QVBoxLayout(m_frame1);
+    for (size_t i = 0; i < m_labels.size(); ++i) {
+        m_labels[i] = new QLabel(m_frame1);
+        m_labels[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        lines->addWidget(m_labels[i]);
+    }
+    auto *exit = new QPushButton(QStringLiteral("Exit"), this);
+    exit->setObjectName(QStringLiteral("Command1"));
+    exit->setFlat(true);
+    exit->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; border: 1px solid white; padding: 3px 18px; }"
+        "QPushButton:hover { color: rgb(255,128,0); border-color: rgb(255,128,0); }"));
+    connect(exit, &QPushButton::clicked, this, &frmPicOptions::Command1_Click);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    apply(characteristics::designLines());
+    setMinimumWidth(300);
+}
+
+void frmPicOptions::apply(const characteristics::Lines &lines)
+{
+    m_frame1->setTitle(lines.caption);
+    for (size_t i = 0; i < m_labels.size(); ++i)
+        m_labels[i]->setText(lines.labels[i]);
+}
+
+QString frmPicOptions::frameCaption() const
+{
+    return m_frame1->title();
+}
+
+QStringList frmPicOptions::lines() const
+{
+    QStringList out;
+    for (QLabel *l : m_labels)
+        out << l->text();
+    return out;
+}
+
+void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInfo)
+{
+    m_image = std::make_unique<ImgxImage>();
+    // A file the component cannot read still gets its name lines; the rest shows what the
+    // empty image object reports.
+    const ImgxStatus status = m_image->importFile(folderPath + picInfo);
+    YieldOnce();
+    characteristics::Lines before;
+    before.caption = frameCaption();
+    for (size_t i = 0; i < m_labels.size(); ++i)
+        before.labels[i] = m_labels[i]->text();
+    apply(characteristics::describe(picInfo, m_image.get(), before));
+    if (!status)
+        m_labels[2]->setToolTip(status.error());
+    show();
+    raise();
+}
+
+void frmPicOptions::Command1_Click()
+{
+    // The next use starts from the design captions again.
+    apply(characteristics::designLines());
+    hide();
+}
+
+void frmPicOptions::closeEvent(QCloseEvent *e)
+{
+    // Closed by its window's button it unloads as Exit does.
+    apply(characteristics::designLines());
+    QDialog::closeEvent(e);
+}

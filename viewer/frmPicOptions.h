@@ -1,0 +1,55 @@
+#pragma once
+// The characteristics dialog: loads the clicked picture into an image object of the imaging
+// component and shows its name, extension, size in pixels, number of colours, image type and
+// memory size. Not modal; a further use while it is open refills it.
+
+#include "imgx/ImgxImage.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+
+namespace characteristics {
+
+// The line of an image type, or empty for a value outside the table.
+QString imageTypeLine(int imageType);
+
+// The six lines in label order (name, extension, size, colours, type, memory) and the caption,
+// starting from the lines shown before (design captions or the last picture's): a value the
+// image object cannot give leaves its line as it was.
+struct Lines {
+    QString caption;
+    std::array<QString, 6> labels;
+};
+Lines describe(const QString &fileName, const ImgxImage *image, const Lines &before);
+Lines designLines();
+
+} // namespace characteristics
+
+class frmPicOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPicOptions(QWidget *parent = nullptr);
+
+    // Loads FolderPath followed by picInfo and shows the dialog with its lines.
+    void Pic_Options(const QString &folderPath, const QString &picInfo);
+
+    QString frameCaption() const;
+    QStringList lines() const;
+    const ImgxImage *image() const { return m_image.get(); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void Command1_Click();
+    void apply(const characteristics::Lines &lines);
+
+    QGroupBox *m_frame1 = nullptr;
+    std::array<QLabel *, 6> m_labels{};
+    std::unique_ptr<ImgxImage> m_image;
+};

@@ -1,0 +1,341 @@
+#include "viewer/frmSlideShow.h"
+
+#include "controls/DMSlider.h"
+#include "controls/FlagText.h"
+#include "common/FileTests.h"
+#include "viewer/PictureFolder.h"
+#include "viewer/SlideCanvas.h"
+#include "viewer/SlideTransitions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int PanelWidth = 600;
+constexpr int PanelHeight = 150;
+constexpr int PanelBottomGap = 13;  // 200 twips
+}
+
+frmSlideShow::frmSlideShow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSlideShow"));
+    setWindowTitle(QStringLiteral("Imagoria"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_image1 = new SlideCanvas(this);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    connect(m_image1, &SlideCanvas::clicked, this, &frmSlideShow::togglePanel);
+    m_timer1 = new QTimer(this);
+    connect(m_timer1, &QTimer::timeout, this, &frmSlideShow::Timer1_Timer);
+    m_show.setExists([this](int i) { return FileExists(filePath(i)); });
+    buildPanel();
+    Form_Load();
+}
+
+frmSlideShow::~frmSlideShow() = default;
+
+void frmSlideShow::buildPanel()
+{
+    m_framePanel = new QFrame(this);
+    m_framePanel->setObjectName(QStringLiteral("framePanel"));
+    m_framePanel->setStyleSheet(QStringLiteral(
+        "#framePanel { background: rgb(0,0,64); border: 1px solid rgb(224,224,224); }"
+        "QLabel, QCheckBox, QGroupBox { color: rgb(224,224,224); }"
+        "QGroupBox { border: 1px solid rgb(224,224,224); margin-top: 8px; padding-top: 4px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QPushButton { color: rgb(224,224,224); background: rgb(0,0,128);"
+        " border: 1px solid rgb(224,224,224); padding: 3px 10px; }"
+        "QPushButton:hover { border-color: rgb(255,128,0); color: rgb(255,128,0); }"
+        "QPushButton:disabled { color: rgb(110,110,140); border-color: rgb(80,80,120); }"));
+    m_framePanel->resize(PanelWidth, PanelHeight);
+    m_combo1 = new QComboBox(m_framePanel);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->addItems(slides::effectNames());
+    m_check1 = new QCheckBox(QStringLiteral("Random Effects"), m_framePanel);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_check2 = new QCheckBox(QStringLiteral("Stretch Picture"), m_framePanel);
+    m_check2->setObjectName(QStringLiteral("Check2"));
+    m_vscroll1 = new DMSlider(m_framePanel);
+    m_vscroll1->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll1->setFixedSize(260, 25);
+    m_vscroll1->setCaption(QString());
+    m_vscroll1->setStrechPicture(textFromFlag(false));
+    m_vscroll1->setBackColor(QColor(0, 0, 128));
+    m_vscroll1->setMaxValue(SlideShowController::MaximumDisplayMs);
+    connect(m_vscroll1, &DMSlider::Change, this, &frmSlideShow::VScroll1_Change);
+    m_label2 = new QLabel(m_framePanel);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_frame2 = new QGroupBox(m_framePanel);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    auto button = [this](const char *name, const char *text, void (frmSlideShow::*slot)()) {
+        auto *b = new QPushButton(QString::fromLatin1(text), m_frame2);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    m_play = button("cmd_play", "Play", &frmSlideShow::cmd_play_Click);
+    m_stop = button("cmd_stop", "Stop", &frmSlideShow::cmd_stop_Click);
+    m_back = button("cmd_back", "<", &frmSlideShow::cmd_back_Click);
+    m_for = button("cmd_for", ">", &frmSlideShow::cmd_for_Click);
+    m_exit = button("cmd_exit", "Exit", &frmSlideShow::cmd_exit_Click);
+    // Every key belongs to the window, so Space never presses a focused button.
+    for (QWidget *w : m_framePanel->findChildren<QWidget *>())
+        w->setFocusPolicy(Qt::NoFocus);
+
+    auto *buttons = new QHBoxLayout(m_frame2);
+    for (QPushButton *b : {m_play, m_stop, m_back, m_for})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(m_exit);
+    auto *grid = new QGridLayout(m_framePanel);
+    grid->addWidget(m_combo1, 0, 0);
+    grid->addWidget(m_check1, 0, 1);
+    grid->addWidget(m_check2, 0, 2);
+    grid->addWidget(m_vscroll1, 1, 0);
+    grid->addWidget(m_label2, 1, 1, 1, 2);
+    grid->addWidget(m_frame2, 2, 0, 1, 3);
+}
+
+void frmSlideShow::Form_Load()
+{
+    // Every start begins from the panel's first look.
+    m_combo1->setCurrentIndex(0);
+    m_check1->setChecked(false);
+    m_check2->setChecked(false);
+    m_vscroll1->setValue(SlideShowController::MinimumDisplayMs);
+    m_frame2->setTitle(QStringLiteral("File: 0"));
+    m_back->setEnabled(false);
+    m_for->setEnabled(false);
+    m_framePanel->show();
+}
+
+QString frmSlideShow::filePath(int index) const
+{
+    if (index < 0 || index >= m_files.size())
+        return {};
+    return m_folderPath + m_files[index];
+}
+
+bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files, int startIndex,
+                             QSize screenSize)
+{
+    if (m_show.busy())
+        return false;
+    m_closing = false;
+    m_folderPath = folderPath;
+    m_files = files;
+    Form_Load();
+    QRect screenRect(QPoint(0, 0), screenSize);
+    if (screenSize.isEmpty()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    }
+    m_screen = screenRect.size();
+    setGeometry(screenRect);
+    m_image1->setGeometry(rect());
+    m_image1->setImage(QImage());
+    if (screenSize.isEmpty())
+        showFullScreen();
+    else
+        show();
+    raise();
+    activateWindow();
+    setFocus();
+    QCoreApplication::processEvents();
+    m_show.start(int(files.size()), startIndex);
+    syncTimer();
+    return true;
+}
+
+void frmSlideShow::syncTimer()
+{
+    m_back->setEnabled(m_show.stepButtonsEnabled());
+    m_for->setEnabled(m_show.stepButtonsEnabled());
+    if (m_show.timerGeneration() == m_timerGeneration)
+        return;
+    m_timerGeneration = m_show.timerGeneration();
+    if (m_show.timerOn())
+        m_timer1->start(m_show.intervalMs());
+    else
+        m_timer1->stop();
+}
+
+void frmSlideShow::Timer1_Timer()
+{
+    // A tick yields while it draws; a timer event in that time must not start another.
+    if (m_show.busy() || m_closing)
+        return;
+    ++m_ticks;
+    const int index = m_show.beginTick();
+    if (index >= 0)
+        showSlide(index);
+    m_show.endTick();
+    syncTimer();
+    if (!m_closing)
+        QTimer::singleShot(0, this, &frmSlideShow::prefetchNext);
+}
+
+void frmSlideShow::showSlide(int index)
+{
+    if (m_check1->isChecked())
+        m_combo1->setCurrentIndex(std::min(slides::EffectCount - 1,
+                                           int(m_random() * slides::EffectCount)));
+    const QImage picture = m_decoder.take(filePath(index));
+    if (picture.isNull()) {
+        // A file that is no picture is passed over like a missing one.
+        m_show.skipSlide();
+        return;
+    }
+    m_picture2 = slides::composeSlide(picture, m_screen, m_check2->isChecked());
+    m_image1->setGeometry((width() - m_screen.width()) / 2, (height() - m_screen.height()) / 2,
+                          m_screen.width(), m_screen.height());
+    QCoreApplication::processEvents();
+    if (m_closing)
+        return;
+    m_show.slideShown();
+    syncTimer();
+    const QString name = m_files[index];
+    m_frame2->setTitle(QStringLiteral("Name: %1   Format: %2   File: %3 to %4")
+                           .arg(picturefolder::nameWithoutExtension(name),
+                                picturefolder::lastThree(name))
+                           .arg(index + 1)
+                           .arg(m_files.size()));
+    BlendEnv env;
+    env.random = [this] { return m_random(); };
+    // A show closed during a transition finishes it without waiting.
+    env.wait = [this](const QElapsedTimer &start, int delayMs) {
+        if (!m_closing)
+            BlendWait(start, delayMs);
+    };
+    runTransition(m_combo1->currentIndex(), *m_image1, m_picture2, env);
+    QCoreApplication::processEvents();
+    emit slideShown(index);
+}
+
+void frmSlideShow::prefetchNext()
+{
+    if (m_closing || m_files.isEmpty())
+        return;
+    int next = m_show.slideIndex();
+    if (next >= m_files.size() || next < 0)
+        next = next < 0 ? int(m_files.size()) - 1 : 0;
+    const QString path = filePath(next);
+    if (FileExists(path))
+        m_decoder.prefetch(path);
+}
+
+void frmSlideShow::VScroll1_Change(double newvalue)
+{
+    const int wanted = int(newvalue);
+    const int ms = m_show.setDisplayMs(wanted);
+    if (ms != wanted && int(m_vscroll1->Value()) != ms)
+        m_vscroll1->setValue(ms);  // raises Change again with the raised value
+    m_label2->setText(QStringLiteral("Display Time: %1 sec.").arg(m_show.displaySeconds()));
+    syncTimer();
+}
+
+QString frmSlideShow::captionLine() const
+{
+    return m_frame2->title();
+}
+
+QString frmSlideShow::displayTimeText() const
+{
+    return m_label2->text();
+}
+
+bool frmSlideShow::stepButtonsEnabled() const
+{
+    return m_back->isEnabled() && m_for->isEnabled();
+}
+
+void frmSlideShow::cmd_play_Click()
+{
+    m_show.play();
+    syncTimer();
+}
+
+void frmSlideShow::cmd_stop_Click()
+{
+    m_show.stop();
+    syncTimer();
+}
+
+void frmSlideShow::cmd_back_Click()
+{
+    m_show.stepBack();
+    syncTimer();
+}
+
+void frmSlideShow::cmd_for_Click()
+{
+    m_show.stepForward();
+    syncTimer();
+}
+
+void frmSlideShow::cmd_exit_Click()
+{
+    m_show.exit();
+    syncTimer();
+    // A tick still drawing sees this and ends without drawing more; the window stays in
+    // existence (hidden) until it has returned.
+    m_closing = true;
+    hide();
+    emit closed();
+}
+
+void frmSlideShow::closeEvent(QCloseEvent *e)
+{
+    if (!m_closing)
+        cmd_exit_Click();
+    QWidget::closeEvent(e);
+}
+
+void frmSlideShow::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        cmd_stop_Click();
+        QCoreApplication::processEvents();
+        cmd_exit_Click();
+        break;
+    case Qt::Key_Space: cmd_play_Click(); break;
+    case Qt::Key_Pause: cmd_stop_Click(); break;
+    case Qt::Key_B: cmd_back_Click(); break;
+    case Qt::Key_F: cmd_for_Click(); break;
+    case Qt::Key_O: m_framePanel->show(); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+void frmSlideShow::mousePressEvent(QMouseEvent *)
+{
+    togglePanel();
+}
+
+void frmSlideShow::togglePanel()
+{
+    m_framePanel->setVisible(!m_framePanel->isVisible());
+}
+
+void frmSlideShow::resizeEvent(QResizeEvent *)
+{
+    m_framePanel->move((width() - m_framePanel->width()) / 2,
+                       height() - m_framePanel->height() - PanelBottomGap);
+}

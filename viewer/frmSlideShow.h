@@ -1,0 +1,104 @@
+#pragma once
+// The full-screen slide show: a black, borderless window with the slide and an option panel
+// (effect list, random effects, stretch, display time, the caption line, Play, Stop, the two
+// steps and Exit). A timer drives SlideShowController; each tick composes the slide on the
+// off-screen canvas and brings it on screen with the chosen transition, and the next picture
+// is decoded while this one shows.
+
+#include "controls/BlendTransition.h"
+#include "viewer/SlideDecoder.h"
+#include "viewer/SlideShowController.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class DMSlider;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class SlideCanvas;
+
+class frmSlideShow : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSlideShow(QWidget *parent = nullptr);
+    ~frmSlideShow() override;
+
+    // Opens the show on the files of a folder (folderPath ends in "/"), from startIndex, on a
+    // canvas of screenSize (the screen's size when empty). False while the last show's tick
+    // has not returned yet.
+    bool startShow(const QString &folderPath, const QStringList &files, int startIndex,
+                   QSize screenSize = {});
+
+    void cmd_play_Click();
+    void cmd_stop_Click();
+    void cmd_back_Click();
+    void cmd_for_Click();
+    void cmd_exit_Click();
+    void VScroll1_Change(double newvalue);
+    // One tick of the slide timer (the timer calls it; tests may too).
+    void Timer1_Timer();
+
+    SlideShowController &controller() { return m_show; }
+    SlideCanvas *slide() const { return m_image1; }
+    const QImage &composed() const { return m_picture2; }
+    QString captionLine() const;
+    QString displayTimeText() const;
+    QComboBox *effectList() const { return m_combo1; }
+    QCheckBox *randomEffects() const { return m_check1; }
+    QCheckBox *stretchPicture() const { return m_check2; }
+    DMSlider *displaySlider() const { return m_vscroll1; }
+    QFrame *panel() const { return m_framePanel; }
+    bool stepButtonsEnabled() const;
+    int ticks() const { return m_ticks; }
+    const SlideDecoder &decoder() const { return m_decoder; }
+
+signals:
+    void closed();
+    void slideShown(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildPanel();
+    void Form_Load();
+    void syncTimer();
+    void showSlide(int index);
+    void prefetchNext();
+    void togglePanel();
+    QString filePath(int index) const;
+
+    SlideShowController m_show;
+    SlideDecoder m_decoder;
+    BlendRandom m_random;  // never seeded: each run repeats the same block orders and picks
+    QString m_folderPath;
+    QStringList m_files;
+    QImage m_picture2;  // the composed slide, source of every transition
+    QSize m_screen;
+    bool m_closing = false;
+    int m_timerGeneration = -1;
+    int m_ticks = 0;
+
+    SlideCanvas *m_image1 = nullptr;
+    QTimer *m_timer1 = nullptr;
+    QFrame *m_framePanel = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QCheckBox *m_check1 = nullptr;
+    QCheckBox *m_check2 = nullptr;
+    DMSlider *m_vscroll1 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QGroupBox *m_frame2 = nullptr;
+    QPushButton *m_play = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_for = nullptr;
+    QPushButton *m_exit = nullptr;
+};
