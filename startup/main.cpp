@@ -24,9 +24,12 @@
 #include "startup/StartupSequence.h"
 #include "startup/TermSignal.h"
 #include "startup/WidgetPrompts.h"
+#include "startup/WizardWiring.h"
+#include "startup/frmWizard_D.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <memory>
 
@@ -129,6 +132,18 @@ int main(int argc, char *argv[])
             mainWindow->LayoutStatusMeters();
     });
 
+    // The wizard is a window of its own beside the main window; a second request brings the
+    // open one to the front.
+    QPointer<frmWizard_D> wizard;
+    QObject::connect(&server, &ServerControl::showWizardRequested, [&] {
+        if (!wizard) {
+            wizard = new frmWizard_D(WizardWiring::hooks(engine));
+            wizard->show();
+        }
+        wizard->raise();
+        wizard->activateWindow();
+    });
+
     QObject::connect(&tray, &TrayIcon::restoreClicked, [&] { mainWindow->Tray1_RestoreClick(); });
     QObject::connect(&tray, &TrayIcon::menuClicked, [&](QPoint at) { mainWindow->Tray1_MenuClick(at); });
     TermSignal term([&] {
@@ -145,5 +160,7 @@ int main(int argc, char *argv[])
         return 1;
     if (exitRequested)
         return 0;
-    return a.exec();
+    const int exitCode = a.exec();
+    delete wizard.data();  // before the engine it works on
+    return exitCode;
 }
