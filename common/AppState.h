@@ -21,6 +21,7 @@ struct AppFlags {
     bool OverlayAllowed = false;
     bool PreviewWanted = false;
     bool PreviewSuppressed = false;
+    bool PreviewActive = false;  // the preview window is the active window or is being opened
     bool SecondIpLookup = false;
     bool PopupShowing = false;
     bool WizardTestGrab = false;

@@ -122,6 +122,10 @@ void OptionsModel::createOverlayPage()
     addArray(QStringLiteral("color"), 0, 3, Kind::Button);
     addArray(QStringLiteral("mover"), 0, 1, Kind::Button);
     add(QStringLiteral("Labelfont"), Kind::Label);
+    // The parameter controls the selected effect binds, and the three parameter frames.
+    addArray(QStringLiteral("Parameter_Slider"), 0, 3, Kind::Slider);
+    addArray(QStringLiteral("Parameter_Check"), 0, 3, Kind::CheckBox);
+    addArray(QStringLiteral("Parameter_Frame"), 0, 2, Kind::Frame);
 }
 
 // The design values of the form are the defaults of a first run.
@@ -152,6 +156,16 @@ void OptionsModel::applyDesignValues()
     for (int i = 0; i <= 2; ++i)
         at(QStringLiteral("font_effect"), i).setFillColor(0xFFFFFF);
     c(QStringLiteral("Labelfont")).setHeightTwips(285);
+    // Row 0 of the overlay list is selected at start: the picture overlay's frame shows, and
+    // the parameter controls wait hidden until an effect binds them.
+    for (int i = 0; i <= 3; ++i) {
+        at(QStringLiteral("Parameter_Slider"), i).setVisible(false);
+        at(QStringLiteral("Parameter_Check"), i).setVisible(false);
+    }
+    for (int i = 0; i <= 2; ++i) {
+        at(QStringLiteral("Parameter_Frame"), i).setCaption(QStringLiteral(" Parameter"));
+        at(QStringLiteral("Parameter_Frame"), i).setVisible(i == 0);
+    }
     for (const char *n : {"Frame_Script", "Frame_Server", "Frame_Overlay", "Frame_Help", "standard_frame", "highend_frame"})
         c(QLatin1String(n)).setVisible(false);
     // The overlay text and the listing description keep their line breaks in the file as

@@ -19,6 +19,7 @@
 #include "publish/ListingClient.h"
 #include "publish/WebRequests.h"
 #include "startup/DesktopNotices.h"
+#include "startup/OverlayEditor.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -88,6 +89,8 @@ int main(int argc, char *argv[])
     ServerEngine engine;
     Speech &speech = engine.speech();
     ServerControl &server = engine.serverControl();
+    // The overlay page's handlers and the preview window; the options view shows the page.
+    OverlayEditor overlays(engine);
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
     bool exitRequested = false;
