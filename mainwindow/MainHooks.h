@@ -77,6 +77,11 @@ struct MainHooks {
 
     // --- other windows
     std::function<void()> OpenOptionsWithPassword = [] {};
+    // The handle bar's two buttons; unset, the options handle opens the options and the camera
+    // handle shows the start screen.
+    std::function<void()> options_MouseDown;
+    std::function<void()> camera_MouseDown;
+    std::function<void()> camera_Click;
     std::function<void(int page)> pic_menue_Click = [](int) {};
     std::function<bool()> CheckRestorePassword = [] { return true; };
     std::function<void()> loadPopup = [] {};

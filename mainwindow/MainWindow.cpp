@@ -124,8 +124,21 @@ void MainWindow::buildButtons()
         if (!UserLogVisible)
             m_userLog->showPicture(QStringLiteral("btn_user_log_getr.jpg"));
     });
-    connect(m_options, &SkinButton::clicked, this, [this] { m_hooks.OpenOptionsWithPassword(); });
+    connect(m_options, &SkinButton::pressed, this, [this] {
+        if (m_hooks.options_MouseDown)
+            m_hooks.options_MouseDown();
+        else
+            m_hooks.OpenOptionsWithPassword();
+    });
+    connect(m_camera, &SkinButton::pressed, this, [this] {
+        if (m_hooks.camera_MouseDown)
+            m_hooks.camera_MouseDown();
+    });
     connect(m_camera, &SkinButton::clicked, this, [this] {
+        if (m_hooks.camera_Click) {
+            m_hooks.camera_Click();
+            return;
+        }
         app().flags.UiBusy = true;
         ShowStartScreen();
         app().flags.UiBusy = false;

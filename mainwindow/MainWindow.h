@@ -67,6 +67,13 @@ public:
     // The capture meters and the pictures-per-second text follow the server's meter values.
     void bindMeters(StatusMeters &meters);
     QWidget *optionsPanel() const { return m_frmOptions; }
+    // --- the options view: the window's own controls in each view, and the capture window's
+    // place (over the camera page, or on the monitor)
+    void showViewControls(bool optionsView);
+    void placeCaptureWidget(bool onCameraPage);
+    // The menu item pic_menue(index) shows its normal picture; nullptr-safe for a missing item.
+    void showMenuItemNormal(int index);
+    void showHandleNormal(bool cameraHandle);
     MainHooks &hooks() { return m_hooks; }
 
     // --- state that other parts read

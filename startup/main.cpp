@@ -15,6 +15,7 @@
 #include "server/ViewerListModel.h"
 #include "server/StatusMeters.h"
 #include "publish/WebRequests.h"
+#include "startup/OptionsWiring.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -73,6 +74,7 @@ int main(int argc, char *argv[])
     ServerControl &server = engine.serverControl();
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<OptionsWiring> options;
     bool exitRequested = false;
 
     StartupHooks startup;
@@ -82,7 +84,9 @@ int main(int argc, char *argv[])
         mainWindow->setViewerModel(&engine.viewerList());
         mainWindow->bindMeters(engine.meters());
         engine.webRequests().setMainWindowVisible([&] { return mainWindow && mainWindow->isVisible(); });
-        return mainWindow->Form_Load();
+        const bool loaded = mainWindow->Form_Load();
+        options = std::make_unique<OptionsWiring>(*mainWindow, engine);
+        return loaded;
     };
     startup.showMain = [&] {
         if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -1,0 +1,95 @@
+#include "startup/OptionsWiring.h"
+
+#include "capture/DriverControl.h"
+#include "common/SettingsStore.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SkinButton.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/options/CameraPage.h"
+#include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/ServerPage.h"
+#include "platform/capture/DeviceCaptureControl.h"
+#include "platform/speech/Speech.h"
+#include "server/NetUtils.h"
+#include "server/ServerEngine.h"
+#include "common/Services.h"
+
+OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine) : m_window(window)
+{
+    m_gate.setPrompt([this] {
+        if (!m_login)
+            m_login = std::make_unique<frmLogin>(&m_window);
+        return m_login->ask();
+    });
+
+    OptionsViewHooks h;
+    h.showViewControls = [this](bool options) { m_window.showViewControls(options); };
+    h.placeCaptureWindow = [this, &engine](bool big) {
+        engine.driverControl().PlaceCaptureWindow(big);
+        m_window.placeCaptureWidget(big);
+    };
+    h.driverOk = [&engine] { return engine.driverControl().DriverOk; };
+    h.showStartScreen = [this] { m_window.ShowStartScreen(); };
+    h.speak = [&engine](const QString &text) { engine.speech().Speak(text); };
+    h.checkOptionsPassword = [this] { return m_gate.CheckOptionsPassword(); };
+    h.showMenuItemNormal = [this](int index) { m_window.showMenuItemNormal(index); };
+    h.showHandleNormal = [this](bool camera) { m_window.showHandleNormal(camera); };
+    m_view = new OptionsView(settings().model(), h, m_window.optionsPanel());
+    wirePages(engine);
+    // The panel's own menu items stay in front of the page area.
+    m_view->lower();
+    m_view->show();
+    wireWindowHooks();
+}
+
+OptionsWiring::~OptionsWiring() = default;
+
+void OptionsWiring::wirePages(ServerEngine &engine)
+{
+    OptionsModel &model = settings().model();
+    CameraPageHooks cam;
+    DriverControl &driver = engine.driverControl();
+    cam.fillDriverList = [this] { QImage monitor(320, 240, QImage::Format_RGB32); m_window.hooks().FillDriverList(monitor); };
+    cam.currentDriverIndex = [&engine] { return engine.captureControl().driverIndex(); };
+    cam.cbDriver_Click = [&driver](int index) { driver.cbDriver_Click(index); };
+    cam.chkPreview_Click = [&driver](int v) { driver.chkPreview_Click(v); };
+    cam.chkStretch_Click = [&driver](int v) { driver.chkStretch_Click(v); };
+    cam.chkCenter_Click = [&driver](int v) { driver.chkCenter_Click(v); };
+    cam.cmdVideoFormat_Click = [&driver] { driver.cmdVideoFormat_Click(); };
+    cam.cmdVideoSource_Click = [&driver] { driver.cmdVideoSource_Click(); };
+    cam.cmdVideoDisplay_Click = [&driver] { driver.cmdVideoDisplay_Click(); };
+    cam.setPreviewRate = [&engine](int rate) { engine.captureControl().setPreviewRate(rate); };
+
+    ServerPageHooks srv;
+    srv.isOnline = [] { return IsOnline(); };
+    srv.dnsCheck = [&engine] { engine.netUtils().DnsCheck(); };
+    srv.getSecondIp = [&engine] { engine.netUtils().get_sec_ip_Click(); };
+    srv.speechAvailable = [&engine] { return engine.speech().SpeechAvailable(); };
+
+    std::array<OptionsView::PageFactory, OptionsView::kPageCount> pages;
+    pages[0] = [&model, cam](QWidget *parent) { return new CameraPage(model, cam, parent); };
+    pages[1] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Scripts")); };
+    pages[2] = [&model, srv](QWidget *parent) { return new ServerPage(model, srv, parent); };
+    // The overlay page comes with the overlay editor.
+    pages[3] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Overlay")); };
+    pages[4] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Help")); };
+    m_view->buildPages(pages);
+}
+
+void OptionsWiring::wireWindowHooks()
+{
+    MainHooks &hooks = m_window.hooks();
+    hooks.OpenOptionsWithPassword = [this] { m_view->OpenOptionsWithPassword(); };
+    hooks.pic_menue_Click = [this](int page) { m_view->pic_menue_Click(page); };
+    hooks.options_MouseDown = [this] { m_view->options_MouseDown(); };
+    hooks.camera_MouseDown = [this] { m_view->camera_MouseDown(); };
+    hooks.camera_Click = [this] { m_view->camera_Click(); };
+    hooks.CheckRestorePassword = [this] { return m_gate.CheckRestorePassword(); };
+    for (int i = 0; i < OptionsView::kPageCount; ++i)
+        if (SkinButton *item = m_window.findChild<SkinButton *>(QStringLiteral("pic_menue(%1)").arg(i)))
+            QObject::connect(item, &SkinButton::hoverChanged, m_view, [this, i](bool inside) {
+                if (inside)
+                    m_view->pic_menue_Change(i);
+            });
+    m_window.showViewControls(false);
+}

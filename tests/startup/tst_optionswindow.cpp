@@ -1,0 +1,98 @@
+// The options view on the real window and the real engine: opening it, the pages, and a change
+// made in a page's widget that the save button writes into Webcam.ini.
+#include "server/helpers/EngineRig.h"
+
+#include "common/AppPaths.h"
+#include "common/OptionsModel.h"
+#include "controls/my_button.h"
+#include "mainwindow/CapturePreview.h"
+#include "platform/capture/DeviceCaptureControl.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/ServerPage.h"
+#include "platform/speech/Speech.h"
+#include "startup/OptionsWiring.h"
+#include "startup/ServerWiring.h"
+#include "startup/SettingsWiring.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestOptionsWindow : public QObject {
+    Q_OBJECT
+
+    struct Rig {
+        EngineRig engine;
+        std::unique_ptr<MainWindow> window;
+        std::unique_ptr<OptionsWiring> options;
+
+        Rig()
+        {
+            AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"), app().AppPath + QStringLiteral("/Bitmaps"));
+            engine.writeIni();
+            engine.build();
+            MainHooks hooks;
+            SettingsWiring::wire(hooks, engine.engine->speech());
+            ServerWiring::wire(hooks, *engine.engine);
+            hooks.endProgram = [] {};
+            window = std::make_unique<MainWindow>(hooks, &engine.control(), &engine.engine->speech(), nullptr);
+            window->setCaptureWidget(new CapturePreview(engine.engine->captureControl()));
+            window->Form_Load();
+            options = std::make_unique<OptionsWiring>(*window, *engine.engine);
+            app().flags.MainActivated = true;
+        }
+        ~Rig()
+        {
+            options.reset();
+            window.reset();
+        }
+        OptionsView &view() { return options->view(); }
+    };
+
+    // Saves a picture of the window when J9_SHOTS names a folder, for a look by eye.
+    static void shot(QWidget &w, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("J9_SHOTS");
+        if (!folder.isEmpty())
+            w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+
+private slots:
+    void portChangedInThePageIsSaved()
+    {
+        Rig rig;
+        rig.window->show();
+        shot(*rig.window, QStringLiteral("camera-view"));
+        rig.view().OpenOptionsWithPassword();
+        QVERIFY(rig.window->optionsPanel()->isVisible());
+        QCOMPARE(rig.view().currentPage(), 0);
+        shot(*rig.window, QStringLiteral("page0-camera"));
+        rig.view().pic_menue_Click(2);
+        QCOMPARE(rig.view().currentPage(), 2);
+        shot(*rig.window, QStringLiteral("page2-server"));
+        auto *server = qobject_cast<ServerPage *>(rig.view().page(2));
+        QVERIFY(server);
+        server->servertab_Click(2);
+        shot(*rig.window, QStringLiteral("page2-server-advanced"));
+        server->servertab_Click(1);
+
+        auto *port = rig.view().page(2)->findChild<QLineEdit *>(QStringLiteral("txtport"));
+        QVERIFY(port && port->isVisible());
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("4711"));
+        QCOMPARE(settings().model().c(QStringLiteral("txtport")).text(), QStringLiteral("4711"));
+        QTest::mouseClick(rig.view().saveButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        IniFile::clearCache();
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("ServerPort")),
+                 QStringLiteral("4711"));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+        QVERIFY(!app().flags.UiBusy);
+        for (int page : {1, 3, 4}) {
+            rig.view().pic_menue_Click(page);
+            shot(*rig.window, QStringLiteral("page%1").arg(page));
+        }
+    }
+};
+
+QTEST_MAIN(TestOptionsWindow)
+#include "tst_optionswindow.moc"
