@@ -42,7 +42,10 @@ OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine) : m_windo
     wireWindowHooks();
 }
 
-OptionsWiring::~OptionsWiring() = default;
+OptionsWiring::~OptionsWiring()
+{
+    settings().hooks.setOptionsView = [](bool) {};
+}
 
 void OptionsWiring::wirePages(ServerEngine &engine)
 {
@@ -92,4 +95,6 @@ void OptionsWiring::wireWindowHooks()
                     m_view->pic_menue_Change(i);
             });
     m_window.showViewControls(false);
+    // The settings load shows the camera view while it settles the language of a first run.
+    settings().hooks.setOptionsView = [this](bool options) { m_view->SetOptionsView(options); };
 }

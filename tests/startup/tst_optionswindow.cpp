@@ -92,6 +92,33 @@ private slots:
             shot(*rig.window, QStringLiteral("page%1").arg(page));
         }
     }
+
+    void f1PassesTheOptionsGateAndOpensHelp()
+    {
+        Rig rig;
+        QStringList typed{QStringLiteral("nope"), QStringLiteral("Pass")};
+        rig.options->gate().setPrompt([&typed] { return typed.takeFirst(); });
+        // The password as the server page saves it.
+        settings().model().c(QStringLiteral("chk_pass")).setValue(1);
+        settings().model().c(QStringLiteral("txtpass2")).setText(QStringLiteral("Pass"));
+        SaveSettings(true);
+        QCOMPARE(settings().mirror.OptionPass, 1);
+        rig.window->show();
+        QTest::keyClick(rig.window.get(), Qt::Key_F1);
+        QVERIFY(!rig.window->optionsPanel()->isVisible());
+        QTest::keyClick(rig.window.get(), Qt::Key_F1);
+        QVERIFY(rig.window->optionsPanel()->isVisible());
+        QCOMPARE(rig.view().currentPage(), 4);
+        QVERIFY(typed.isEmpty());
+        // The restore from the tray asks its own gate.
+        settings().mirror.MaxPass = 1;
+        settings().mirror.MaxPassword = QStringLiteral("r");
+        typed << QStringLiteral("x");
+        rig.window->hide();
+        rig.window->Tray1_RestoreClick();
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(!app().flags.UiBusy);
+    }
 };
 
 QTEST_MAIN(TestOptionsWindow)
