@@ -7,7 +7,12 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/options/CameraPage.h"
 #include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
+#include "publish/ListingPage.h"
+#include "publish/Publisher.h"
+
+#include <QFileDialog>
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/speech/Speech.h"
 #include "server/NetUtils.h"
@@ -69,9 +74,31 @@ void OptionsWiring::wirePages(ServerEngine &engine)
     srv.getSecondIp = [&engine] { engine.netUtils().get_sec_ip_Click(); };
     srv.speechAvailable = [&engine] { return engine.speech().SpeechAvailable(); };
 
+    ListingPage &listing = engine.listingPage();
+    Publisher &publisher = engine.publisher();
+    if (!publisher.env().chooseFile)
+        publisher.env().chooseFile = [this](const QString &filter, const QString &current) {
+            const QString chosen = QFileDialog::getOpenFileName(&m_window, QString(), current, filter);
+            return chosen.isEmpty() ? current : chosen;
+        };
+    ScriptsPageHooks scr;
+    scr.scripttab_Click = [&listing](int tab) { listing.scripttab_Click(tab); };
+    scr.high_default_btn_Click = [&listing](int index) { listing.high_default_btn_Click(index); };
+    scr.high_userakt_btn_Click = [&listing] { listing.high_userakt_btn_Click(); };
+    scr.high_vorschau_btn_Click = [&listing] { listing.high_vorschau_btn_Click(); };
+    scr.high_Camtest_btn_Click = [&listing] { listing.high_Camtest_btn_Click(); };
+    scr.asFlatCommand1_Click = [&listing] { listing.asFlatCommand1_Click(); };
+    scr.fast_vorschau_btn_Click = [&publisher](const QString &box) { publisher.fast_vorschau_btn_Click(box); };
+    scr.fast_Camtest_btn_Click = [&publisher](const QString &box) { publisher.fast_Camtest_btn_Click(box); };
+    scr.std_vorschau_btn_Click = [&publisher](const StandardScriptInputs &in) { publisher.std_vorschau_btn_Click(in); };
+    scr.std_Camtest_btn_Click = [&publisher](const QString &box) { publisher.std_Camtest_btn_Click(box); };
+    scr.standard_txtbtn_ButtonClick = [&publisher](int index, const QString &text) {
+        return publisher.standard_txtbtn_ButtonClick(index, text);
+    };
+
     std::array<OptionsView::PageFactory, OptionsView::kPageCount> pages;
     pages[0] = [&model, cam](QWidget *parent) { return new CameraPage(model, cam, parent); };
-    pages[1] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Scripts")); };
+    pages[1] = [&model, scr](QWidget *parent) { return new ScriptsPage(model, scr, parent); };
     pages[2] = [&model, srv](QWidget *parent) { return new ServerPage(model, srv, parent); };
     // The overlay page comes with the overlay editor.
     pages[3] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Overlay")); };

@@ -9,6 +9,7 @@
 #include "platform/capture/DeviceCaptureControl.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
 #include "platform/speech/Speech.h"
 #include "startup/OptionsWiring.h"
@@ -16,6 +17,7 @@
 #include "startup/SettingsWiring.h"
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 
 class TestOptionsWindow : public QObject {
@@ -90,6 +92,14 @@ private slots:
         for (int page : {1, 3, 4}) {
             rig.view().pic_menue_Click(page);
             shot(*rig.window, QStringLiteral("page%1").arg(page));
+        }
+        rig.view().pic_menue_Click(1);
+        auto *scripts = qobject_cast<ScriptsPage *>(rig.view().page(1));
+        QVERIFY(scripts);
+        for (int tab : {2, 3}) {
+            scripts->selectTab(tab);
+            QCOMPARE(scripts->scripttab()->currentIndex(), tab - 1);
+            shot(*rig.window, QStringLiteral("page1-tab%1").arg(tab));
         }
     }
 
