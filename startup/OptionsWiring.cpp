@@ -7,6 +7,7 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/options/CameraPage.h"
 #include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/HelpPage.h"
 #include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
 #include "publish/ListingPage.h"
@@ -102,7 +103,9 @@ void OptionsWiring::wirePages(ServerEngine &engine)
     pages[2] = [&model, srv](QWidget *parent) { return new ServerPage(model, srv, parent); };
     // The overlay page comes with the overlay editor.
     pages[3] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Overlay")); };
-    pages[4] = [](QWidget *parent) { return makePlaceholderPage(parent, QStringLiteral("Help")); };
+    pages[4] = [&model, &engine](QWidget *parent) {
+        return new HelpPage(model, [&engine](const QString &text) { engine.speech().Speak(text); }, parent);
+    };
     m_view->buildPages(pages);
 }
 

@@ -36,6 +36,9 @@ QString styleSheet()
         "QLabel { background: transparent; }"
         "QToolButton { background: #2A3441; border: 1px solid #3A4757; color: #E6EDF3; }"
         "QToolButton:disabled { color: #5D6B7B; }"
+        "QScrollBar:vertical { background: #161C24; width: 12px; border: 1px solid #3A4757; }"
+        "QScrollBar::handle:vertical { background: #3A4757; min-height: 16px; border-radius: 3px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
         "QTabBar::tab { background: #1F2731; color: #8A9AAD; border: 1px solid #3A4757; padding: 3px 12px;"
         " border-top-left-radius: 4px; border-top-right-radius: 4px; }"
         "QTabBar::tab:selected { background: #2A3441; color: #4FE0D2; }");

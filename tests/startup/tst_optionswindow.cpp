@@ -9,6 +9,7 @@
 #include "platform/capture/DeviceCaptureControl.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/HelpPage.h"
 #include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
 #include "platform/speech/Speech.h"
@@ -16,7 +17,9 @@
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -31,6 +34,7 @@ class TestOptionsWindow : public QObject {
         Rig()
         {
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"), app().AppPath + QStringLiteral("/Bitmaps"));
+            AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app().AppPath + QStringLiteral("/Language"));
             engine.writeIni();
             engine.build();
             MainHooks hooks;
@@ -93,6 +97,12 @@ private slots:
             rig.view().pic_menue_Click(page);
             shot(*rig.window, QStringLiteral("page%1").arg(page));
         }
+        auto *help = qobject_cast<HelpPage *>(rig.view().page(4));
+        QVERIFY(help && help->Listhelp()->count() > 0);
+        help->Listhelp()->setCurrentRow(0);
+        help->Listhelp_DblClick();
+        QVERIFY(!help->lblhelp()->text().isEmpty());
+        shot(*rig.window, QStringLiteral("page4-topic"));
         rig.view().pic_menue_Click(1);
         auto *scripts = qobject_cast<ScriptsPage *>(rig.view().page(1));
         QVERIFY(scripts);
