@@ -8,6 +8,7 @@
 #include "mainwindow/options/CameraPage.h"
 #include "mainwindow/options/OptionsView.h"
 #include "mainwindow/options/HelpPage.h"
+#include "mainwindow/options/HoverHelp.h"
 #include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
 #include "publish/ListingPage.h"
@@ -42,6 +43,7 @@ OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine) : m_windo
     h.showHandleNormal = [this](bool camera) { m_window.showHandleNormal(camera); };
     m_view = new OptionsView(settings().model(), h, m_window.optionsPanel());
     wirePages(engine);
+    HoverHelp::attach(m_view);
     // The panel's own menu items stay in front of the page area.
     m_view->lower();
     m_view->show();
