@@ -1,6 +1,7 @@
 #include "mainwindow/options/OptionBinding.h"
 
 #include "common/OptionControl.h"
+#include "common/PasswordHash.h"
 #include "controls/DMSlider.h"
 #include "controls/my_Combo.h"
 #include "controls/my_button.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <memory>
 
 namespace OptionBinding {
 
@@ -81,6 +83,36 @@ void bindText(QLineEdit *box, OptionControl &ctl)
             const QSignalBlocker block(box);
             box->setText(ctl.text());
         }
+    });
+}
+
+void bindPassword(QLineEdit *box, OptionControl &ctl)
+{
+    bindState(box, ctl);
+    box->setEchoMode(QLineEdit::Password);
+    if (ctl.maxLength() > 0)
+        box->setMaxLength(ctl.maxLength());
+    // The stored hash the box stands for while the user has typed nothing.
+    auto stored = std::make_shared<QString>();
+    auto show = [box, stored](const QString &text) {
+        const QSignalBlocker block(box);
+        if (PasswordHash::isHash(text)) {
+            *stored = text;
+            box->clear();
+            box->setPlaceholderText(QStringLiteral("(unchanged)"));
+            return;
+        }
+        stored->clear();
+        box->setPlaceholderText(QString());
+        if (box->text() != text)
+            box->setText(text);
+    };
+    show(ctl.text());
+    QObject::connect(&ctl, &OptionControl::textChanged, box, show);
+    QObject::connect(box, &QLineEdit::textEdited, &ctl, [stored, &ctl](const QString &text) {
+        const QString hash = *stored;
+        ctl.setText(text.isEmpty() && !hash.isEmpty() ? hash : text);
+        *stored = hash;
     });
 }
 

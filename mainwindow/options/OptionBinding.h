@@ -22,6 +22,9 @@ void bindCheck(QAbstractButton *box, OptionControl &ctl);
 // Option buttons: value 1 chosen. The model keeps the group exclusive.
 void bindOption(QAbstractButton *button, OptionControl &ctl);
 void bindText(QLineEdit *box, OptionControl &ctl);
+// A masked password box. A stored hash is never shown: the box stays empty with the hint
+// "(unchanged)", and emptying the box again keeps the stored value.
+void bindPassword(QLineEdit *box, OptionControl &ctl);
 void bindCombo(my_Combo *combo, OptionControl &ctl);
 void bindSlider(DMSlider *slider, OptionControl &ctl);
 // A check list: the items, their tick marks and the current entry.

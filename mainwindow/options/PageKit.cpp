@@ -89,6 +89,15 @@ QLineEdit *text(QWidget *parent, OptionsModel &model, const QString &name, const
     return e;
 }
 
+QLineEdit *passwordBox(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(at);
+    OptionBinding::bindPassword(e, model.c(name));
+    return e;
+}
+
 my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
     auto *c = new my_Combo(parent);

@@ -27,6 +27,7 @@ QCheckBox *check(QWidget *parent, OptionsModel &model, const QString &name, cons
 QRadioButton *option(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption,
                      const QRect &at);
 QLineEdit *text(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at);
+QLineEdit *passwordBox(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at);
 my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at);
 DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at);
 QListWidget *checkList(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at);

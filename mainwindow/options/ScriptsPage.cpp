@@ -96,9 +96,11 @@ void ScriptsPage::buildStandard(QWidget *f)
         const int x = (i % 2) * 316 + 10;
         const int y = (i / 2) * 28 + 8;
         label(f, m_model, QStringLiteral("scriptlabel(%1)").arg(20 + i), QLatin1String(captions[i]), {x, y + 3, 86, 16});
-        QLineEdit *box = text(f, m_model, QStringLiteral("standard_txt(%1)").arg(i), {x + 88, y, 206, 22});
+        const QString name = QStringLiteral("standard_txt(%1)").arg(i);
         if (i == 3)
-            box->setEchoMode(QLineEdit::Password);
+            passwordBox(f, m_model, name, {x + 88, y, 206, 22});
+        else
+            text(f, m_model, name, {x + 88, y, 206, 22});
     }
     label(f, m_model, QStringLiteral("scriptlabel(25)"), QStringLiteral("Page template"), {10, 75, 86, 16});
     fileBox(f, 0, {98, 72, 412, 22});
@@ -126,8 +128,7 @@ void ScriptsPage::buildListing(QWidget *f)
     label(account, m, QStringLiteral("highend_user_label"), QStringLiteral("User"), {8, 16, 184, 14});
     QLineEdit *user = text(account, m, QStringLiteral("highend_txt(0)"), {8, 30, 184, 22});
     label(account, m, QStringLiteral("highend_pass_label"), QStringLiteral("Password"), {8, 54, 184, 14});
-    QLineEdit *pass = text(account, m, QStringLiteral("highend_txt(1)"), {8, 68, 184, 22});
-    pass->setEchoMode(QLineEdit::Password);
+    QLineEdit *pass = passwordBox(account, m, QStringLiteral("highend_txt(1)"), {8, 68, 184, 22});
     bindBackColour(user, m.c(QStringLiteral("highend_txt(0)")));
     bindBackColour(pass, m.c(QStringLiteral("highend_txt(1)")));
     my_button *check = button(account, m, QStringLiteral("high_userakt_btn"), QStringLiteral("Check account"), {8, 94, 120, 26});

@@ -131,7 +131,7 @@ void ServerPage::buildAdvancedTab()
 
     QGroupBox *optPass = group(f, m, QStringLiteral("Label19"), QStringLiteral("Options password"), {4, 92, 210, 68});
     check(optPass, m, QStringLiteral("chk_pass"), QStringLiteral("Password for the options"), {8, 16, 194, 18});
-    text(optPass, m, QStringLiteral("txtpass2"), {8, 38, 194, 22})->setEchoMode(QLineEdit::Password);
+    passwordBox(optPass, m, QStringLiteral("txtpass2"), {8, 38, 194, 22});
 
     QGroupBox *lang = group(f, m, QStringLiteral("Label14"), QStringLiteral("Language"), {4, 164, 210, 72});
     combo(lang, m, QStringLiteral("Combo_Sprache"), {8, 20, 194, 20});
@@ -151,7 +151,7 @@ void ServerPage::buildAdvancedTab()
     check(start, m, QStringLiteral("chkStart"), QStringLiteral("Start with the system"), {8, 16, 188, 18});
     check(start, m, QStringLiteral("chkStart_minimiert"), QStringLiteral("Start minimised"), {8, 38, 188, 18});
     check(start, m, QStringLiteral("chkmax_pass"), QStringLiteral("Password to restore the window"), {8, 60, 188, 18});
-    text(start, m, QStringLiteral("txtpass"), {8, 84, 188, 22})->setEchoMode(QLineEdit::Password);
+    passwordBox(start, m, QStringLiteral("txtpass"), {8, 84, 188, 22});
 }
 
 void ServerPage::connectSlider(DMSlider *slider, QLabel *label, const QString &pressedColour)

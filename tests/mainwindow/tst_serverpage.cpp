@@ -3,6 +3,7 @@
 // slider label colours, the speech rule and the picture viewer button.
 #include "mainwindow/helpers/OptionsTestKit.h"
 
+#include "common/PasswordHash.h"
 #include "controls/DMSlider.h"
 #include "controls/my_button.h"
 #include "mainwindow/options/ServerPage.h"
@@ -182,6 +183,28 @@ private slots:
         QCOMPARE(rig.fx.c(QStringLiteral("Slider_Max_Puffer")).value(), 1500.0);
         for (const char *name : {"txtpass", "txtpass2"})
             QCOMPARE(qobject_cast<QLineEdit *>(rig.w(QLatin1String(name)))->echoMode(), QLineEdit::Password);
+    }
+
+    void storedHashIsNeverShown()
+    {
+        Rig rig;
+        rig.page->servertab_Click(2);
+        rig.click(QStringLiteral("chk_pass"));
+        const QString hash = PasswordHash::make(QStringLiteral("pw"), 1000);
+        rig.fx.c(QStringLiteral("txtpass2")).setText(hash);
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpass2")));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        QCOMPARE(rig.fx.c(QStringLiteral("txtpass2")).text(), QStringLiteral("ab"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        // An empty box keeps what is stored.
+        QCOMPARE(rig.fx.c(QStringLiteral("txtpass2")).text(), hash);
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        rig.fx.c(QStringLiteral("txtpass2")).setText(QStringLiteral("plain"));
+        QCOMPARE(box->text(), QStringLiteral("plain"));
+        QCOMPARE(box->placeholderText(), QString());
     }
 
     void bufferDefaults()
