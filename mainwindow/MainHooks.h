@@ -58,6 +58,8 @@ struct MainHooks {
 
     // --- capture
     std::function<void(bool on)> setCapturePreview = [](bool) {};
+    // Whether the capture preview is on (the window pauses it while it is dragged).
+    std::function<bool()> capturePreviewOn = [] { return false; };
     std::function<void(bool on)> setPreviewStretch = [](bool) {};
     std::function<void(int rate)> setPreviewRate = [](int) {};
     std::function<bool()> DriverOk = [] { return false; };

@@ -298,11 +298,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     // The window has no frame: pressing on its background moves it.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        app().flags.WindowDragging = true;
-        windowHandle()->startSystemMove();
-        app().flags.WindowDragging = false;
-    }
+    if (event->button() == Qt::LeftButton && windowHandle())
+        beginWindowDrag();
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -18,6 +18,7 @@
 class EventLogPanel;
 class MonitorView;
 class QLabel;
+class QTimer;
 class RotaryKnob;
 class RoundButton;
 class ServerControl;
@@ -74,6 +75,9 @@ public:
     // The menu item pic_menue(index) shows its normal picture; nullptr-safe for a missing item.
     void showMenuItemNormal(int index);
     void showHandleNormal(bool cameraHandle);
+    // Dragging the borderless window: the capture preview pauses until the window rests.
+    void beginWindowDrag();
+    void endWindowDrag();
     MainHooks &hooks() { return m_hooks; }
 
     // --- state that other parts read
@@ -102,6 +106,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildControls();
@@ -160,4 +165,6 @@ private:
     StatusMeterPanel *m_meters = nullptr;
     QWidget *m_frmOptions = nullptr;
     QVector<SkinButton *> m_menuItems;
+    QTimer *m_dragRest = nullptr;
+    bool m_dragPreviewOn = false;
 };

@@ -2,6 +2,7 @@
 // its controls show in each view, the handle bar's pictures, and where the capture window sits.
 #include "mainwindow/MainWindow.h"
 
+#include "common/AppState.h"
 #include "common/Numbers.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/MonitorView.h"
@@ -10,6 +11,8 @@
 #include "mainwindow/ViewerListPanel.h"
 
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -82,4 +85,45 @@ void MainWindow::showHandleNormal(bool cameraHandle)
         m_camera->showPicture(QStringLiteral("Camera_dunkel.jpg"));
     else
         m_options->showPicture(QStringLiteral("Options_dunkel.jpg"));
+}
+
+// The system moves the window after startSystemMove returns, and the window hears nothing of
+// the button's release: the drag counts as over once the window has not moved for a moment.
+void MainWindow::beginWindowDrag()
+{
+    if (!m_dragRest) {
+        m_dragRest = new QTimer(this);
+        m_dragRest->setSingleShot(true);
+        m_dragRest->setInterval(400);
+        connect(m_dragRest, &QTimer::timeout, this, &MainWindow::endWindowDrag);
+    }
+    if (!app().flags.WindowDragging) {
+        m_dragPreviewOn = m_hooks.capturePreviewOn();
+        app().flags.WindowDragging = true;
+        m_hooks.setCapturePreview(false);
+    }
+    if (!windowHandle() || !windowHandle()->startSystemMove()) {
+        endWindowDrag();
+        return;
+    }
+    m_dragRest->start();
+}
+
+void MainWindow::endWindowDrag()
+{
+    if (m_dragRest)
+        m_dragRest->stop();
+    if (!app().flags.WindowDragging)
+        return;
+    m_hooks.setCapturePreview(m_dragPreviewOn);
+    if (const int rate = startValues().Framerate; rate > 0)
+        m_hooks.setPreviewRate(rate);
+    app().flags.WindowDragging = false;
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    if (app().flags.WindowDragging && m_dragRest)
+        m_dragRest->start();
+    QWidget::moveEvent(event);
 }

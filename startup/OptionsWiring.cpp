@@ -21,7 +21,7 @@
 #include "server/ServerEngine.h"
 #include "common/Services.h"
 
-OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine) : m_window(window)
+OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine) : m_window(window), m_engine(engine)
 {
     m_gate.setPrompt([this] {
         if (!m_login)
@@ -120,6 +120,7 @@ void OptionsWiring::wireWindowHooks()
     hooks.camera_MouseDown = [this] { m_view->camera_MouseDown(); };
     hooks.camera_Click = [this] { m_view->camera_Click(); };
     hooks.CheckRestorePassword = [this] { return m_gate.CheckRestorePassword(); };
+    hooks.capturePreviewOn = [&engine = m_engine] { return engine.captureControl().preview(); };
     for (int i = 0; i < OptionsView::kPageCount; ++i)
         if (SkinButton *item = m_window.findChild<SkinButton *>(QStringLiteral("pic_menue(%1)").arg(i)))
             QObject::connect(item, &SkinButton::hoverChanged, m_view, [this, i](bool inside) {

@@ -25,6 +25,7 @@ private:
     void wireWindowHooks();
 
     MainWindow &m_window;
+    ServerEngine &m_engine;
     PasswordGate m_gate;
     std::unique_ptr<frmLogin> m_login;
     OptionsView *m_view = nullptr;
