@@ -44,6 +44,9 @@ void MainWindow::showViewControls(bool optionsView)
         m_viewerPanel->hide();
         closeUserLogView();
         m_userLog->hide();
+        // The status line stays in sight below the option menu: the hover help writes there.
+        m_lblmenue->setGeometry(24, 451, 606, 16);
+        m_lblmenue->raise();
         return;
     }
     m_camera->showPicture(QStringLiteral("Camera_dunkel.jpg"));
@@ -52,6 +55,7 @@ void MainWindow::showViewControls(bool optionsView)
     m_frmOptions->hide();
     m_viewerPanel->show();
     m_userLog->show();
+    m_lblmenue->setGeometry(208, 440, 270, 16);
 }
 
 void MainWindow::placeCaptureWidget(bool onCameraPage)

@@ -44,7 +44,8 @@ CameraPage::CameraPage(OptionsModel &model, CameraPageHooks hooks, QWidget *pare
     connect(source, &my_button::Click, this, [this] { m_hooks.cmdVideoSource_Click(); });
     connect(display, &my_button::Click, this, [this] { m_hooks.cmdVideoDisplay_Click(); });
 
-    m_preview = new QGroupBox(QStringLiteral("Preview"), this);
+    // The capture window covers the frame's inside; a caption would be hidden under it.
+    m_preview = new QGroupBox(this);
     m_preview->setObjectName(QStringLiteral("Frame_Vorschau"));
     m_preview->setGeometry(291, 7, 332, 248);
 

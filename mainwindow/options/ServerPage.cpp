@@ -204,8 +204,12 @@ void ServerPage::servertab_Click(int tab)
         m_hooks.yield();
         m_hooks.dnsCheck();
         m_hooks.yield();
-        get_sec_ip_Click();
-        m_hooks.yield();
+        // The second address is looked up only when one is used: without it the lookup's
+        // failure box would greet every opening of the page while the lookup page is not set.
+        if (m_model.c(QStringLiteral("chksecondip")).intValue() == 1) {
+            get_sec_ip_Click();
+            m_hooks.yield();
+        }
     } else if (tab == 2) {
         m_tabs->setCurrentIndex(1);
         m_optionsFrame->hide();

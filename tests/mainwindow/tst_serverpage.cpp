@@ -243,6 +243,10 @@ private slots:
         QVERIFY(rig.page->advancedFrame()->isVisible());
         QVERIFY(!rig.page->optionsFrame()->isVisible());
         rig.page->servertab_Click(1);
+        QCOMPARE(rig.calls, QStringList{QStringLiteral("DnsCheck")});
+        rig.fx.c(QStringLiteral("chksecondip")).setValue(1);
+        rig.calls.clear();
+        rig.page->servertab_Click(1);
         QCOMPARE(rig.calls, (QStringList{QStringLiteral("DnsCheck"), QStringLiteral("get_sec_ip")}));
         // Reopening the page keeps the advanced tab.
         rig.page->servertab_Click(2);

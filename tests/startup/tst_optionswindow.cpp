@@ -45,6 +45,12 @@ class TestOptionsWindow : public QObject {
             window->setCaptureWidget(new CapturePreview(engine.engine->captureControl()));
             window->Form_Load();
             options = std::make_unique<OptionsWiring>(*window, *engine.engine);
+            // As the first run leaves it: the drivers are listed and the file holds every key
+            // the pages save.
+            QImage monitor(320, 240, QImage::Format_RGB32);
+            window->hooks().FillDriverList(monitor);
+            SaveSettings(true);
+            app().scriptedPrompts().asked.clear();
             app().flags.MainActivated = true;
         }
         ~Rig()
@@ -72,6 +78,10 @@ private slots:
         rig.view().OpenOptionsWithPassword();
         QVERIFY(rig.window->optionsPanel()->isVisible());
         QCOMPARE(rig.view().currentPage(), 0);
+        // Opening the pages changes no setting: no question on the way.
+        for (int page : {2, 1, 4, 3, 0})
+            rig.view().pic_menue_Click(page);
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
         shot(*rig.window, QStringLiteral("page0-camera"));
         rig.view().pic_menue_Click(2);
         QCOMPARE(rig.view().currentPage(), 2);
