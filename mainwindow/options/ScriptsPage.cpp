@@ -163,9 +163,13 @@ void ScriptsPage::buildListing(QWidget *f)
 
 void ScriptsPage::followFrames()
 {
-    for (int i = 0; i < 3; ++i)
-        if (m_model.c(QLatin1String(kFrames[i])).isVisible())
+    // Each tab shows its own active box, in the one place beside the tabs.
+    for (int i = 0; i < 3; ++i) {
+        const bool shown = m_model.c(QLatin1String(kFrames[i])).isVisible();
+        if (shown)
             m_tabs->setCurrentIndex(i);
+        m_model.c(QLatin1String(kActiveBoxes[i])).setVisible(shown);
+    }
 }
 
 void ScriptsPage::selectTab(int tab)

@@ -116,10 +116,14 @@ private slots:
     void onlyTheChosenTabsActiveBoxShows()
     {
         Rig rig;
-        settings().model().c(QStringLiteral("fast_scriptactiv_chk")).setVisible(false);
-        QVERIFY(!rig.w(QStringLiteral("fast_scriptactiv_chk"))->isVisible());
-        settings().model().c(QStringLiteral("fast_scriptactiv_chk")).setVisible(true);
-        QVERIFY(rig.w(QStringLiteral("fast_scriptactiv_chk"))->isVisible());
+        for (int tab : {0, 1, 2, 3}) {
+            if (tab > 0)
+                rig.page->selectTab(tab);
+            const int shown = tab == 0 ? 1 : tab;  // before any choice the fast tab shows
+            const char *boxes[] = {"fast_scriptactiv_chk", "standard_scriptactiv_chk", "high_scriptactiv_chk"};
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(rig.w(QLatin1String(boxes[i]))->isVisible(), i == shown - 1);
+        }
     }
 };
 
