@@ -36,6 +36,8 @@ ScriptsPage::ScriptsPage(OptionsModel &model, ScriptsPageHooks hooks, QWidget *p
 {
     setStyleSheet(PageKit::styleSheet());
     m_tabs->setObjectName(QStringLiteral("scripttab"));
+    // The tab's handler runs on a click; keys would change the tab without it.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
     for (const char *caption : {"Fast script", "Standard script", "Listing"})
         m_tabs->addTab(QLatin1String(caption));
     m_tabs->setGeometry(4, 0, 330, 24);

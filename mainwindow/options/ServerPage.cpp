@@ -44,6 +44,8 @@ ServerPage::ServerPage(OptionsModel &model, ServerPageHooks hooks, QWidget *pare
         };
     setStyleSheet(PageKit::styleSheet());
     m_tabs->setObjectName(QStringLiteral("servertab"));
+    // The tab's handler runs on a click; keys would change the tab without it.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
     m_tabs->addTab(QStringLiteral("Server options"));
     m_tabs->addTab(QStringLiteral("Advanced"));
     m_tabs->setGeometry(4, 0, 300, 24);

@@ -170,6 +170,57 @@ private slots:
         QVERIFY(!app().flags.PreviewSuppressed);
     }
 
+    void saveWritesExactlyThePagesKeys_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("server") << 2
+                                << QStringList{"Language", "Language_Index", "ServerPort", "usefirstip", "usesecondip",
+                                               "manusecondip", "secondip", "SavePicture", "SavePath", "DeletePicture",
+                                               "PictureAnzahl", "Movement", "MovementPerCent", "MovementSound",
+                                               "highperfcam", "maxpicbuffer", "maxbufferspeed", "minpicbuffer",
+                                               "Autostart", "Ministart", "optionpass", "optionpassword", "maxpass",
+                                               "maxpassword", "Speaker", "Sollsound", "User_Sound", "User_Tracker",
+                                               "piclimit", "piclimitcount", "plfegeconnect", "reconnection",
+                                               "rasconnection", "schowerr_var"};
+        QTest::newRow("camera") << 0
+                                << QStringList{"Cam_Driver_Index", "Framerate", "Preview", "StretchPreview", "AutoCenter"};
+        QTest::newRow("help page writes nothing") << 4 << QStringList();
+    }
+
+    void saveWritesExactlyThePagesKeys()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, keys);
+        Rig rig;
+        rig.view->OpenOptionsWithPassword();
+        rig.view->pic_menue_Click(page);
+        app().flags.MainActivated = true;
+        // A file with one foreign key only: whatever the save adds is its own.
+        QFile f(app().IniFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\r\nkept=1\r\n");
+        f.close();
+        IniFile::clearCache();
+        rig.view->cmd_save_Click();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList written;
+        QString section;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QString l = QString::fromUtf8(line).trimmed();
+            if (l.startsWith(u'['))
+                section = l;
+            else if (l.contains(u'=') && section != QStringLiteral("[Other]"))
+                written << section + l.section(u'=', 0, 0);
+        }
+        QStringList expected;
+        for (const QString &k : keys)
+            expected << QStringLiteral("[Options]") + k;
+        written.sort();
+        expected.sort();
+        QCOMPARE(written, expected);
+    }
+
     void saveButtonSavesTheShowingPage()
     {
         Rig rig;
