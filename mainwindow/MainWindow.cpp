@@ -318,9 +318,9 @@ void MainWindow::speak(const QString &text)
 void MainWindow::lblmenue_Change(const QString &text)
 {
     m_lblmenue->setText(text);
-    // Settings traces change the line too often to be read out.
-    if (MainActivated() && !text.startsWith(QStringLiteral("load")) && !text.startsWith(QStringLiteral("write"))
-        && !text.isEmpty())
+    // Settings traces change the line too often to be read out. A cleared line is passed on
+    // too: it ends the reading of a help text once the pointer has left its control.
+    if (MainActivated() && !text.startsWith(QStringLiteral("load")) && !text.startsWith(QStringLiteral("write")))
         speak(text);
 }
 
