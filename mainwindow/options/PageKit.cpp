@@ -106,6 +106,8 @@ my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const
     c->setBackColor(SkinPalette::Ink);
     c->setFontColor(SkinPalette::Text);
     c->setFontDisabledColor(SkinPalette::TextMuted);
+    // The pages' lists offer a choice only: typing would run the choice's handler per key.
+    c->textBox()->setReadOnly(true);
     OptionBinding::bindCombo(c, model.c(name));
     return c;
 }
