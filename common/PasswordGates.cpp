@@ -1,6 +1,7 @@
 #include "common/PasswordGates.h"
 
 #include "common/EventLog.h"
+#include "common/PasswordHash.h"
 #include "common/SettingsStore.h"
 
 namespace PasswordGates {
@@ -9,7 +10,8 @@ bool decide(int passSwitch, const QString &stored, const std::optional<QString> 
 {
     if (passSwitch != 1)
         return true;
-    return typed.has_value() && *typed == stored;
+    // The stored value may be a salted hash or, from older settings files, the plain text.
+    return typed.has_value() && PasswordHash::verify(stored, *typed);
 }
 
 bool pass(Gate gate)

@@ -12,8 +12,8 @@ namespace PasswordGates {
 
 enum class Gate { Restore, Options };
 
-// Open when the switch is not 1; otherwise only when a password was typed and it equals the
-// stored one exactly (case-sensitive, nothing trimmed). No typed text (no window, or Cancel)
+// Open when the switch is not 1; otherwise only when a password was typed and it matches the
+// stored one exactly (case-sensitive, nothing trimmed; a stored hash is checked as a hash). No typed text (no window, or Cancel)
 // keeps a gate that is switched on closed.
 bool decide(int passSwitch, const QString &stored, const std::optional<QString> &typed);
 

@@ -68,6 +68,8 @@ struct MainHooks {
 
     // --- capture
     std::function<void(bool on)> setCapturePreview = [](bool) {};
+    // Whether the capture preview is on (the window pauses it while it is dragged).
+    std::function<bool()> capturePreviewOn = [] { return false; };
     std::function<void(bool on)> setPreviewStretch = [](bool) {};
     std::function<void(int rate)> setPreviewRate = [](int) {};
     std::function<bool()> DriverOk = [] { return false; };
@@ -92,7 +94,14 @@ struct MainHooks {
 
     // --- other windows
     std::function<void()> OpenOptionsWithPassword = [] { openOptionsThroughGate(); };
+    // The handle bar's two buttons; unset, the options handle opens the options and the camera
+    // handle shows the start screen.
+    std::function<void()> options_MouseDown;
+    std::function<void()> camera_MouseDown;
+    std::function<void()> camera_Click;
     std::function<void(int page)> pic_menue_Click = [](int) {};
+    // The wizard button of the camera view.
+    std::function<void()> wizard_Click;
     std::function<bool()> CheckRestorePassword = [] { return ::CheckRestorePassword(); };
     std::function<void()> loadPopup = [] {};
     // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).

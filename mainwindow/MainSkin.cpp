@@ -18,7 +18,8 @@ QStringList MainSkin::fileNames()
             QStringLiteral("Dreher_point_hell.jpg"), QStringLiteral("Logo.jpg"),
             QStringLiteral("Logo_hell.jpg"),         QStringLiteral("black.jpg"),
             QStringLiteral("info.jpg"),              QStringLiteral("statusbg.jpg"),
-            QStringLiteral("statusbg2.jpg")};
+            QStringLiteral("statusbg2.jpg"),         QStringLiteral("wizard.jpg"),
+            QStringLiteral("wizard_hell.jpg")};
 }
 
 QString MainSkin::menuPictureName(int item, bool hover)

@@ -51,6 +51,7 @@ MainWindow::MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, T
         m_hooks.startValues = [] { return readStartValues(app().IniFile); };
     buildControls();
     m_drag = new WindowDrag(this);
+    connect(m_drag, &WindowDrag::finished, this, &MainWindow::endWindowDrag);
     m_trayWatch.setInterval(2000);
     connect(&m_trayWatch, &QTimer::timeout, this, &MainWindow::watchTrayWhileHidden);
     connectServer();
@@ -111,6 +112,13 @@ void MainWindow::buildButtons()
     m_userLog = make("btn_user_log", "btn_user_log.jpg", "btn_user_log_hell.jpg", twipsRect(6000, 4710, 975, 390),
                      QStringLiteral("LOG"), S::Rounded);
     m_userLog->setHoldsUiBusy(true);
+    // The set-up wizard's button, in the camera view beside the viewers' log button.
+    SkinButton *wizard = make("Command1", "wizard.jpg", "wizard_hell.jpg", twipsRect(7080, 4680, 1260, 465),
+                              QStringLiteral("Wizard"), S::Rounded);
+    connect(wizard, &SkinButton::clicked, this, [this] {
+        if (m_hooks.wizard_Click)
+            m_hooks.wizard_Click();
+    });
 
     m_anfasser = new SkinButton(m_skin, QStringLiteral("Anfasser_rechts.jpg"), QStringLiteral("Anfasser_rechts.jpg"), this);
     m_anfasser->setCursor(Qt::ArrowCursor);
@@ -134,8 +142,21 @@ void MainWindow::buildButtons()
         if (!UserLogVisible)
             m_userLog->showPicture(QStringLiteral("btn_user_log_getr.jpg"));
     });
-    connect(m_options, &SkinButton::clicked, this, [this] { m_hooks.OpenOptionsWithPassword(); });
+    connect(m_options, &SkinButton::pressed, this, [this] {
+        if (m_hooks.options_MouseDown)
+            m_hooks.options_MouseDown();
+        else
+            m_hooks.OpenOptionsWithPassword();
+    });
+    connect(m_camera, &SkinButton::pressed, this, [this] {
+        if (m_hooks.camera_MouseDown)
+            m_hooks.camera_MouseDown();
+    });
     connect(m_camera, &SkinButton::clicked, this, [this] {
+        if (m_hooks.camera_Click) {
+            m_hooks.camera_Click();
+            return;
+        }
         app().flags.UiBusy = true;
         ShowStartScreen();
         app().flags.UiBusy = false;
@@ -298,7 +319,7 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     // The window has no frame: pressing on its background moves it.
     if (event->button() == Qt::LeftButton)
-        m_drag->begin(event->globalPosition().toPoint());
+        beginWindowDrag(event->globalPosition().toPoint());
 }
 
 void MainWindow::changeEvent(QEvent *event)

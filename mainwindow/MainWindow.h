@@ -14,12 +14,14 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QCursor>
 #include <QWidget>
 
 class CoalescedRefresh;
 class EventLogPanel;
 class MonitorView;
 class QLabel;
+class QTimer;
 class RotaryKnob;
 class RoundButton;
 class ServerControl;
@@ -70,6 +72,17 @@ public:
     // The capture meters and the pictures-per-second text follow the server's meter values.
     void bindMeters(StatusMeters &meters);
     QWidget *optionsPanel() const { return m_frmOptions; }
+    // --- the options view: the window's own controls in each view, and the capture window's
+    // place (over the camera page, or on the monitor)
+    void showViewControls(bool optionsView);
+    void placeCaptureWidget(bool onCameraPage);
+    // The menu item pic_menue(index) shows its normal picture; nullptr-safe for a missing item.
+    void showMenuItemNormal(int index);
+    void showHandleNormal(bool cameraHandle);
+    // Dragging the borderless window: the capture preview pauses until the window rests.
+    // A drag of the window from a press at this global point (the pointer's place by default).
+    void beginWindowDrag(QPoint globalPress = QCursor::pos());
+    void endWindowDrag();
     MainHooks &hooks() { return m_hooks; }
 
     // --- state that other parts read
@@ -166,4 +179,5 @@ private:
     WindowDrag *m_drag = nullptr;
     // While the window waits hidden in the tray: is the tray still there?
     QTimer m_trayWatch;
+    bool m_dragPreviewOn = false;
 };

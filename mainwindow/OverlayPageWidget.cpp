@@ -35,7 +35,7 @@ QGroupBox *groupBox(QWidget *parent, const QString &title, const QRect &geometry
 
 } // namespace
 
-OverlayPageWidget::OverlayPageWidget(OverlayPage &page, QWidget *parent) : QWidget(parent), m_page(page)
+OverlayPageWidget::OverlayPageWidget(OverlayPage &page, QWidget *parent) : OptionPage(parent), m_page(page)
 {
     setObjectName(QStringLiteral("Frame_Overlay"));
     setMinimumSize(470, 330);
@@ -297,3 +297,5 @@ void OverlayPageWidget::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     showList();
 }
+
+void OverlayPageWidget::pageShown() { m_page.pageShown(); }

@@ -3,13 +3,15 @@
 // the selected row: the picture overlay, the text overlay or the selected effect's parameters.
 // Its widgets are bound both ways to the options model; the handlers live in OverlayPage.
 
-#include <QWidget>
+#include "mainwindow/options/OptionPage.h"
+
+#include <functional>
 
 class OverlayPage;
 class OptionControl;
 class QListWidget;
 
-class OverlayPageWidget : public QWidget {
+class OverlayPageWidget : public OptionPage {
     Q_OBJECT
 public:
     OverlayPageWidget(OverlayPage &page, QWidget *parent = nullptr);
@@ -17,6 +19,8 @@ public:
     // A widget of the page by the name of its control ("Parameter_Slider(0)", "mover(1)").
     QWidget *control(const QString &name) const;
     QListWidget *overlayList() const { return m_list; }
+    // Showing the page: the text sample, the alpha rules, and the preview opens.
+    void pageShown() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -25,6 +25,8 @@ public:
     void begin(QPoint globalPress);
     bool isActive() const { return m_active; }
     bool followsPointer() const { return m_followPointer; }
+    // Ends the drag now (also when the window system has not reported the release yet).
+    void end();
 
     // For tests: whether any mouse button is held now (default: the display's pointer state),
     // and how the window system is asked to move the window (default: startSystemMove).
@@ -38,7 +40,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void end();
     void poll();
 
     QWidget *m_window;

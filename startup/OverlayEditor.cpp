@@ -57,8 +57,14 @@ OverlayEditor::OverlayEditor(ServerEngine &engine, QObject *parent)
         return file;
     };
     m_page->connectModel();
+    // The settings question closes the preview while the overlay page shows.
+    settings().hooks.unloadPreview = [preview] { preview->closePreview(); };
 }
 
-OverlayEditor::~OverlayEditor() { m_preview->closePreview(); }
+OverlayEditor::~OverlayEditor()
+{
+    settings().hooks.unloadPreview = [] {};
+    m_preview->closePreview();
+}
 
 OverlayPageWidget *OverlayEditor::createPage(QWidget *parent) { return new OverlayPageWidget(*m_page, parent); }

@@ -2,6 +2,7 @@
 // builds the engine parts, the main window and the start-up in order and ties them together.
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/PasswordGates.h"
 #include "common/Registry.h"
 #include "common/Services.h"
 #include "common/SettingsStore.h"
@@ -20,6 +21,7 @@
 #include "publish/WebRequests.h"
 #include "startup/DesktopNotices.h"
 #include "startup/OverlayEditor.h"
+#include "startup/OptionsWiring.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -50,6 +52,11 @@ MainHooks mainHooks(ServerEngine &engine, DesktopNotices &notices, std::unique_p
     hooks.ShowReadme = [] {
         if (qEnvironmentVariable("J9_PROMPTS") != QStringLiteral("auto"))
             ShowReadme();
+    };
+    // The wizard rewrites every setting, so it sits behind the options password.
+    hooks.wizard_Click = [&engine] {
+        if (CheckOptionsPassword())
+            engine.serverControl().Command1_Click();
     };
     // The exit may come while the start-up still runs its own event processing, before the
     // event loop exists; the flag ends the program there too.
@@ -93,6 +100,7 @@ int main(int argc, char *argv[])
     OverlayEditor overlays(engine);
     TrayIcon tray;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<OptionsWiring> options;
     bool exitRequested = false;
     // Sounds, the new-viewer pop-up and the tray menu.
     DesktopNotices notices(createQtSoundBackend());
@@ -111,7 +119,9 @@ int main(int argc, char *argv[])
         // stays locked while a request runs, so a stop cannot slip in between.
         DesktopNotices::wireRequestWindow(engine.webRequests().window(), engine.listingClient().env(),
                                           mainWindow.get());
-        return mainWindow->Form_Load();
+        const bool loaded = mainWindow->Form_Load();
+        options = std::make_unique<OptionsWiring>(*mainWindow, engine, &overlays);
+        return loaded;
     };
     startup.showMain = [&] {
         if (const QScreen *screen = QGuiApplication::primaryScreen())

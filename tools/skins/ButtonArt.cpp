@@ -106,27 +106,28 @@ QImage knobPoint(int w, int h, Look look)
     return img;
 }
 
+// The items follow the option pages: 0 camera, 1 scripts, 2 server, 3 overlay, 4 help.
 void menuIcon(QPainter &p, int index, QPointF c, const QColor &colour)
 {
     p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (index) {
-    case 0: // server: a stack of two units
-        p.drawRoundedRect(QRectF(c.x() - 15, c.y() - 13, 30, 11), 2, 2);
-        p.drawRoundedRect(QRectF(c.x() - 15, c.y() + 2, 30, 11), 2, 2);
-        break;
-    case 1: // camera
+    case 0: // camera
         p.drawRoundedRect(QRectF(c.x() - 16, c.y() - 10, 24, 20), 3, 3);
         p.drawPolygon(QPolygonF({c + QPointF(9, -5), c + QPointF(17, -10), c + QPointF(17, 10), c + QPointF(9, 5)}));
         break;
-    case 2: // overlay: two overlapping frames
-        p.drawRect(QRectF(c.x() - 16, c.y() - 12, 22, 17));
-        p.drawRect(QRectF(c.x() - 6, c.y() - 5, 22, 17));
-        break;
-    case 3: // publishing: a globe
+    case 1: // scripts, the publishing: a globe
         p.drawEllipse(c, 15, 15);
         p.drawEllipse(c, 6, 15);
         p.drawLine(c + QPointF(-15, 0), c + QPointF(15, 0));
+        break;
+    case 2: // server: a stack of two units
+        p.drawRoundedRect(QRectF(c.x() - 15, c.y() - 13, 30, 11), 2, 2);
+        p.drawRoundedRect(QRectF(c.x() - 15, c.y() + 2, 30, 11), 2, 2);
+        break;
+    case 3: // overlay: two overlapping frames
+        p.drawRect(QRectF(c.x() - 16, c.y() - 12, 22, 17));
+        p.drawRect(QRectF(c.x() - 6, c.y() - 5, 22, 17));
         break;
     default: // help: a question in a circle
         p.drawEllipse(c, 15, 15);
@@ -138,7 +139,7 @@ void menuIcon(QPainter &p, int index, QPointF c, const QColor &colour)
 
 QImage menuItem(int w, int h, int index, Look look)
 {
-    static const char *titles[] = {"Server", "Camera", "Overlay", "Publish", "Help"};
+    static const char *titles[] = {"Camera", "Scripts", "Server", "Overlay", "Help"};
     QImage img = canvas(w, h, QColor(0x2A, 0x34, 0x41));
     QPainter p(&img);
     beginAntialiased(p);

@@ -1,0 +1,47 @@
+#pragma once
+// Option page 4, the help page `Frame_Help`: the topic list `Listhelp`, the search box
+// `txthelp` that narrows it while the user types, and the topic text `lblhelp` in its clip
+// `ListhelpBG` with the scroll bar `VScroll2`. The list is read from the disk at every opening
+// and every change of the search text; opening a topic speaks it.
+
+#include "mainwindow/options/OptionPage.h"
+
+#include <functional>
+
+class OptionsModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+
+class HelpPage : public OptionPage {
+    Q_OBJECT
+public:
+    HelpPage(OptionsModel &model, std::function<void(const QString &)> speak, QWidget *parent = nullptr);
+
+    void pageShown() override;
+
+    void LoadHelpTopics();
+    void FilterHelpTopics();
+    void Listhelp_DblClick();
+    void VScroll2_Change();
+
+    QListWidget *Listhelp() const { return m_list; }
+    QLineEdit *txthelp() const { return m_search; }
+    QLabel *lblhelp() const { return m_text; }
+    QScrollBar *VScroll2() const { return m_scroll; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString languageFolder() const;
+    void lblhelp_Change();
+
+    std::function<void(const QString &)> m_speak;
+    QListWidget *m_list;
+    QLineEdit *m_search;
+    QWidget *m_clip;
+    QLabel *m_text;
+    QScrollBar *m_scroll;
+};

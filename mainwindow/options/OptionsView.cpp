@@ -1,0 +1,216 @@
+#include "mainwindow/options/OptionsView.h"
+
+#include "common/AppState.h"
+#include "common/OptionsModel.h"
+#include "common/Settings.h"
+#include "common/SettingsStore.h"
+#include "common/UiBusyScope.h"
+#include "controls/SkinPictures.h"
+#include "controls/my_button.h"
+#include "mainwindow/SkinPalette.h"
+#include "mainwindow/options/OptionBinding.h"
+#include "mainwindow/options/OptionPage.h"
+
+#include <QLabel>
+#include <QPainter>
+
+const std::array<const char *, OptionsView::kPageCount> OptionsView::kPageFrames = {
+    "Frame_Cam", "Frame_Script", "Frame_Server", "Frame_Overlay", "Frame_Help"};
+
+namespace {
+// The page area and the pages in it, in pixels of the options panel (654 x 431).
+const QRect kFramemenue(6, 4, 642, 296);
+const QRect kPage(3, 3, 636, 262);
+} // namespace
+
+OptionsView::OptionsView(OptionsModel &model, OptionsViewHooks hooks, QWidget *parent)
+    : QWidget(parent), m_model(model), m_hooks(std::move(hooks)),
+      m_background(QPixmap(app().AppPath + QStringLiteral("/Bitmaps/Options.jpg"))),
+      m_framemenue(new QWidget(this)), m_wait(new QLabel(QStringLiteral("PLEASE WAIT ...."), m_framemenue)),
+      m_save(new my_button(m_framemenue))
+{
+    setObjectName(QStringLiteral("OptionsView"));
+    if (!m_hooks.checkSettingsChanged)
+        m_hooks.checkSettingsChanged = [] { CheckSettingsChanged(); };
+    if (!m_hooks.saveSettings)
+        m_hooks.saveSettings = [] { SaveSettings(false); };
+    if (parent)
+        setGeometry(parent->rect());
+    m_framemenue->setObjectName(QStringLiteral("Framemenue"));
+    m_framemenue->setGeometry(kFramemenue);
+    m_wait->setObjectName(QStringLiteral("Label7"));
+    m_wait->setStyleSheet(QStringLiteral("color: #F2C14E; font: bold 12px 'Liberation Sans'; background: transparent;"));
+    m_wait->setGeometry(12, 270, 200, 20);
+    m_wait->hide();
+    m_save->setObjectName(QStringLiteral("cmd_save"));
+    m_save->setPicture(loadSkinPicture("dlg_button.png"));
+    m_save->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
+    m_save->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
+    m_save->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    m_save->setTransColor(QColor(255, 0, 255));
+    m_save->setNewTransColor(SkinPalette::SlateRaised);
+    m_save->setCaption(QStringLiteral("Save"));
+    m_save->setGeometry(kFramemenue.width() - 86, 266, 80, 26);
+    if (OptionControl *caption = m_model.find(QStringLiteral("cmd_save")))
+        OptionBinding::bindCaption(m_save, *caption);
+    connect(m_save, &my_button::Click, this, &OptionsView::cmd_save_Click);
+}
+
+void OptionsView::buildPages(const std::array<PageFactory, kPageCount> &factories)
+{
+    for (int i = 0; i < kPageCount; ++i) {
+        OptionPage *p = factories[size_t(i)] ? factories[size_t(i)](m_framemenue) : nullptr;
+        if (!p)
+            p = makePlaceholderPage(m_framemenue, QString());
+        p->setParent(m_framemenue);
+        p->setObjectName(QLatin1String(kPageFrames[size_t(i)]));
+        p->setGeometry(kPage);
+        OptionControl &frame = m_model.c(QLatin1String(kPageFrames[size_t(i)]));
+        p->setVisible(frame.isVisible());
+        connect(&frame, &OptionControl::visibleChanged, p, &QWidget::setVisible);
+        m_pages[size_t(i)] = p;
+    }
+    m_wait->raise();
+}
+
+OptionPage *OptionsView::page(int index) const
+{
+    return index >= 0 && index < kPageCount ? m_pages[size_t(index)] : nullptr;
+}
+
+int OptionsView::currentPage() const
+{
+    for (int i = 0; i < kPageCount; ++i)
+        if (m_model.c(QLatin1String(kPageFrames[size_t(i)])).isVisible())
+            return i;
+    return -1;
+}
+
+void OptionsView::SetOptionsView(bool options)
+{
+    UiBusyScope busy;
+    AppFlags &flags = app().flags;
+    if (options) {
+        m_hooks.showViewControls(true);
+        if (m_model.c(QStringLiteral("Frame_Cam")).isVisible())
+            m_hooks.placeCaptureWindow(true);
+        // The first opening of a run always shows the camera page; later ones keep the page
+        // that was left.
+        if (!OptionsShownOnce) {
+            pic_menue_Click(0);
+            OptionsShownOnce = true;
+        }
+        if (m_model.c(QStringLiteral("Frame_Overlay")).isVisible())
+            flags.PreviewSuppressed = false;
+        return;
+    }
+    if (flags.MainActivated)
+        m_hooks.checkSettingsChanged();
+    m_hooks.showViewControls(false);
+    flags.PreviewSuppressed = true;
+    m_hooks.dropPreviewWindow();
+    m_hooks.placeCaptureWindow(false);
+}
+
+void OptionsView::OpenOptionsWithPassword()
+{
+    UiBusyScope busy;
+    if (m_hooks.checkOptionsPassword())
+        SetOptionsView(true);
+}
+
+void OptionsView::options_MouseDown()
+{
+    UiBusyScope busy;
+    if (!m_hooks.checkOptionsPassword())
+        return;
+    SetOptionsView(true);
+    m_hooks.showHandleNormal(true);
+    m_hooks.speak(QStringLiteral("Options"));
+}
+
+void OptionsView::camera_MouseDown()
+{
+    UiBusyScope busy;
+    SetOptionsView(false);
+    m_hooks.showHandleNormal(false);
+    if (!m_hooks.driverOk())
+        m_hooks.showStartScreen();
+    m_hooks.speak(QStringLiteral("Camera"));
+}
+
+void OptionsView::camera_Click()
+{
+    UiBusyScope busy;
+    SetOptionsView(false);
+    if (!m_hooks.driverOk())
+        m_hooks.showStartScreen();
+}
+
+void OptionsView::pic_menue_Click(int index)
+{
+    {
+        UiBusyScope busy;
+        m_wait->show();
+        m_wait->repaint();
+        if (app().flags.MainActivated)
+            m_hooks.checkSettingsChanged();
+        if (index >= 0 && index < kPageCount)
+            showPage(index);
+        m_hooks.showMenuItemNormal(index);
+        pic_menue_Change(index);
+    }
+    m_wait->hide();
+}
+
+void OptionsView::showPage(int index)
+{
+    if (index == 3)
+        app().flags.PreviewSuppressed = false;
+    for (int i = 0; i < kPageCount; ++i)
+        if (i != index)
+            m_model.c(QLatin1String(kPageFrames[size_t(i)])).setVisible(false);
+    if (index == 4)
+        m_hooks.showHandleNormal(true);
+    m_hooks.placeCaptureWindow(index == 0);
+    m_model.c(QLatin1String(kPageFrames[size_t(index)])).setVisible(true);
+    if (OptionPage *p = page(index))
+        p->pageShown();
+}
+
+void OptionsView::pic_menue_Change(int index)
+{
+    UiBusyScope busy;
+    if (index < 0 || index >= kPageCount)
+        return;
+    app().lblmenue.setText(settings().texts.text(QStringLiteral("pic_menue"), QStringLiteral("menuecaption%1").arg(index)));
+}
+
+void OptionsView::cmd_save_Click()
+{
+    UiBusyScope busy;
+    m_hooks.saveSettings();
+}
+
+void OptionsView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_background.isNull()) {
+        p.drawPixmap(0, 0, m_background);
+        return;
+    }
+    p.fillRect(rect(), SkinPalette::Slate);
+    p.setPen(SkinPalette::SlateLine);
+    p.setBrush(SkinPalette::SlateRaised);
+    p.drawRoundedRect(QRectF(kFramemenue).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+OptionPage *makePlaceholderPage(QWidget *framemenue, const QString &text)
+{
+    auto *p = new OptionPage(framemenue);
+    auto *l = new QLabel(text, p);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #8A9AAD; font: 13px 'Liberation Sans'; background: transparent;"));
+    l->setGeometry(0, 0, kPage.width(), kPage.height());
+    return p;
+}

@@ -1,0 +1,168 @@
+#include "mainwindow/options/PageKit.h"
+
+#include "common/OptionsModel.h"
+#include "controls/DMSlider.h"
+#include "controls/SkinPictures.h"
+#include "controls/my_Combo.h"
+#include "controls/my_button.h"
+#include "mainwindow/SkinPalette.h"
+#include "mainwindow/options/OptionBinding.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace PageKit {
+
+QString styleSheet()
+{
+    return QStringLiteral(
+        "QWidget { font: 11px 'Liberation Sans'; color: #E6EDF3; }"
+        "QGroupBox { border: 1px solid #3A4757; border-radius: 4px; margin-top: 7px; background: transparent; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #4FE0D2; }"
+        "QCheckBox, QRadioButton { background: transparent; spacing: 5px; }"
+        "QCheckBox:disabled, QRadioButton:disabled, QLabel:disabled { color: #5D6B7B; }"
+        "QCheckBox::indicator, QRadioButton::indicator { width: 11px; height: 11px; border: 1px solid #8A9AAD;"
+        " background: #161C24; }"
+        "QRadioButton::indicator { border-radius: 6px; }"
+        "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: #1FB5A8; }"
+        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: #3A4757; }"
+        "QLineEdit, QListWidget, QPlainTextEdit { background: #161C24; border: 1px solid #3A4757; color: #E6EDF3;"
+        " selection-background-color: #127A72; }"
+        "QLineEdit:disabled, QListWidget:disabled { color: #5D6B7B; background: #1F2731; }"
+        "QLabel { background: transparent; }"
+        "QToolButton { background: #2A3441; border: 1px solid #3A4757; color: #E6EDF3; }"
+        "QToolButton:disabled { color: #5D6B7B; }"
+        "QScrollBar:vertical { background: #161C24; width: 12px; border: 1px solid #3A4757; }"
+        "QScrollBar::handle:vertical { background: #3A4757; min-height: 16px; border-radius: 3px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QTabBar::tab { background: #1F2731; color: #8A9AAD; border: 1px solid #3A4757; padding: 3px 12px;"
+        " border-top-left-radius: 4px; border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: #2A3441; color: #4FE0D2; }");
+}
+
+QGroupBox *group(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
+{
+    auto *g = new QGroupBox(caption.trimmed(), parent);
+    g->setObjectName(name);
+    g->setGeometry(at);
+    if (OptionControl *c = model.find(name)) {
+        if (!c->caption().trimmed().isEmpty())
+            g->setTitle(c->caption().trimmed());
+        QObject::connect(c, &OptionControl::captionChanged, g, [g](const QString &t) {
+            if (!t.trimmed().isEmpty())
+                g->setTitle(t.trimmed());
+        });
+        OptionBinding::bindState(g, *c);
+    }
+    return g;
+}
+
+QCheckBox *check(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
+{
+    auto *b = new QCheckBox(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    OptionBinding::bindCheck(b, model.c(name));
+    return b;
+}
+
+QRadioButton *option(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption,
+                     const QRect &at)
+{
+    auto *b = new QRadioButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    OptionBinding::bindOption(b, model.c(name));
+    return b;
+}
+
+QLineEdit *text(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(at);
+    OptionBinding::bindText(e, model.c(name));
+    return e;
+}
+
+QLineEdit *passwordBox(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(at);
+    OptionBinding::bindPassword(e, model.c(name));
+    return e;
+}
+
+my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *c = new my_Combo(parent);
+    c->setObjectName(name);
+    c->setGeometry(at);
+    c->setBackColor(SkinPalette::Ink);
+    c->setFontColor(SkinPalette::Text);
+    c->setFontDisabledColor(SkinPalette::TextMuted);
+    // The pages' lists offer a choice only: typing would run the choice's handler per key.
+    c->textBox()->setReadOnly(true);
+    OptionBinding::bindCombo(c, model.c(name));
+    return c;
+}
+
+DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *s = new DMSlider(parent);
+    s->setObjectName(name);
+    s->setGeometry(at);
+    s->setCaption(QString());
+    s->setBackColor(SkinPalette::Ink);
+    s->setPicture(loadSkinPicture("slider_back.png"));
+    s->setStrechPicture(QStringLiteral("true"));
+    OptionBinding::bindSlider(s, model.c(name));
+    return s;
+}
+
+QListWidget *checkList(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    OptionBinding::bindCheckList(l, model.c(name));
+    return l;
+}
+
+QLabel *label(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    if (OptionControl *c = model.find(name)) {
+        OptionBinding::bindCaption(l, *c);
+        OptionBinding::bindState(l, *c);
+    }
+    return l;
+}
+
+my_button *button(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
+{
+    auto *b = new my_button(parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    b->setPicture(loadSkinPicture("dlg_button.png"));
+    b->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
+    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
+    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    b->setTransColor(QColor(255, 0, 255));
+    b->setNewTransColor(SkinPalette::SlateRaised);
+    b->setCaption(caption);
+    if (OptionControl *c = model.find(name)) {
+        OptionBinding::bindCaption(b, *c);
+        OptionBinding::bindState(b, *c);
+    }
+    return b;
+}
+
+} // namespace PageKit

@@ -1,0 +1,302 @@
+// The server page's widgets on the options model: every enabling rule driven by clicks on the
+// boxes, the picture-count filter, bindings both ways, the tabs, the buffer defaults, the
+// slider label colours, the speech rule and the picture viewer button.
+#include "mainwindow/helpers/OptionsTestKit.h"
+
+#include "common/PasswordHash.h"
+#include "controls/DMSlider.h"
+#include "controls/my_button.h"
+#include "mainwindow/options/ServerPage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTest>
+
+class TestServerPage : public QObject {
+    Q_OBJECT
+
+    struct Rig {
+        OptionsFixture fx;
+        QStringList calls;
+        bool online = false;
+        bool speech = true;
+        std::unique_ptr<ServerPage> page;
+        Rig()
+        {
+            ServerPageHooks h;
+            h.isOnline = [this] { return online; };
+            h.dnsCheck = [this] { calls << QStringLiteral("DnsCheck"); };
+            h.getSecondIp = [this] { calls << QStringLiteral("get_sec_ip"); };
+            h.speechAvailable = [this] { return speech; };
+            h.browseFolder = [this](const QString &title, const QString &) {
+                calls << QStringLiteral("browse ") + title;
+                return QString();
+            };
+            h.startProgram = [this](const QString &program, const QString &arg) {
+                calls << program + u' ' + arg;
+                return true;
+            };
+            h.yield = [] {};
+            page = std::make_unique<ServerPage>(settings().model(), h);
+            page->resize(636, 262);
+            page->show();
+        }
+        QWidget *w(const QString &name) const
+        {
+            QWidget *found = page->findChild<QWidget *>(name);
+            if (!found)
+                qFatal("no widget %s", qPrintable(name));
+            return found;
+        }
+        void click(const QString &name) const
+        {
+            auto *box = qobject_cast<QAbstractButton *>(w(name));
+            QVERIFY(box);
+            if (!box->isVisibleTo(page.get()))
+                return;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        }
+        bool ticked(const QString &name) const { return qobject_cast<QAbstractButton *>(w(name))->isChecked(); }
+    };
+
+private slots:
+    void enablingRules_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QStringList>("dependents");
+        auto row = [](const char *name, QStringList before, const char *master, QStringList dependents) {
+            QTest::newRow(name) << before << QString::fromLatin1(master) << dependents;
+        };
+        row("keep connection", {}, "asFlatCheck1", {"einwahl"});
+        row("redial", {"asFlatCheck1"}, "einwahl", {"rascombo"});
+        row("options password", {}, "chk_pass", {"txtpass2"});
+        row("start", {}, "chkStart", {"chkStart_minimiert"});
+        row("start minimised", {"chkStart"}, "chkStart_minimiert", {"chkmax_pass"});
+        row("restore password", {"chkStart", "chkStart_minimiert"}, "chkmax_pass", {"txtpass"});
+        row("speech", {}, "speakcheck", {"cmb_speakengines"});
+        row("viewer after pictures", {}, "piclimit", {"piclimitcount"});
+        row("second address", {}, "chksecondip", {"txtip", "getip2(0)", "getip2(1)", "get_sec_ip"});
+        row("keep at most", {"chkpicsave"}, "chkverzclear", {"txtpicanz"});
+        row("only on motion", {"chkpicsave"}, "chkbewegung", {"chksound"});
+        row("save pictures", {}, "chkpicsave",
+            {"txtsavepath", "chkverzclear", "txtpicanz", "chkbewegung", "Slider_Pic_Bewegung", "Slider_value_Pic_Bewegung"});
+    }
+
+    void enablingRules()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, master);
+        QFETCH(QStringList, dependents);
+        Rig rig;
+        for (const QString &b : before) {
+            rig.page->servertab_Click(rig.page->optionsFrame()->isAncestorOf(rig.w(b)) ? 1 : 2);
+            rig.click(b);
+            QVERIFY2(rig.ticked(b), qPrintable(b));
+        }
+        rig.page->servertab_Click(rig.page->optionsFrame()->isAncestorOf(rig.w(master)) ? 1 : 2);
+        // A master that an earlier rule ticked starts unticked.
+        if (rig.ticked(master))
+            rig.click(master);
+        QVERIFY(!rig.ticked(master));
+        for (const QString &d : dependents)
+            QVERIFY2(!rig.w(d)->isEnabled(), qPrintable(d));
+        rig.click(master);
+        QVERIFY(rig.ticked(master));
+        QCOMPARE(rig.fx.c(master).intValue(), 1);
+        for (const QString &d : dependents)
+            QVERIFY2(rig.w(d)->isEnabled(), qPrintable(d + QStringLiteral(" after ticking")));
+        rig.click(master);
+        for (const QString &d : dependents)
+            QVERIFY2(!rig.w(d)->isEnabled(), qPrintable(d + QStringLiteral(" after unticking")));
+        QVERIFY(!app().flags.UiBusy);
+    }
+
+    void unstartingCascades()
+    {
+        Rig rig;
+        rig.page->servertab_Click(2);
+        for (const char *b : {"chkStart", "chkStart_minimiert", "chkmax_pass"})
+            rig.click(QLatin1String(b));
+        QVERIFY(rig.w(QStringLiteral("txtpass"))->isEnabled());
+        QVERIFY(rig.fx.autostart);
+        rig.click(QStringLiteral("chkStart"));
+        QVERIFY(!rig.fx.autostart);
+        for (const char *b : {"chkStart_minimiert", "chkmax_pass"}) {
+            QVERIFY(!rig.ticked(QLatin1String(b)));
+            QVERIFY(!rig.w(QLatin1String(b))->isEnabled());
+        }
+        QVERIFY(!rig.w(QStringLiteral("txtpass"))->isEnabled());
+    }
+
+    void savingTickKeepsCountWhenEnabled()
+    {
+        Rig rig;
+        rig.click(QStringLiteral("chkpicsave"));
+        QVERIFY(rig.ticked(QStringLiteral("chkverzclear")));  // was disabled: ticked with it
+        rig.click(QStringLiteral("chkverzclear"));
+        rig.click(QStringLiteral("chkpicsave"));
+        QVERIFY(!rig.ticked(QStringLiteral("chkverzclear")));
+        QVERIFY(!rig.w(QStringLiteral("chksound"))->isEnabled());
+    }
+
+    void pictureCountFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dot disappears") << "12.5" << "125";
+        QTest::newRow("letter restores") << "3a" << "3";
+        QTest::newRow("plain") << "40" << "40";
+    }
+
+    void pictureCountFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Rig rig;
+        rig.click(QStringLiteral("chkpicsave"));
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpicanz")));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        QCOMPARE(box->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(rig.fx.c(QStringLiteral("txtpicanz")).text(), shown);
+    }
+
+    void bindsBothWays()
+    {
+        Rig rig;
+        rig.fx.c(QStringLiteral("txtport")).setText(QStringLiteral("8080"));
+        QCOMPARE(qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtport")))->text(), QStringLiteral("8080"));
+        rig.fx.c(QStringLiteral("Slider_Pic_Puffer")).setValue(20);
+        QCOMPARE(qobject_cast<DMSlider *>(rig.w(QStringLiteral("Slider_Pic_Puffer")))->Value(), 20.0);
+        rig.fx.c(QStringLiteral("schowerr")).setValue(0);
+        QVERIFY(!rig.ticked(QStringLiteral("schowerr")));
+        // The slider caption follows the value.
+        QVERIFY(qobject_cast<QLabel *>(rig.w(QStringLiteral("slider_value_pics")))->text().endsWith(QStringLiteral(" 20")));
+        qobject_cast<DMSlider *>(rig.w(QStringLiteral("Slider_Max_Puffer")))->setValue(1500);
+        QCOMPARE(rig.fx.c(QStringLiteral("Slider_Max_Puffer")).value(), 1500.0);
+        for (const char *name : {"txtpass", "txtpass2"})
+            QCOMPARE(qobject_cast<QLineEdit *>(rig.w(QLatin1String(name)))->echoMode(), QLineEdit::Password);
+    }
+
+    void storedHashIsNeverShown()
+    {
+        Rig rig;
+        rig.page->servertab_Click(2);
+        rig.click(QStringLiteral("chk_pass"));
+        const QString hash = PasswordHash::make(QStringLiteral("pw"), 1000);
+        rig.fx.c(QStringLiteral("txtpass2")).setText(hash);
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpass2")));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        QCOMPARE(rig.fx.c(QStringLiteral("txtpass2")).text(), QStringLiteral("ab"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        // An empty box keeps what is stored.
+        QCOMPARE(rig.fx.c(QStringLiteral("txtpass2")).text(), hash);
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        rig.fx.c(QStringLiteral("txtpass2")).setText(QStringLiteral("plain"));
+        QCOMPARE(box->text(), QStringLiteral("plain"));
+        QCOMPARE(box->placeholderText(), QString());
+    }
+
+    void bufferDefaults()
+    {
+        Rig rig;
+        rig.fx.c(QStringLiteral("Slider_Pic_Puffer")).setValue(40);
+        rig.fx.c(QStringLiteral("chk_highperfcam")).setValue(1);
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(rig.w(QStringLiteral("cmd_default")), Qt::LeftButton, {}, QPoint(10, 10));
+            QCOMPARE(rig.fx.c(QStringLiteral("Slider_Pic_Puffer")).value(), 5.0);
+            QCOMPARE(rig.fx.c(QStringLiteral("Slider_Max_Puffer")).value(), 1000.0);
+            QCOMPARE(rig.fx.c(QStringLiteral("Slider_Min_Puffer")).value(), 100.0);
+            QVERIFY(!rig.ticked(QStringLiteral("chk_highperfcam")));
+        }
+    }
+
+    void sliderLabelColours()
+    {
+        Rig rig;
+        auto *slider = rig.w(QStringLiteral("Slider_Min_Puffer"));
+        auto *label = qobject_cast<QLabel *>(rig.w(QStringLiteral("slider_value_min")));
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(label->styleSheet().contains(QStringLiteral("#FF0000")));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(label->styleSheet().contains(QStringLiteral("#FFFFFF")));
+    }
+
+    void firstTabLooksAddressesUpOnlyOnLine()
+    {
+        Rig rig;
+        rig.page->servertab_Click(1);
+        QCOMPARE(rig.calls, QStringList());
+        QVERIFY(rig.page->optionsFrame()->isVisible());
+        rig.online = true;
+        rig.page->servertab_Click(2);
+        QVERIFY(rig.page->advancedFrame()->isVisible());
+        QVERIFY(!rig.page->optionsFrame()->isVisible());
+        rig.page->servertab_Click(1);
+        QCOMPARE(rig.calls, QStringList{QStringLiteral("DnsCheck")});
+        rig.fx.c(QStringLiteral("chksecondip")).setValue(1);
+        rig.calls.clear();
+        rig.page->servertab_Click(1);
+        QCOMPARE(rig.calls, (QStringList{QStringLiteral("DnsCheck"), QStringLiteral("get_sec_ip")}));
+        // Reopening the page keeps the advanced tab.
+        rig.page->servertab_Click(2);
+        rig.page->pageShown();
+        QCOMPARE(rig.page->servertab()->currentIndex(), 1);
+        QVERIFY(rig.page->advancedFrame()->isVisible());
+    }
+
+    void addressListKeepsOneTick()
+    {
+        Rig rig;
+        OptionControl &list = rig.fx.c(QStringLiteral("txtip1"));
+        list.clear();
+        list.addItem(QStringLiteral("10.0.0.1"), true);
+        list.addItem(QStringLiteral("10.0.0.2"));
+        auto *widget = qobject_cast<QListWidget *>(rig.w(QStringLiteral("txtip1")));
+        QCOMPARE(widget->count(), 2);
+        const QRect second = widget->visualItemRect(widget->item(1));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(!list.isTicked(0));
+        QVERIFY(list.isTicked(1));
+        QCOMPARE(widget->item(1)->checkState(), Qt::Checked);
+    }
+
+    void speechRuleOnOpening()
+    {
+        Rig rig;
+        rig.fx.c(QStringLiteral("speakcheck")).setValue(1);
+        rig.speech = false;
+        rig.page->pageShown();
+        QCOMPARE(rig.fx.c(QStringLiteral("speakcheck")).intValue(), 0);
+        QVERIFY(!rig.w(QStringLiteral("speakcheck"))->isEnabled());
+        QVERIFY(!rig.w(QStringLiteral("cmb_speakengines"))->isEnabled());
+    }
+
+    void viewerOpensTheStoredFolder()
+    {
+        Rig rig;
+        rig.page->cmd_vorschau_Click();
+        QCOMPARE(rig.fx.prompts().asked.size(), 1);  // no viewer in the folder
+        QFile viewer(app().AppPath + QStringLiteral("/Imagoria"));
+        QVERIFY(viewer.open(QIODevice::WriteOnly));
+        viewer.close();
+        rig.fx.c(QStringLiteral("txtsavepath")).setText(QStringLiteral("/not/saved"));
+        rig.page->cmd_vorschau_Click();
+        QCOMPARE(rig.calls.last(), app().AppPath + QStringLiteral("/Imagoria ") + settings().mirror.SavePath);
+        rig.fx.c(QStringLiteral("txtsavepath")).setText(QString());
+        QCOMPARE(rig.fx.c(QStringLiteral("txtsavepath")).text(), QStringLiteral("/"));
+    }
+};
+
+QTEST_MAIN(TestServerPage)
+#include "tst_serverpage.moc"

@@ -1,0 +1,49 @@
+// Dragging the borderless window pauses the capture preview and gives it back, with the
+// stored frame rate, once the drag is over; a preview that was off stays off.
+#include "mainwindow/helpers/MainTestKit.h"
+
+#include <QTest>
+
+class TestWindowDrag : public QObject {
+    Q_OBJECT
+private slots:
+    void previewPausesDuringTheDrag_data()
+    {
+        QTest::addColumn<bool>("previewOn");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void previewPausesDuringTheDrag()
+    {
+        QFETCH(bool, previewOn);
+        MainFixture f;
+        MainHooks h = f.recordingHooks();
+        h.capturePreviewOn = [previewOn] { return previewOn; };
+        h.setPreviewRate = [&f](int rate) { f.calls << QStringLiteral("rate %1").arg(rate); };
+        h.startValues = [] {
+            StartValues v;
+            v.Framerate = 7;
+            return v;
+        };
+        MainWindow &w = f.loaded(h);
+        f.calls.clear();
+        bool draggingSeen = false;
+        w.hooks().setCapturePreview = [&](bool on) {
+            f.calls << QStringLiteral("preview %1").arg(on);
+            // The pause comes first, while the drag is on.
+            if (!on && f.calls.size() == 1)
+                draggingSeen = app().flags.WindowDragging;
+        };
+        // Without a window system that can move windows the drag ends at once.
+        w.beginWindowDrag();
+        w.endWindowDrag();
+        QVERIFY(draggingSeen);
+        QCOMPARE(f.calls, (QStringList{QStringLiteral("preview 0"), QStringLiteral("preview %1").arg(previewOn),
+                                       QStringLiteral("rate 7")}));
+        QVERIFY(!app().flags.WindowDragging);
+    }
+};
+
+QTEST_MAIN(TestWindowDrag)
+#include "tst_windowdrag.moc"
