@@ -57,6 +57,7 @@ struct MainHooks {
     std::function<QString(const QString &name)> optionText = [](const QString &) { return QString(); };
     std::function<void(const QString &name, const QString &text)> setOptionText =
         [](const QString &, const QString &) {};
+    std::function<void(const QString &name, int value)> setOptionValue = [](const QString &, int) {};
     std::function<void(int index)> high_default_btn_Click = [](int) {};
     // Switches an effect on in both the saved and the edited effect table.
     std::function<void(int effect)> enableEffect = [](int) {};

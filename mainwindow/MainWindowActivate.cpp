@@ -72,6 +72,9 @@ void MainWindow::applyFirstRunDefaults()
     fillEmpty(QStringLiteral("standard_txtbtn(0)"), app().AppPath + QStringLiteral("/htdocs/J9webcam.html"));
     fillEmpty(QStringLiteral("standard_txtbtn(1)"), app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
     fillEmpty(QStringLiteral("standard_txtbtn(2)"), app().AppPath + QStringLiteral("/htdocs/J9webcam.html"));
+    // A new user's browser finds the viewer page at the server's address from the first play:
+    // the fast script writes it at every start.
+    m_hooks.setOptionValue(QStringLiteral("fast_scriptactiv_chk"), 1);
     m_hooks.enableEffect(1);
     m_hooks.setOptionText(QStringLiteral("txtoverlay"), FirstRun::defaultOverlayText());
     m_hooks.SaveSettings(true);

@@ -93,6 +93,10 @@ void wire(MainHooks &hooks, Speech &speech)
     };
     hooks.optionText = text;
     hooks.setOptionText = setText;
+    hooks.setOptionValue = [](const QString &name, int value) {
+        if (OptionControl *c = settings().model().find(name))
+            c->setValue(value);
+    };
     hooks.enableEffect = enableEffect;
     hooks.startValues = startValues;
     hooks.high_default_btn_Click = [](int index) { high_default_btn_Click(index); };

@@ -195,6 +195,17 @@ private slots:
         }
         QCOMPARE(picture.status, 200);
         QVERIFY(picture.body.startsWith("\xFF\xD8"));
+        // What a browser pointed at the server fetches: the viewer page, its style sheet.
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        const Answer root = fetch(net, base, 5000);
+        QCOMPARE(root.status, 200);
+        QVERIFY(root.body.contains("cv.jpg"));
+        QVERIFY(root.body.contains("style.css"));
+        QVERIFY(!root.body.contains("%%"));
+        QCOMPARE(fetch(net, base + QStringLiteral("J9webcam.html"), 5000).body, root.body);
+        const Answer style = fetch(net, base + QStringLiteral("style.css"), 5000);
+        QCOMPARE(style.status, 200);
+        QVERIFY(!style.body.isEmpty());
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);
