@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -104,6 +106,20 @@ QPoint Vorschau::dragPosition(QPoint handle, QPoint grip, QPoint pointer, QSize 
 
 QPoint Vorschau::storedPosition(QPoint handle) { return {std::max(0, handle.x()), std::max(0, handle.y())}; }
 
+QPoint Vorschau::firstPosition(QSize window, QRect mainWindow, QRect screen)
+{
+    constexpr int kGap = 8;
+    int x = mainWindow.right() + 1 + kGap;
+    if (x + window.width() > screen.right() + 1)
+        x = mainWindow.left() - kGap - window.width();
+    if (x < screen.left())
+        x = screen.right() + 1 - window.width();
+    x = std::max(screen.left(), x);
+    int y = std::min(mainWindow.top(), screen.bottom() + 1 - window.height());
+    y = std::max(screen.top(), y);
+    return {x, y};
+}
+
 void Vorschau::layoutFor(QSize frame)
 {
     const QSize window = windowSizeFor(frame);
@@ -176,8 +192,23 @@ void Vorschau::open()
     m.PicTopEdit = m.PicTop;
     m_open = true;
     m_opening = false;
+    placeFirstTime();
     show();
     RefreshPreview();
+}
+
+void Vorschau::placeFirstTime()
+{
+    if (m_placed || !m_hooks.mainWindowGeometry)
+        return;
+    const QRect main = m_hooks.mainWindowGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(main.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || main.isEmpty())
+        return;
+    move(firstPosition(size(), main, screen->availableGeometry()));
+    m_placed = true;
 }
 
 void Vorschau::closePreview()

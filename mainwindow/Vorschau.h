@@ -23,6 +23,8 @@ struct VorschauHooks {
     std::function<QImage()> previewImage;
     // F1: the help page through the options password gate.
     std::function<void()> openHelp;
+    // Where the main window is, so that the preview first opens beside it, not over it.
+    std::function<QRect()> mainWindowGeometry;
 };
 
 class Vorschau : public QWidget {
@@ -44,6 +46,9 @@ public:
     static QPoint dragPosition(QPoint handle, QPoint grip, QPoint pointer, QSize frame);
     // The edit position stored on release: negative coordinates become 0.
     static QPoint storedPosition(QPoint handle);
+    // The first place of the window: right of the main window, else left of it, else over
+    // it at the screen's edge; always inside the screen.
+    static QPoint firstPosition(QSize window, QRect mainWindow, QRect screen);
 
     void RefreshPreview();
     void ShowTextHandle(bool show);
@@ -69,6 +74,7 @@ protected:
 
 private:
     void open();
+    void placeFirstTime();
     void pickAt(QPoint pixel);
     void handleReleased(PreviewHandle *handle);
     void renderTextHandle();
@@ -87,4 +93,5 @@ private:
     bool m_picking = false;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
+    bool m_placed = false;
 };

@@ -300,6 +300,23 @@ private slots:
         QCOMPARE(Vorschau::storedPosition(at), stored);
     }
 
+    void firstPosition_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("at");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("room on the right") << QRect(100, 200, 640, 480) << QPoint(748, 200);
+        QTest::newRow("room on the left only") << QRect(600, 200, 640, 480) << QPoint(256, 200);
+        QTest::newRow("no room: at the right edge") << QRect(200, 900, 800, 100) << QPoint(944, 744);
+    }
+
+    void firstPosition()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, at);
+        QCOMPARE(Vorschau::firstPosition(QSize(336, 280), main, QRect(0, 0, 1280, 1024)), at);
+    }
+
     void previewWindowLifecycle()
     {
         PageRig rig;
