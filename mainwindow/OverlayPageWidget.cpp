@@ -5,297 +5,186 @@
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
 #include "controls/DMSlider.h"
+#include "controls/my_button.h"
+#include "mainwindow/options/OptionBinding.h"
+#include "mainwindow/options/PageKit.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
-OptionControl &model(const QString &name) { return settings().model().c(name); }
+OptionsModel &model() { return settings().model(); }
+OptionControl &holder(const QString &name) { return model().c(name); }
 
 QString arrayName(const char *base, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index); }
 
-// The model's caption where the language file gave one, else the design caption.
-QString captionOr(const OptionControl &control, const QString &design)
-{
-    return control.caption().isEmpty() ? design : control.caption();
-}
-
-QGroupBox *groupBox(QWidget *parent, const QString &title, const QRect &geometry)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setGeometry(geometry);
-    return box;
-}
+// The frame of the selected overlay row sits beside the list.
+constexpr QRect kParameterFrame(194, 0, 436, 258);
 
 } // namespace
 
 OverlayPageWidget::OverlayPageWidget(OverlayPage &page, QWidget *parent) : OptionPage(parent), m_page(page)
 {
     setObjectName(QStringLiteral("Frame_Overlay"));
-    setMinimumSize(470, 330);
+    setStyleSheet(PageKit::styleSheet());
     buildList();
-    bindFrame(buildPictureFrame(), arrayName("Parameter_Frame", 0));
-    bindFrame(buildTextFrame(), arrayName("Parameter_Frame", 1));
-    bindFrame(buildParameterFrame(), arrayName("Parameter_Frame", 2));
+    buildPictureFrame();
+    buildTextFrame();
+    buildParameterFrame();
 }
 
 QWidget *OverlayPageWidget::control(const QString &name) const { return findChild<QWidget *>(name); }
 
-void OverlayPageWidget::bindState(QWidget *widget, OptionControl &control)
-{
-    widget->setObjectName(control.name());
-    widget->setEnabled(control.isEnabled());
-    widget->setVisible(control.isVisible());
-    connect(&control, &OptionControl::enabledChanged, widget, &QWidget::setEnabled);
-    connect(&control, &OptionControl::visibleChanged, widget, &QWidget::setVisible);
-}
-
-void OverlayPageWidget::bindFrame(QWidget *frame, const QString &name)
-{
-    OptionControl &c = model(name);
-    bindState(frame, c);
-    if (auto *box = qobject_cast<QGroupBox *>(frame)) {
-        box->setTitle(c.caption());
-        connect(&c, &OptionControl::captionChanged, box, &QGroupBox::setTitle);
-    }
-}
-
 void OverlayPageWidget::buildList()
 {
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ov_check_list"));
-    m_list->setGeometry(0, 8, 172, 316);
-    OptionControl &c = model(QStringLiteral("ov_check_list"));
-    connect(&c, &OptionControl::changed, this, &OverlayPageWidget::showList);
-    // A click selects the row and, on the check mark, ticks it; then the list's click runs.
-    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (m_showingList)
+    m_list = PageKit::checkList(this, model(), QStringLiteral("ov_check_list"), QRect(6, 6, 180, 250));
+    // A click on a row (its text or its check mark) and a tick by key run the list's click once,
+    // after the binding has put the row and its mark into the model.
+    const auto clicked = [this] {
+        if (m_clickPending)
             return;
-        OptionControl &list = model(QStringLiteral("ov_check_list"));
-        const int row = m_list->row(item);
-        const bool ticked = item->checkState() == Qt::Checked;
-        list.setTicked(row, ticked);
-        list.setListIndex(row);
-        m_page.ov_check_list_Click();
-    });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (m_showingList)
-            return;
-        model(QStringLiteral("ov_check_list")).setListIndex(m_list->row(item));
-        m_page.ov_check_list_Click();
-    });
+        m_clickPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_clickPending = false;
+            m_page.ov_check_list_Click();
+        });
+    };
+    connect(m_list, &QListWidget::itemClicked, this, clicked);
+    connect(m_list, &QListWidget::itemChanged, this, clicked);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { m_page.ov_check_list_DblClick(); });
-    showList();
 }
 
-void OverlayPageWidget::showList()
+my_button *OverlayPageWidget::button(QWidget *parent, const QString &name, const QString &caption, const QRect &at,
+                                     std::function<void()> click)
 {
-    const OptionControl &c = model(QStringLiteral("ov_check_list"));
-    m_showingList = true;
-    if (m_list->count() != c.count()) {
-        m_list->clear();
-        for (const QString &caption : c.items()) {
-            auto *item = new QListWidgetItem(caption, m_list);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        }
-    }
-    for (int i = 0; i < m_list->count(); ++i) {
-        m_list->item(i)->setText(c.items().value(i));
-        m_list->item(i)->setCheckState(c.isTicked(i) ? Qt::Checked : Qt::Unchecked);
-    }
-    m_list->setCurrentRow(c.listIndex());
-    m_showingList = false;
+    my_button *b = PageKit::button(parent, model(), name, caption, at);
+    connect(b, &my_button::Click, this, [click] { click(); });
+    return b;
 }
 
-void OverlayPageWidget::bindCheck(QWidget *parent, const QString &name, const QString &design, const QRect &geometry)
+DMSlider *OverlayPageWidget::slider(QWidget *parent, const QString &name, const QRect &at, std::function<void()> released)
 {
-    OptionControl &c = model(name);
-    auto *box = new QCheckBox(captionOr(c, design), parent);
-    box->setGeometry(geometry);
-    bindState(box, c);
-    box->setChecked(c.intValue() == 1);
-    connect(&c, &OptionControl::valueChanged, box, [box](double v) {
-        if (box->isChecked() != (v == 1))
-            box->setChecked(v == 1);
-    });
-    connect(&c, &OptionControl::captionChanged, box, [box, design](const QString &t) { box->setText(t.isEmpty() ? design : t); });
-    connect(box, &QCheckBox::toggled, &c, [&c](bool on) { c.setValue(on ? 1 : 0); });
-}
-
-void OverlayPageWidget::bindButton(QWidget *parent, const QString &name, const QString &design, const QRect &geometry,
-                                   std::function<void()> click)
-{
-    OptionControl &c = model(name);
-    auto *button = new QPushButton(captionOr(c, design), parent);
-    button->setGeometry(geometry);
-    bindState(button, c);
-    connect(&c, &OptionControl::captionChanged, button,
-            [button, design](const QString &t) { button->setText(t.isEmpty() ? design : t); });
-    connect(button, &QPushButton::clicked, this, [click] { click(); });
-}
-
-void OverlayPageWidget::bindSlider(QWidget *parent, const QString &name, const QRect &geometry, std::function<void()> released)
-{
-    OptionControl &c = model(name);
-    auto *slider = new DMSlider(parent);
-    slider->setGeometry(geometry);
-    bindState(slider, c);
-    slider->setMaxValue(c.maximum());
-    slider->setValue(c.value());
-    slider->setCaption(c.caption());
-    connect(&c, &OptionControl::rangeChanged, slider, [slider, &c] { slider->setMaxValue(c.maximum()); });
-    connect(&c, &OptionControl::valueChanged, slider, [slider](double v) {
-        if (slider->Value() != v)
-            slider->setValue(v);
-    });
-    connect(&c, &OptionControl::captionChanged, slider, &DMSlider::setCaption);
-    connect(slider, &DMSlider::Change, &c, [&c](double v) { c.setValue(v); });
+    DMSlider *s = PageKit::slider(parent, model(), name, at);
     if (released)
-        connect(slider, &DMSlider::MouseUp, this, [released] { released(); });
+        connect(s, &DMSlider::MouseUp, this, [released] { released(); });
+    return s;
 }
 
-void OverlayPageWidget::bindSwatch(QWidget *parent, const QString &name, const QRect &geometry)
+void OverlayPageWidget::swatch(QWidget *parent, const QString &name, const QRect &at)
 {
-    OptionControl &c = model(name);
-    auto *swatch = new QWidget(parent);
-    swatch->setGeometry(geometry);
-    swatch->setAutoFillBackground(true);
-    bindState(swatch, c);
-    const auto paint = [swatch](quint32 bgr) {
-        QPalette pal = swatch->palette();
+    OptionControl &c = holder(name);
+    auto *box = new QWidget(parent);
+    box->setObjectName(name);
+    box->setGeometry(at);
+    box->setAutoFillBackground(true);
+    OptionBinding::bindState(box, c);
+    const auto paint = [box](quint32 bgr) {
+        QPalette pal = box->palette();
         pal.setColor(QPalette::Window, j9::colorFromBgr(bgr));
-        swatch->setPalette(pal);
+        box->setPalette(pal);
     };
     paint(c.fillColor());
-    connect(&c, &OptionControl::fillColorChanged, swatch, paint);
+    connect(&c, &OptionControl::fillColorChanged, box, paint);
 }
 
-void OverlayPageWidget::bindCombo(QWidget *parent, const QString &name, const QRect &geometry)
+void OverlayPageWidget::buildPictureFrame()
 {
-    OptionControl &c = model(name);
-    auto *combo = new QComboBox(parent);
-    combo->setGeometry(geometry);
-    bindState(combo, c);
-    const auto fill = [combo, &c] {
-        const QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItems(c.items());
-        combo->setCurrentText(c.text());
-    };
-    fill();
-    connect(&c, &OptionControl::itemsChanged, combo, fill);
-    connect(&c, &OptionControl::textChanged, combo, [combo](const QString &t) {
-        if (combo->currentText() != t) {
-            const QSignalBlocker block(combo);
-            combo->setCurrentText(t);
-        }
-    });
-    connect(combo, &QComboBox::textActivated, &c, [&c, combo](const QString &t) {
-        c.setListIndex(combo->currentIndex());
-        c.setText(t);
-    });
-}
-
-QWidget *OverlayPageWidget::buildPictureFrame()
-{
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
-    auto *file = new QLineEdit(frame);
-    file->setGeometry(8, 20, 236, 22);
-    OptionControl &picture = model(QStringLiteral("picoverlay"));
-    bindState(file, picture);
-    file->setText(picture.text());
-    connect(&picture, &OptionControl::textChanged, file, [file](const QString &t) {
-        if (file->text() != t)
-            file->setText(t);
-    });
-    connect(file, &QLineEdit::textEdited, &picture, &OptionControl::setText);
-    auto *browse = new QPushButton(QStringLiteral("..."), frame);
-    browse->setObjectName(QStringLiteral("picoverlay_button"));
-    browse->setGeometry(248, 20, 32, 22);
-    connect(browse, &QPushButton::clicked, this, [this] { m_page.picoverlay_ButtonClick(); });
-
-    bindButton(frame, arrayName("mover", 0), QStringLiteral("Move Picture"), QRect(8, 48, 130, 24), [this] { m_page.mover_Click(0); });
-    bindCheck(frame, QStringLiteral("Check_Transparentcolor"), QStringLiteral("Trans. Color"), QRect(8, 80, 130, 20));
-    bindButton(frame, arrayName("color", 0), QStringLiteral("Sel. Trans. Color"), QRect(142, 78, 112, 24), [this] { m_page.color_Click(0); });
-    bindSwatch(frame, QStringLiteral("Shape2"), QRect(258, 80, 20, 20));
-    bindCheck(frame, QStringLiteral("Check_Opacity"), QStringLiteral("Opacity (%)"), QRect(8, 110, 130, 20));
-    bindSlider(frame, QStringLiteral("Opaciti_Slider"), QRect(142, 106, 136, 26), [this] { m_page.Opaciti_Slider_MouseUp(); });
+    QGroupBox *frame = PageKit::group(this, model(), arrayName("Parameter_Frame", 0), QStringLiteral("Parameter"), kParameterFrame);
+    PageKit::text(frame, model(), QStringLiteral("picoverlay"), QRect(8, 18, 380, 22));
+    button(frame, QStringLiteral("picoverlay_button"), QStringLiteral("..."), QRect(392, 17, 36, 24),
+           [this] { m_page.picoverlay_ButtonClick(); });
+    button(frame, arrayName("mover", 0), QStringLiteral("Move Picture"), QRect(8, 46, 130, 24), [this] { m_page.mover_Click(0); });
+    PageKit::check(frame, model(), QStringLiteral("Check_Transparentcolor"), QStringLiteral("Trans. Color"), QRect(8, 78, 140, 18));
+    button(frame, arrayName("color", 0), QStringLiteral("Sel. Trans. Color"), QRect(150, 74, 120, 24), [this] { m_page.color_Click(0); });
+    swatch(frame, QStringLiteral("Shape2"), QRect(276, 76, 20, 20));
+    PageKit::check(frame, model(), QStringLiteral("Check_Opacity"), QStringLiteral("Opacity (%)"), QRect(8, 106, 140, 18));
+    slider(frame, QStringLiteral("Opaciti_Slider"), QRect(150, 102, 200, 24), [this] { m_page.Opaciti_Slider_MouseUp(); });
     const char *const alpha[] = {"Alpha Maske  ( complete Picture )", "Stretch Alpha Maske", "Maske Color", "Invert Alpha"};
     for (int i = 0; i < 4; ++i)
-        bindCheck(frame, arrayName("Check_Alpha", i), QLatin1String(alpha[i]), QRect(8, 142 + 24 * i, 270, 20));
-    bindButton(frame, arrayName("color", 1), QStringLiteral("Sel. Mask Color"), QRect(8, 240, 130, 24), [this] { m_page.color_Click(1); });
-    bindSwatch(frame, QStringLiteral("Shape3"), QRect(142, 242, 20, 20));
-    return frame;
+        PageKit::check(frame, model(), arrayName("Check_Alpha", i), QLatin1String(alpha[i]), QRect(8, 134 + 22 * i, 300, 18));
+    button(frame, arrayName("color", 1), QStringLiteral("Sel. Mask Color"), QRect(8, 224, 130, 24), [this] { m_page.color_Click(1); });
+    swatch(frame, QStringLiteral("Shape3"), QRect(144, 226, 20, 20));
 }
 
-QWidget *OverlayPageWidget::buildTextFrame()
+void OverlayPageWidget::buildTextFrame()
 {
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
+    QGroupBox *frame = PageKit::group(this, model(), arrayName("Parameter_Frame", 1), QStringLiteral("Parameter"), kParameterFrame);
     auto *text = new QPlainTextEdit(frame);
-    text->setGeometry(8, 20, 274, 62);
-    OptionControl &overlay = model(QStringLiteral("txtoverlay"));
-    bindState(text, overlay);
-    const auto shown = [](const QString &t) { return QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+    text->setObjectName(QStringLiteral("txtoverlay"));
+    text->setGeometry(8, 18, 240, 70);
+    OptionControl &overlay = holder(QStringLiteral("txtoverlay"));
+    OptionBinding::bindState(text, overlay);
+    // The box shows plain line breaks; the overlay text keeps CR LF, as it is stored and drawn.
+    const auto shown = [](QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
     text->setPlainText(shown(overlay.text()));
     connect(&overlay, &OptionControl::textChanged, text, [text, shown](const QString &t) {
-        if (text->toPlainText() != shown(t))
-            text->setPlainText(shown(t));
+        if (text->toPlainText() == shown(t))
+            return;
+        const QSignalBlocker block(text);
+        text->setPlainText(shown(t));
     });
-    // Lines are kept with CR LF, as the overlay text is stored and drawn.
-    connect(text, &QPlainTextEdit::textChanged, &overlay, [text, &overlay] {
-        overlay.setText(text->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
-    });
+    connect(text, &QPlainTextEdit::textChanged, &overlay,
+            [text, &overlay] { overlay.setText(text->toPlainText().replace(u'\n', QStringLiteral("\r\n"))); });
 
-    bindCombo(frame, QStringLiteral("cmbfontname"), QRect(8, 88, 196, 24));
-    bindCombo(frame, QStringLiteral("cmbFontSize"), QRect(208, 88, 74, 24));
+    PageKit::combo(frame, model(), QStringLiteral("cmbfontname"), QRect(256, 18, 172, 21));
+    PageKit::combo(frame, model(), QStringLiteral("cmbFontSize"), QRect(256, 44, 60, 21));
     const char *const styles[] = {"B", "K", "U"};
     for (int i = 0; i < 3; ++i) {
         const QString name = arrayName("font_effect", i);
-        bindButton(frame, name, QLatin1String(styles[i]), QRect(8 + 30 * i, 118, 26, 24), [this, i] { m_page.font_effect_Click(i); });
+        auto *b = new QPushButton(QLatin1String(styles[i]), frame);
+        b->setObjectName(name);
+        b->setGeometry(256 + 30 * i, 70, 26, 22);
+        connect(b, &QPushButton::clicked, this, [this, i] { m_page.font_effect_Click(i); });
         // The button's colour shows whether the style is on.
-        auto *button = findChild<QPushButton *>(name);
-        const auto paint = [button](quint32 bgr) {
-            button->setStyleSheet(QStringLiteral("background: %1;").arg(j9::colorFromBgr(bgr).name()));
+        const auto paint = [b](quint32 bgr) {
+            const QColor c = j9::colorFromBgr(bgr);
+            b->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid #3A4757;")
+                                 .arg(c.name(), c.lightness() > 128 ? QStringLiteral("#000000") : QStringLiteral("#FFFFFF")));
         };
-        paint(model(name).fillColor());
-        connect(&model(name), &OptionControl::fillColorChanged, button, paint);
+        paint(holder(name).fillColor());
+        connect(&holder(name), &OptionControl::fillColorChanged, b, paint);
     }
-    bindButton(frame, arrayName("mover", 1), QStringLiteral("Move Text"), QRect(104, 118, 120, 24), [this] { m_page.mover_Click(1); });
+    button(frame, arrayName("mover", 1), QStringLiteral("Move Text"), QRect(8, 94, 130, 24), [this] { m_page.mover_Click(1); });
 
-    auto *fontColour = groupBox(frame, QStringLiteral("Schrift-Farbe"), QRect(8, 148, 132, 60));
-    bindButton(fontColour, arrayName("color", 2), QStringLiteral("Sel. Font Color"), QRect(6, 22, 96, 24), [this] { m_page.color_Click(2); });
-    bindSwatch(fontColour, QStringLiteral("Shape7"), QRect(106, 24, 20, 20));
-    auto *backColour = groupBox(frame, QStringLiteral("Hintergrund-Farbe"), QRect(146, 148, 136, 84));
-    bindCheck(backColour, QStringLiteral("chkforebackcolor"), QStringLiteral("Transparent"), QRect(6, 20, 124, 20));
-    bindButton(backColour, arrayName("color", 3), QStringLiteral("Sel. Background Color"), QRect(6, 46, 100, 24), [this] { m_page.color_Click(3); });
-    bindSwatch(backColour, QStringLiteral("Shape1"), QRect(110, 48, 20, 20));
-    auto *opacity = groupBox(frame, QStringLiteral("Opacity (%)"), QRect(8, 238, 274, 60));
-    bindSlider(opacity, QStringLiteral("txt_opaciti_slider"), QRect(6, 22, 150, 26), {});
-    bindCheck(opacity, QStringLiteral("chkAntialias"), QStringLiteral("Anti-Aliasing"), QRect(162, 26, 106, 20));
-    return frame;
+    auto *fontColour = new QGroupBox(QStringLiteral("Schrift-Farbe"), frame);
+    fontColour->setGeometry(8, 124, 200, 50);
+    button(fontColour, arrayName("color", 2), QStringLiteral("Sel. Font Color"), QRect(6, 18, 130, 24), [this] { m_page.color_Click(2); });
+    swatch(fontColour, QStringLiteral("Shape7"), QRect(142, 20, 20, 20));
+    auto *backColour = new QGroupBox(QStringLiteral("Hintergrund-Farbe"), frame);
+    backColour->setGeometry(216, 124, 212, 76);
+    PageKit::check(backColour, model(), QStringLiteral("chkforebackcolor"), QStringLiteral("Transparent"), QRect(6, 18, 120, 18));
+    button(backColour, arrayName("color", 3), QStringLiteral("Sel. Background Color"), QRect(6, 42, 130, 24),
+           [this] { m_page.color_Click(3); });
+    swatch(backColour, QStringLiteral("Shape1"), QRect(142, 44, 20, 20));
+    auto *opacity = new QGroupBox(QStringLiteral("Opacity (%)"), frame);
+    opacity->setGeometry(8, 180, 200, 72);
+    slider(opacity, QStringLiteral("txt_opaciti_slider"), QRect(6, 18, 186, 24), {});
+    PageKit::check(opacity, model(), QStringLiteral("chkAntialias"), QStringLiteral("Anti-Aliasing"), QRect(6, 48, 150, 18));
 }
 
-QWidget *OverlayPageWidget::buildParameterFrame()
+void OverlayPageWidget::buildParameterFrame()
 {
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
+    QGroupBox *frame = PageKit::group(this, model(), arrayName("Parameter_Frame", 2), QStringLiteral("Parameter"), kParameterFrame);
     for (int i = 0; i < OverlayPage::kParameterControls; ++i) {
-        bindSlider(frame, arrayName("Parameter_Slider", i), QRect(8, 22 + 38 * i, 274, 32),
-                   [this, i] { m_page.Parameter_Slider_MouseUp(i); });
-        bindCheck(frame, arrayName("Parameter_Check", i), QStringLiteral("Parameter_Check"), QRect(8, 182 + 24 * i, 274, 20));
+        const QString name = arrayName("Parameter_Slider", i);
+        // The bound parameter's caption stands above its slider.
+        QLabel *caption = PageKit::label(frame, model(), QStringLiteral("%1_caption").arg(name), {}, QRect(8, 16 + 36 * i, 420, 14));
+        OptionControl &ctl = holder(name);
+        caption->setText(ctl.caption());
+        caption->setVisible(ctl.isVisible());
+        connect(&ctl, &OptionControl::captionChanged, caption, &QLabel::setText);
+        connect(&ctl, &OptionControl::visibleChanged, caption, &QLabel::setVisible);
+        slider(frame, name, QRect(8, 30 + 36 * i, 420, 22), [this, i] { m_page.Parameter_Slider_MouseUp(i); });
     }
-    return frame;
-}
-
-void OverlayPageWidget::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    showList();
+    for (int i = 0; i < OverlayPage::kParameterControls; ++i)
+        PageKit::check(frame, model(), arrayName("Parameter_Check", i), QStringLiteral("Parameter_Check"), QRect(8, 166 + 22 * i, 420, 18));
 }
 
 void OverlayPageWidget::pageShown() { m_page.pageShown(); }

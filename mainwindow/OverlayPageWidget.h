@@ -1,15 +1,18 @@
 #pragma once
 // The overlay page (`Frame_Overlay`): the overlay list on the left and, beside it, the frame of
 // the selected row: the picture overlay, the text overlay or the selected effect's parameters.
-// Its widgets are bound both ways to the options model; the handlers live in OverlayPage.
+// Its widgets are bound both ways to the options model like every option page; the handlers
+// live in OverlayPage.
 
 #include "mainwindow/options/OptionPage.h"
 
+#include <QRect>
 #include <functional>
 
+class DMSlider;
 class OverlayPage;
-class OptionControl;
 class QListWidget;
+class my_button;
 
 class OverlayPageWidget : public OptionPage {
     Q_OBJECT
@@ -22,25 +25,17 @@ public:
     // Showing the page: the text sample, the alpha rules, and the preview opens.
     void pageShown() override;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void buildList();
-    QWidget *buildPictureFrame();
-    QWidget *buildTextFrame();
-    QWidget *buildParameterFrame();
-    void bindFrame(QWidget *frame, const QString &name);
-    void bindCheck(QWidget *parent, const QString &name, const QString &design, const QRect &geometry);
-    void bindButton(QWidget *parent, const QString &name, const QString &design, const QRect &geometry,
-                    std::function<void()> click);
-    void bindSlider(QWidget *parent, const QString &name, const QRect &geometry, std::function<void()> released);
-    void bindSwatch(QWidget *parent, const QString &name, const QRect &geometry);
-    void bindCombo(QWidget *parent, const QString &name, const QRect &geometry);
-    void showList();
-    void bindState(QWidget *widget, OptionControl &control);
+    void buildPictureFrame();
+    void buildTextFrame();
+    void buildParameterFrame();
+    my_button *button(QWidget *parent, const QString &name, const QString &caption, const QRect &at,
+                      std::function<void()> click);
+    DMSlider *slider(QWidget *parent, const QString &name, const QRect &at, std::function<void()> released);
+    void swatch(QWidget *parent, const QString &name, const QRect &at);
 
     OverlayPage &m_page;
     QListWidget *m_list = nullptr;
-    bool m_showingList = false;
+    bool m_clickPending = false;
 };

@@ -154,11 +154,14 @@ void TestDibImport::reusesTheFrameBuffer()
     const auto first = makeDib(8, 6, 24, true);
     ImgxImage image;
     QVERIFY(image.importDib(first.data(), header(8, 6, 24)));
-    const uchar *buffer = image.image().constBits();
+    // The rows as held (3-byte, as the encoder reads them); asking for the writable 32-bit rows
+    // would widen them into a new buffer.
+    const ImgxImage &held = image;
+    const uchar *buffer = held.image().constBits();
     std::vector<uint8_t> second(first.size(), 0);
     QVERIFY(image.importDib(second.data(), header(8, 6, 24)));
-    QCOMPARE(image.image().constBits(), buffer);
-    QCOMPARE(image.image().pixel(3, 3), qRgb(0, 0, 0));
+    QCOMPARE(held.image().constBits(), buffer);
+    QCOMPARE(held.image().pixel(3, 3), qRgb(0, 0, 0));
 }
 
 void TestDibImport::doesNotWriteIntoASharedPicture()

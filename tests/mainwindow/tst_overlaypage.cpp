@@ -251,9 +251,12 @@ private slots:
         QVERIFY(widget.control(QStringLiteral("Parameter_Slider(1)"))->isVisible());
         QVERIFY(!widget.control(QStringLiteral("Parameter_Slider(2)"))->isVisible());
         QCOMPARE(widget.overlayList()->item(2)->checkState(), Qt::Checked);
-        // Ticking a row in the list runs the list's click.
+        // Choosing a row and ticking it runs the list's click once.
+        const int before = rig.refreshes;
+        widget.overlayList()->setCurrentRow(3);
         widget.overlayList()->item(3)->setCheckState(Qt::Checked);
-        QCOMPARE(settings().mirror.EffectTableEdit.at(2).enabled, 1);
+        QTRY_COMPARE(settings().mirror.EffectTableEdit.at(2).enabled, 1);
+        QCOMPARE(rig.refreshes, before + 1);
         QVERIFY(!widget.control(QStringLiteral("Parameter_Frame(2)"))->isVisible());
     }
 
