@@ -72,19 +72,25 @@ private slots:
     void offlinePictureEnding_data()
     {
         QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("serviceHost");
         QTest::addColumn<bool>("kept");
-        QTest::newRow(".jpg") << "http://x/a.jpg" << true;
-        QTest::newRow(".JPG") << "http://x/a.JPG" << true;
-        QTest::newRow(".Jpg") << "http://x/a.Jpg" << true;
-        QTest::newRow(".jpeg") << "http://x/a.jpeg" << false;
-        QTest::newRow(".jPg") << "http://x/a.jPg" << false;
-        QTest::newRow("nothing") << "" << false;
+        QTest::newRow(".jpg") << "http://x/a.jpg" << "svc.test" << true;
+        QTest::newRow(".JPG") << "http://x/a.JPG" << "svc.test" << true;
+        QTest::newRow(".Jpg") << "http://x/a.Jpg" << "svc.test" << true;
+        QTest::newRow(".jpeg") << "http://x/a.jpeg" << "svc.test" << false;
+        QTest::newRow(".jPg") << "http://x/a.jPg" << "svc.test" << false;
+        QTest::newRow("nothing") << "" << "svc.test" << false;
+        // Without a service host the listing is off and its default is an empty box.
+        QTest::newRow("nothing, no service host") << "" << "" << true;
+        QTest::newRow(".jpeg, no service host") << "http://x/a.jpeg" << "" << false;
     }
     void offlinePictureEnding()
     {
         QFETCH(QString, address);
+        QFETCH(QString, serviceHost);
         QFETCH(bool, kept);
         activatedOn("Frame_Script");
+        IniFile::write(app().IniFile, QStringLiteral("Services"), QStringLiteral("ServiceHost"), serviceHost);
         settings().mirror.ShowMessages = 0;
         f->c(QStringLiteral("schowerr")).setValue(0);
         settings().model().at(QStringLiteral("highend_txt"), 5).setText(address);
