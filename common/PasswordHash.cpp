@@ -59,4 +59,19 @@ bool verify(const QString &stored, const QString &typed)
     return sameBytes(derive(typed, salt, iterations), hash);
 }
 
+QString storedValue(const QString &stored, const QString &box)
+{
+    const QString password = box.isEmpty() ? stored : box;
+    if (password.isEmpty())
+        return QString();
+    if (password == stored && isHash(stored))
+        return stored;
+    return make(password);
+}
+
+bool boxChanges(const QString &stored, const QString &box)
+{
+    return !box.isEmpty() && box != stored && !verify(stored, box);
+}
+
 } // namespace PasswordHash

@@ -7,6 +7,7 @@
 
 #include "common/AppState.h"
 #include "common/FileTests.h"
+#include "common/PasswordHash.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
@@ -58,6 +59,9 @@ bool rowDiffers(const Row &row, Outcome &out)
         if (!row.storedText)
             return false;
         const QString box = c(row.control).text();
+        // The file holds a gate password's hash, and an empty box keeps it.
+        if (row.hashed)
+            return PasswordHash::boxChanges(row.storedText(m), box);
         return box != row.storedText(m);
     }
     if (!row.stored)

@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "common/Ini.h"
 #include "common/IniFile.h"
+#include "common/PasswordHash.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
 
@@ -46,6 +47,8 @@ QString valueText(const Row &row)
     OptionsModel &m = settings().model();
     if (row.source != Source::Control)
         return numberSource(row);
+    if (row.hashed)
+        return PasswordHash::storedValue(row.storedText(settings().mirror), m.c(row.control).text());
     switch (row.encoding) {
     case Encoding::Check: return QString::number(m.c(row.control).intValue());
     case Encoding::Pair:

@@ -1,6 +1,6 @@
 #pragma once
 // What a save writes for one row of the settings schema: the control's or the edited twin's
-// value in the row's encoding.
+// value in the row's encoding; for a gate password, its hash.
 
 #include "common/SettingsSchema.h"
 

@@ -4,6 +4,7 @@
 #include "common/FileTests.h"
 #include "common/Ini.h"
 #include "common/Numbers.h"
+#include "common/ServiceHosts.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsRowWriter.h"
@@ -58,6 +59,10 @@ void saveBlock(Block block)
 void checkOfflinePicture()
 {
     OptionControl &box = settings().model().at(QStringLiteral("highend_txt"), 5);
+    // Without a service host the listing is off and its default button leaves the box empty;
+    // an empty box then is no fault (a first run always starts so).
+    if (box.text().isEmpty() && !ServiceHosts::read(app().IniFile).hasServiceHost())
+        return;
     const QString ending = box.text().right(4);
     if (ending == QLatin1String(".jpg") || ending == QLatin1String(".JPG") || ending == QLatin1String(".Jpg"))
         return;

@@ -46,6 +46,13 @@ struct Builder {
         r.width = Width::Text;
         return r;
     }
+    Row &gatePassword(const QString &key, const QString &control, TextRef stored)
+    {
+        Row &r = text(key, control, stored);
+        r.secret = true;
+        r.hashed = true;
+        return r;
+    }
     Row &twin(const QString &key, IntRef stored, IntRef edit, Width w = Width::W16)
     {
         Row &r = number(key, Encoding::Number, QString(), stored, w);
@@ -86,9 +93,9 @@ void serverRows(Builder &b)
     b.check(QStringLiteral("Autostart"), QStringLiteral("chkStart"), INT(Autostart));
     b.check(QStringLiteral("Ministart"), QStringLiteral("chkStart_minimiert"), INT(Ministart));
     b.check(QStringLiteral("optionpass"), QStringLiteral("chk_pass"), INT(OptionPass));
-    b.text(QStringLiteral("optionpassword"), QStringLiteral("txtpass2"), TXT(OptionPassword)).secret = true;
+    b.gatePassword(QStringLiteral("optionpassword"), QStringLiteral("txtpass2"), TXT(OptionPassword));
     b.check(QStringLiteral("maxpass"), QStringLiteral("chkmax_pass"), INT(MaxPass));
-    b.text(QStringLiteral("maxpassword"), QStringLiteral("txtpass"), TXT(MaxPassword)).secret = true;
+    b.gatePassword(QStringLiteral("maxpassword"), QStringLiteral("txtpass"), TXT(MaxPassword));
     b.number(QStringLiteral("Speaker"), Encoding::Index, QStringLiteral("cmb_speakengines"), INT(SpeakerIndex));
     b.check(QStringLiteral("Sollsound"), QStringLiteral("speakcheck"), INT(SpeechOn));
     b.check(QStringLiteral("User_Sound"), QStringLiteral("chk_user_sound"), INT(UserSound));

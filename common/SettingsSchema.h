@@ -55,6 +55,9 @@ struct Row {
     // names the slider that edits it. Empty: the number has no range of its own.
     QString rangeControl;
     bool secret = false;      // a password: never shown or logged
+    // A gate password: only ever compared with what is typed, so the file holds its salted
+    // hash (see PasswordHash::storedValue). The passwords sent to peers stay as they are.
+    bool hashed = false;
 };
 
 // Every row, in the order of a complete save. [OV] is written between "Fast" and "Overlay"

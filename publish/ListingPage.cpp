@@ -68,9 +68,9 @@ OptionControl &ListingPage::c(const QString &name) const { return m_model.c(name
 
 OptionControl &ListingPage::box(int index) const { return m_model.at(QStringLiteral("highend_txt"), index); }
 
-ServiceHosts ListingPage::hosts() const { return ServiceHosts::read(app().IniFile); }
+ServiceHosts ListingPage::hosts() { return ServiceHosts::read(app().IniFile); }
 
-QString ListingPage::userPage(const QString &user) const
+QString ListingPage::userPage(const QString &user)
 {
     // The name goes into an address: encoded, so that "&" or "#" cannot change its meaning.
     return hosts().userPage(QString::fromLatin1(QUrl::toPercentEncoding(user)));
@@ -105,18 +105,20 @@ void ListingPage::scripttab_Click(int tab)
     m_account.ListingAccount();
 }
 
-void ListingPage::high_default_btn_Click(int index)
+void ListingPage::fillDefault(OptionsModel &model, int index)
 {
     UiBusyScope busy;
     const QString page = app().AppPath + QStringLiteral("/htdocs/J9webcam.html");
     switch (index) {
-    case 0: box(5).setText(hosts().offlinePicture()); break;
-    case 1: box(6).setText(userPage(settings().mirror.ListingUser)); break;
+    // Without a service host there is no off-line picture to name: the box stays empty, and
+    // the save accepts that (see SaveSettings) rather than storing a made-up address.
+    case 0: model.at(QStringLiteral("highend_txt"), 5).setText(hosts().offlinePicture()); break;
+    case 1: model.at(QStringLiteral("highend_txt"), 6).setText(userPage(settings().mirror.ListingUser)); break;
     case 2:
-        m_model.at(QStringLiteral("standard_txtbtn"), 1).setText(app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
+        model.at(QStringLiteral("standard_txtbtn"), 1).setText(app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
         break;
-    case 3: m_model.at(QStringLiteral("standard_txtbtn"), 0).setText(page); break;
-    case 5: m_model.at(QStringLiteral("standard_txtbtn"), 2).setText(page); break;
+    case 3: model.at(QStringLiteral("standard_txtbtn"), 0).setText(page); break;
+    case 5: model.at(QStringLiteral("standard_txtbtn"), 2).setText(page); break;
     default: LogStatus(QStringLiteral("scripts page: there is no default button %1").arg(index)); break;
     }
 }

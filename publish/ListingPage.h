@@ -30,7 +30,11 @@ public:
     void connectModel();
 
     void scripttab_Click(int tab);
-    void high_default_btn_Click(int index);
+    void high_default_btn_Click(int index) { fillDefault(m_model, index); }
+    // The default-value buttons on a model, for the page and for the first run alike: 0 and 1
+    // put the listing service's off-line picture and user page (both empty while no service
+    // host is set), 2, 3 and 5 the shipped pages of the standard and fast scripts.
+    static void fillDefault(OptionsModel &model, int index);
     void high_userakt_btn_Click();
     void high_vorschau_btn_Click();
     void high_Camtest_btn_Click();
@@ -46,9 +50,9 @@ public:
     std::function<void()> checkSettingsChanged;
 
 private:
-    ServiceHosts hosts() const;
+    static ServiceHosts hosts();
     // The user page's address for a user name, empty without a service host.
-    QString userPage(const QString &user) const;
+    static QString userPage(const QString &user);
     void announce();
     void writeTestPage(const QString &suffix);
     OptionControl &c(const QString &name) const;

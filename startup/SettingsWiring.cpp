@@ -2,10 +2,10 @@
 
 #include "common/AppState.h"
 #include "common/OptionsModel.h"
-#include "common/ServiceHosts.h"
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "platform/speech/Speech.h"
+#include "publish/ListingPage.h"
 
 namespace {
 QString text(const QString &name)
@@ -46,37 +46,6 @@ void enableEffect(int k)
 
 namespace SettingsWiring {
 
-QString high_default_btn_Click(int index)
-{
-    const bool busy = app().flags.UiBusy;
-    app().flags.UiBusy = true;
-    const ServiceHosts hosts = ServiceHosts::read(app().IniFile);
-    const QString page = app().AppPath + QStringLiteral("/htdocs/J9webcam.html");
-    QString box;
-    QString value;
-    switch (index) {
-    case 0:
-        box = QStringLiteral("highend_txt(5)");
-        value = hosts.hasServiceHost() ? hosts.offlinePicture() : settings().hooks.defaultOfflinePicture;
-        break;
-    case 1:
-        box = QStringLiteral("highend_txt(6)");
-        value = hosts.userPage(settings().mirror.ListingUser);
-        break;
-    case 2:
-        box = QStringLiteral("standard_txtbtn(1)");
-        value = app().AppPath + QStringLiteral("/htdocs/offline.jpg");
-        break;
-    case 3: box = QStringLiteral("standard_txtbtn(0)"); value = page; break;
-    case 5: box = QStringLiteral("standard_txtbtn(2)"); value = page; break;
-    default: break;
-    }
-    if (!box.isEmpty())
-        setText(box, value);
-    app().flags.UiBusy = busy;
-    return box;
-}
-
 void wire(MainHooks &hooks, Speech &speech)
 {
     hooks.LoadSettings = [&speech] {
@@ -99,7 +68,7 @@ void wire(MainHooks &hooks, Speech &speech)
     };
     hooks.enableEffect = enableEffect;
     hooks.startValues = startValues;
-    hooks.high_default_btn_Click = [](int index) { high_default_btn_Click(index); };
+    hooks.high_default_btn_Click = [](int index) { ListingPage::fillDefault(settings().model(), index); };
 }
 
 } // namespace SettingsWiring

@@ -5,6 +5,8 @@
 
 #include "common/EventLog.h"
 #include "common/Ini.h"
+#include "common/PasswordGates.h"
+#include "common/PasswordHash.h"
 #include "common/Settings.h"
 
 #include <QFile>
@@ -70,19 +72,25 @@ private slots:
     void offlinePictureEnding_data()
     {
         QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("serviceHost");
         QTest::addColumn<bool>("kept");
-        QTest::newRow(".jpg") << "http://x/a.jpg" << true;
-        QTest::newRow(".JPG") << "http://x/a.JPG" << true;
-        QTest::newRow(".Jpg") << "http://x/a.Jpg" << true;
-        QTest::newRow(".jpeg") << "http://x/a.jpeg" << false;
-        QTest::newRow(".jPg") << "http://x/a.jPg" << false;
-        QTest::newRow("nothing") << "" << false;
+        QTest::newRow(".jpg") << "http://x/a.jpg" << "svc.test" << true;
+        QTest::newRow(".JPG") << "http://x/a.JPG" << "svc.test" << true;
+        QTest::newRow(".Jpg") << "http://x/a.Jpg" << "svc.test" << true;
+        QTest::newRow(".jpeg") << "http://x/a.jpeg" << "svc.test" << false;
+        QTest::newRow(".jPg") << "http://x/a.jPg" << "svc.test" << false;
+        QTest::newRow("nothing") << "" << "svc.test" << false;
+        // Without a service host the listing is off and its default is an empty box.
+        QTest::newRow("nothing, no service host") << "" << "" << true;
+        QTest::newRow(".jpeg, no service host") << "http://x/a.jpeg" << "" << false;
     }
     void offlinePictureEnding()
     {
         QFETCH(QString, address);
+        QFETCH(QString, serviceHost);
         QFETCH(bool, kept);
         activatedOn("Frame_Script");
+        IniFile::write(app().IniFile, QStringLiteral("Services"), QStringLiteral("ServiceHost"), serviceHost);
         settings().mirror.ShowMessages = 0;
         f->c(QStringLiteral("schowerr")).setValue(0);
         settings().model().at(QStringLiteral("highend_txt"), 5).setText(address);
@@ -369,10 +377,127 @@ private slots:
         QStringList seen;
         QObject::connect(&app().lblmenue, &TextHolder::textChanged, [&seen](const QString &t) { seen << t; });
         SaveSettings(false);
-        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword")), QStringLiteral("s3cr3t"));
+        QVERIFY(PasswordHash::verify(iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword")),
+                                     QStringLiteral("s3cr3t")));
         QVERIFY(!seen.join(u'\n').contains(QStringLiteral("s3cr3t")));
         for (const auto &row : app().log().rows())
             QVERIFY(!row.message.contains(QStringLiteral("s3cr3t")));
+    }
+
+    // A typed gate password reaches the file only as its salted hash; the loaded hash opens the
+    // gates for that password alone, after a new start too, and the saved state is no change.
+    void gatePasswordsRoundTrip()
+    {
+        activatedOn("Frame_Server");
+        f->c(QStringLiteral("chk_pass")).setValue(1);
+        f->c(QStringLiteral("chkmax_pass")).setValue(1);
+        f->c(QStringLiteral("txtpass2")).setText(QStringLiteral("Options pw"));
+        f->c(QStringLiteral("txtpass")).setText(QStringLiteral("Restore pw"));
+        SaveSettings(false);
+        const QString options = iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword"));
+        const QString restore = iniValue(QStringLiteral("Options"), QStringLiteral("maxpassword"));
+        QVERIFY2(PasswordHash::isHash(options) && PasswordHash::isHash(restore), qPrintable(options));
+        QVERIFY(!f->iniBytes().contains("Options pw"));
+        QVERIFY(!f->iniBytes().contains("Restore pw"));
+        // The reload after the save puts the hashes in the boxes: nothing to ask about.
+        QCOMPARE(f->c(QStringLiteral("txtpass2")).text(), options);
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+
+        f->restart();
+        LoadSettings();
+        QString typed;
+        settings().hooks.askPassword = [&typed] { return std::optional<QString>(typed); };
+        typed = QStringLiteral("Options pw");
+        QVERIFY(CheckOptionsPassword());
+        QVERIFY(!CheckRestorePassword());
+        typed = QStringLiteral("options pw");
+        QVERIFY(!CheckOptionsPassword());
+        typed = QStringLiteral("Restore pw");
+        QVERIFY(CheckRestorePassword());
+        typed = options;  // the stored text itself is no password
+        QVERIFY(!CheckOptionsPassword());
+    }
+
+    // A settings file from before the hashing holds the plain password: it keeps opening the
+    // gate, loading it is no change, a save of another page leaves it, and the next save of the
+    // server page replaces it by its hash.
+    void legacyPlainGatePassword()
+    {
+        activatedOn("Frame_Server");
+        IniFile::write(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpass"), QStringLiteral("1"));
+        IniFile::write(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpassword"), QStringLiteral("Old pw"));
+        LoadSettings();
+        settings().hooks.askPassword = [] { return std::optional<QString>(QStringLiteral("Old pw")); };
+        QVERIFY(CheckOptionsPassword());
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+
+        for (const char *n : {"Frame_Server", "Frame_Cam"})
+            f->c(QLatin1String(n)).setVisible(qstrcmp(n, "Frame_Cam") == 0);
+        SaveSettings(false);
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword")), QStringLiteral("Old pw"));
+
+        for (const char *n : {"Frame_Server", "Frame_Cam"})
+            f->c(QLatin1String(n)).setVisible(qstrcmp(n, "Frame_Server") == 0);
+        SaveSettings(false);
+        const QString stored = iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword"));
+        QVERIFY(PasswordHash::isHash(stored));
+        QVERIFY(PasswordHash::verify(stored, QStringLiteral("Old pw")));
+        QVERIFY(CheckOptionsPassword());
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+    }
+
+    // The options password box against the stored value, through the change check and the
+    // save: "@" in box stands for the box left as the load filled it.
+    void gatePasswordBox_data()
+    {
+        QTest::addColumn<QString>("stored");  // "#" stands for the hash of "Old pw"
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("password"); // what the file stands for afterwards
+        QTest::addColumn<bool>("sameValue");   // the file's value is exactly the one before
+        const QString oldPw = QStringLiteral("Old pw");
+        const QString lookalike = QStringLiteral("$j9pbkdf2-sha256$1$AAAA$AAAA");
+        QTest::newRow("hash, box unchanged") << "#" << "@" << false << oldPw << true;
+        QTest::newRow("hash, box emptied") << "#" << "" << false << oldPw << true;
+        QTest::newRow("hash, the same password typed") << "#" << oldPw << false << oldPw << false;
+        QTest::newRow("hash, a new password typed") << "#" << "New pw" << true << "New pw" << false;
+        QTest::newRow("hash, a typed text that looks like a hash") << "#" << lookalike << true << lookalike << false;
+        QTest::newRow("plain, box unchanged") << oldPw << "@" << false << oldPw << false;
+        QTest::newRow("plain, box emptied") << oldPw << "" << false << oldPw << false;
+        QTest::newRow("plain, a new password typed") << oldPw << "New pw" << true << "New pw" << false;
+        QTest::newRow("none, box empty") << "" << "" << false << "" << true;
+        QTest::newRow("none, a password typed") << "" << "New pw" << true << "New pw" << false;
+    }
+    void gatePasswordBox()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        QFETCH(bool, asked);
+        QFETCH(QString, password);
+        QFETCH(bool, sameValue);
+        activatedOn("Frame_Server");
+        if (stored == QLatin1String("#"))
+            stored = PasswordHash::make(QStringLiteral("Old pw"), 1000);
+        IniFile::write(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpassword"), stored);
+        LoadSettings();
+        if (box != QLatin1String("@"))
+            f->c(QStringLiteral("txtpass2")).setText(box);
+        app().scriptedPrompts().answers << PromptAnswer::Yes;
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), asked ? 1 : 0);
+        if (!asked)
+            SaveSettings(false);
+        const QString now = iniValue(QStringLiteral("Options"), QStringLiteral("optionpassword"));
+        QCOMPARE(now == stored, sameValue);
+        if (password.isEmpty()) {
+            QCOMPARE(now, QString());
+            return;
+        }
+        QVERIFY2(PasswordHash::isHash(now), qPrintable(now));
+        QVERIFY(PasswordHash::verify(now, password));
+        QVERIFY(!PasswordHash::verify(now, QStringLiteral("Wrong")));
     }
 };
 

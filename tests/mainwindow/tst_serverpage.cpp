@@ -207,6 +207,34 @@ private slots:
         QCOMPARE(box->placeholderText(), QString());
     }
 
+    // The whole road of a gate password through the page: typed in the box, saved as its hash,
+    // shown again as an empty box marked "(unchanged)"; typing and erasing again changes nothing,
+    // neither for the change check nor in the file.
+    void typedPasswordIsSavedAsHash()
+    {
+        Rig rig;
+        rig.page->servertab_Click(2);
+        rig.click(QStringLiteral("chk_pass"));
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpass2")));
+        QTest::keyClicks(box, QStringLiteral("Typed pw"));
+        SaveSettings(true);
+        const auto stored = [] {
+            return IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpassword"));
+        };
+        const QString hash = stored();
+        QVERIFY2(PasswordHash::isHash(hash), qPrintable(hash));
+        QVERIFY(PasswordHash::verify(hash, QStringLiteral("Typed pw")));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        CheckSettingsChanged();
+        QCOMPARE(rig.fx.prompts().asked, QStringList());
+        SaveSettings(true);
+        QCOMPARE(stored(), hash);
+    }
+
     void bufferDefaults()
     {
         Rig rig;

@@ -3,6 +3,7 @@
 #include "mainwindow/helpers/MainTestKit.h"
 #include "common/AppPaths.h"
 #include "common/IniFile.h"
+#include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
 #include "startup/SettingsWiring.h"
 
@@ -40,6 +41,12 @@ private slots:
         QVERIFY(ini("Overlay", "text").startsWith(QStringLiteral("Corvala J9")));
         QVERIFY(ini("Overlay", "text").contains(QStringLiteral("%DATE%, %TIME%")));
         QCOMPARE(QFileInfo(app().IniFile).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        // A first run has no service host (that lives in the settings file it has not got yet):
+        // the listing's off-line picture stays empty, and the save takes that without a warning.
+        QCOMPARE(ini("Highend", "offpic"), QString());
+        const QString ending = settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler22"));
+        QVERIFY(!ending.isEmpty());
+        QVERIFY(!app().scriptedPrompts().asked.contains(ending));
     }
 
     void existingEmptyFileSuppressesThem()
@@ -56,17 +63,24 @@ private slots:
         QCOMPARE(ini("Highend", "pass"), QString());
     }
 
+    // The first run's default buttons are the listing page's own.
     void scriptsPageDefaults()
     {
         MainFixture f;
         prepare();
-        QCOMPARE(SettingsWiring::high_default_btn_Click(2), QStringLiteral("standard_txtbtn(1)"));
-        QCOMPARE(settings().model().c(QStringLiteral("standard_txtbtn(1)")).text(),
-                 app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
-        // Without a service host the listing page address stays empty: no made-up host.
-        QCOMPARE(SettingsWiring::high_default_btn_Click(1), QStringLiteral("highend_txt(6)"));
-        QCOMPARE(settings().model().c(QStringLiteral("highend_txt(6)")).text(), QString());
-        QCOMPARE(SettingsWiring::high_default_btn_Click(4), QString());
+        MainHooks h = f.recordingHooks();
+        SettingsWiring::wire(h, *f.speech);
+        OptionsModel &model = settings().model();
+        h.high_default_btn_Click(2);
+        QCOMPARE(model.c(QStringLiteral("standard_txtbtn(1)")).text(), app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
+        // Without a service host the listing addresses stay empty: no made-up host.
+        model.c(QStringLiteral("highend_txt(5)")).setText(QStringLiteral("x"));
+        model.c(QStringLiteral("highend_txt(6)")).setText(QStringLiteral("x"));
+        h.high_default_btn_Click(0);
+        h.high_default_btn_Click(1);
+        QCOMPARE(model.c(QStringLiteral("highend_txt(5)")).text(), QString());
+        QCOMPARE(model.c(QStringLiteral("highend_txt(6)")).text(), QString());
+        h.high_default_btn_Click(4);  // there is no button 4
         QVERIFY(!app().flags.UiBusy);
     }
 
