@@ -6,6 +6,8 @@
 #include "common/Waits.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/MonitorView.h"
+#include "mainwindow/ProgramTexts.h"
+#include "mainwindow/SkinPalette.h"
 #include "imgx/PrintTextAligned.h"
 #include "mainwindow/StartScreenText.h"
 
@@ -56,6 +58,20 @@ QImage monitorPicture(const MainSkin &skin, const QString &name)
     p.drawText(QRect(0, 118, 320, 30), Qt::AlignCenter, QStringLiteral("Corvala Tamsel"));
     return img;
 }
+
+// The info picture shows only the product's name; the line under it is in the chosen language.
+QImage withTagline(QImage info)
+{
+    QPainter p(&info);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(12);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    p.setFont(f);
+    p.setPen(SkinPalette::TextMuted);
+    p.drawText(QRect(0, 150, info.width(), 18), Qt::AlignCenter, ProgramTexts::tagline());
+    return info;
+}
 } // namespace
 
 void MainWindow::ShowStartScreen()
@@ -85,7 +101,7 @@ void MainWindow::ShowStartScreen()
         m_monitor->imageChanged();
     };
     const QImage black = monitorPicture(m_skin, QStringLiteral("black.jpg"));
-    const QImage blende = monitorPicture(m_skin, QStringLiteral("info.jpg"));
+    const QImage blende = withTagline(monitorPicture(m_skin, QStringLiteral("info.jpg")));
 
     m_monitor->show();
     m_monitor->raise();

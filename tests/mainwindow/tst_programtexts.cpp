@@ -7,6 +7,8 @@
 #include "common/Language.h"
 #include "common/SettingsStore.h"
 #include "mainwindow/ProgramTexts.h"
+#include "mainwindow/SkinButton.h"
+#include "mainwindow/WindowHeadings.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,59 @@ private slots:
         QCOMPARE((QStringList{ProgramTexts::eventLogTitle(), ProgramTexts::cameraCaption(), ProgramTexts::optionsCaption(),
                               ProgramTexts::sourceInputLabel()}),
                  texts);
+    }
+
+    // The skin pictures carry no words: under "Deutsch" every caption and heading the window
+    // draws on them is German, taken from the shipped language file by the window's own load.
+    void windowCaptionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("buttons");  // camera, options, log, wizard, menu items 0 to 4
+        QTest::addColumn<QStringList>("headings"); // monitor, viewers, quality, viewer limit
+        QTest::newRow("Deutsch") << "Deutsch"
+                                 << QStringList{"Kamera", "Optionen", "Protokoll", "Wizard", "Kamera", "Scripte", "Server",
+                                                "Overlay-Effekte", "Hilfe"}
+                                 << QStringList{"LIVE", "ZUSCHAUER", QStringLiteral("QUALIT\u00C4T"), "ZUSCHAUER"};
+        QTest::newRow("English") << "English"
+                                 << QStringList{"Camera", "Options", "Log", "Wizard", "Camera", "Scripts", "Server",
+                                                "Overlay effects", "Help"}
+                                 << QStringList{"LIVE", "VIEWERS", "QUALITY", "VIEWERS"};
+    }
+
+    void windowCaptionsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, headings);
+        MainFixture f;
+        SettingsStore::resetForTests();
+        const QString folder = f.dir.filePath(QStringLiteral("Language/") + language);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/Language/") + language + QStringLiteral("/language.ini"),
+                            folder + QStringLiteral("/language.ini")));
+        app().LanguageName = language;
+        MainHooks hooks = f.recordingHooks();
+        hooks.LoadSettings = [] {
+            LoadLanguage();
+            return QString();
+        };
+        MainWindow &w = f.loaded(std::move(hooks));
+        QStringList shown;
+        for (const char *name : {"camera", "options", "btn_user_log", "Command1", "pic_menue(0)", "pic_menue(1)",
+                                 "pic_menue(2)", "pic_menue(3)", "pic_menue(4)"}) {
+            SkinButton *b = w.button(QString::fromLatin1(name));
+            QVERIFY2(b, name);
+            shown << b->caption();
+        }
+        QCOMPARE(shown, buttons);
+        const WindowHeadings &h = w.headings();
+        QCOMPARE((QStringList{h.monitor, h.viewers, h.quality, h.viewerLimit}), headings);
+
+        // The caption is painted, not only held: the button looks different without it.
+        SkinButton *camera = w.button(QStringLiteral("camera"));
+        const QImage withCaption = camera->grab().toImage();
+        camera->setCaption(QString());
+        QVERIFY(camera->grab().toImage() != withCaption);
     }
 
     // The window takes its own texts once its load has chosen the language.
