@@ -6,8 +6,6 @@
 #include "common/Waits.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/MonitorView.h"
-#include "mainwindow/ProgramTexts.h"
-#include "mainwindow/SkinPalette.h"
 #include "imgx/PrintTextAligned.h"
 #include "mainwindow/StartScreenText.h"
 
@@ -59,19 +57,6 @@ QImage monitorPicture(const MainSkin &skin, const QString &name)
     return img;
 }
 
-// The info picture shows only the product's name; the line under it is in the chosen language.
-QImage withTagline(QImage info)
-{
-    QPainter p(&info);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(12);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    p.setFont(f);
-    p.setPen(SkinPalette::TextMuted);
-    p.drawText(QRect(0, 150, info.width(), 18), Qt::AlignCenter, ProgramTexts::tagline());
-    return info;
-}
 } // namespace
 
 void MainWindow::ShowStartScreen()
@@ -101,7 +86,7 @@ void MainWindow::ShowStartScreen()
         m_monitor->imageChanged();
     };
     const QImage black = monitorPicture(m_skin, QStringLiteral("black.jpg"));
-    const QImage blende = withTagline(monitorPicture(m_skin, QStringLiteral("info.jpg")));
+    const QImage blende = StartScreenText::withTagline(monitorPicture(m_skin, QStringLiteral("info.jpg")));
 
     m_monitor->show();
     m_monitor->raise();

@@ -8,6 +8,7 @@
 #include "common/SettingsStore.h"
 #include "mainwindow/ProgramTexts.h"
 #include "mainwindow/SkinButton.h"
+#include "mainwindow/StartScreenText.h"
 #include "mainwindow/WindowHeadings.h"
 
 #include <QDir>
@@ -104,6 +105,20 @@ private slots:
         const QImage withCaption = camera->grab().toImage();
         camera->setCaption(QString());
         QVERIFY(camera->grab().toImage() != withCaption);
+    }
+
+    // The info picture on the monitor gets its tag line in the chosen language.
+    void infoPictureTaglineFollowsTheLanguage()
+    {
+        SettingsStore::resetForTests();
+        QImage plain(320, 240, QImage::Format_RGB32);
+        plain.fill(QColor(0x16, 0x1C, 0x24));
+        settings().texts.set(QStringLiteral("Program"), QStringLiteral("Tagline"), QStringLiteral("Webcam-Server"));
+        const QImage german = StartScreenText::withTagline(plain);
+        settings().texts.set(QStringLiteral("Program"), QStringLiteral("Tagline"), QStringLiteral("webcam server"));
+        const QImage english = StartScreenText::withTagline(plain);
+        QVERIFY(german != plain);
+        QVERIFY(german != english);
     }
 
     // The window takes its own texts once its load has chosen the language.
