@@ -5,6 +5,8 @@
 #include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/Numbers.h"
+#include "common/OptionsModel.h"
+#include "common/SettingsStore.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/ProgramTexts.h"
 #include "mainwindow/RotaryKnob.h"
@@ -88,6 +90,10 @@ QVector<LoadStep> MainWindow::loadSteps()
     add(QStringLiteral("LoadSettings"), [this, loadSettings] {
         const QString error = loadSettings();
         applyCaptions();
+        // A language chosen on the server page is loaded by the save; it changes the option
+        // frames' captions first, and the window takes its own texts once that load is over.
+        connect(&settings().model().c(QStringLiteral("Frame_Cam")), &OptionControl::captionChanged, this,
+                &MainWindow::applyCaptions, Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         return error;
     });
     add(QStringLiteral("JpegKnob"), [this] { return setUpKnob(true); });

@@ -107,6 +107,32 @@ private slots:
         QVERIFY(camera->grab().toImage() != withCaption);
     }
 
+    // A language chosen later (the server page's save loads it) reaches the skin's captions too.
+    void windowCaptionsFollowALanguageChange()
+    {
+        MainFixture f;
+        SettingsStore::resetForTests();
+        for (const char *language : {"English", "Deutsch"}) {
+            const QString folder = f.dir.filePath(QStringLiteral("Language/") + QLatin1String(language));
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/Language/") + QLatin1String(language) + QStringLiteral("/language.ini"),
+                                folder + QStringLiteral("/language.ini")));
+        }
+        app().LanguageName = QStringLiteral("English");
+        MainHooks hooks = f.recordingHooks();
+        hooks.LoadSettings = [] {
+            LoadLanguage();
+            return QString();
+        };
+        MainWindow &w = f.loaded(std::move(hooks));
+        QCOMPARE(w.button(QStringLiteral("btn_user_log"))->caption(), QStringLiteral("Log"));
+        app().LanguageName = QStringLiteral("Deutsch");
+        LoadLanguage();
+        QTRY_COMPARE(w.button(QStringLiteral("btn_user_log"))->caption(), QStringLiteral("Protokoll"));
+        QCOMPARE(w.button(QStringLiteral("pic_menue(4)"))->caption(), QStringLiteral("Hilfe"));
+        QCOMPARE(w.headings().viewers, QStringLiteral("ZUSCHAUER"));
+    }
+
     // The info picture on the monitor gets its tag line in the chosen language.
     void infoPictureTaglineFollowsTheLanguage()
     {
