@@ -137,7 +137,10 @@ QStringList ovEffect(int effect, int paramCount)
 
 QStringList program()
 {
-    return {QStringLiteral("EventLog"), QStringLiteral("Camera"), QStringLiteral("Options"), QStringLiteral("Input")};
+    return {QStringLiteral("EventLog"),       QStringLiteral("Camera"),         QStringLiteral("Options"),
+            QStringLiteral("Input"),          QStringLiteral("UserLog"),        QStringLiteral("Wizard"),
+            QStringLiteral("MonitorHeading"), QStringLiteral("ViewersHeading"), QStringLiteral("QualityKnob"),
+            QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline")};
 }
 
 QVector<QPair<QString, QString>> allFixed()

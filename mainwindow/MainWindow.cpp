@@ -287,6 +287,7 @@ void MainWindow::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, background);
     else
         paintFallbackBackground(p);
+    paintWindowHeadings(p, m_headings);
 }
 
 void MainWindow::paintFallbackBackground(QPainter &p)

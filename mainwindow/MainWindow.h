@@ -9,6 +9,7 @@
 #include "mainwindow/LoadTrap.h"
 #include "mainwindow/MainHooks.h"
 #include "mainwindow/MainSkin.h"
+#include "mainwindow/WindowHeadings.h"
 
 #include <QImage>
 #include <QPointer>
@@ -103,6 +104,7 @@ public:
     const MainSkin &skin() const { return m_skin; }
     QLabel *label(const QString &name) const;
     WindowDrag *windowDrag() const { return m_drag; }
+    const WindowHeadings &headings() const { return m_headings; }
 
 signals:
     void exitFinished();
@@ -122,6 +124,8 @@ private:
     void buildOptionsPanel();
     void connectServer();
     void applySkinPictures();
+    // The buttons' captions and the background's headings from the language just loaded.
+    void applyCaptions();
     void watchTrayWhileHidden();
     void paintFallbackBackground(QPainter &p);
 
@@ -180,4 +184,5 @@ private:
     // While the window waits hidden in the tray: is the tray still there?
     QTimer m_trayWatch;
     bool m_dragPreviewOn = false;
+    WindowHeadings m_headings;
 };

@@ -5,12 +5,13 @@
 #include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/Numbers.h"
+#include "common/OptionsModel.h"
+#include "common/SettingsStore.h"
 #include "mainwindow/EventLogPanel.h"
 #include "mainwindow/ProgramTexts.h"
 #include "mainwindow/RotaryKnob.h"
 #include "mainwindow/RoundButton.h"
 #include "mainwindow/SkinButton.h"
-#include "mainwindow/SkinPalette.h"
 #include "mainwindow/StatusMeterPanel.h"
 #include "platform/speech/Speech.h"
 
@@ -88,9 +89,11 @@ QVector<LoadStep> MainWindow::loadSteps()
     // Once the settings have chosen the language, the window's own texts follow it.
     add(QStringLiteral("LoadSettings"), [this, loadSettings] {
         const QString error = loadSettings();
-        m_camera->setFallback(ProgramTexts::cameraCaption(), SkinButton::Shape::Rounded, SkinPalette::Teal);
-        m_options->setFallback(ProgramTexts::optionsCaption(), SkinButton::Shape::Rounded, SkinPalette::Teal);
-        m_logPanel->setTitle(ProgramTexts::eventLogTitle());
+        applyCaptions();
+        // A language chosen on the server page is loaded by the save; it changes the option
+        // frames' captions first, and the window takes its own texts once that load is over.
+        connect(&settings().model().c(QStringLiteral("Frame_Cam")), &OptionControl::captionChanged, this,
+                &MainWindow::applyCaptions, Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
         return error;
     });
     add(QStringLiteral("JpegKnob"), [this] { return setUpKnob(true); });
@@ -112,6 +115,24 @@ bool MainWindow::Form_Load()
     const bool loaded = runLoadSteps(loadSteps(), app().prompts());
     app().flags.OverlayAllowed = false;
     return loaded;
+}
+
+void MainWindow::applyCaptions()
+{
+    m_camera->setCaption(ProgramTexts::cameraCaption());
+    m_options->setCaption(ProgramTexts::optionsCaption());
+    m_userLog->setCaption(ProgramTexts::userLogCaption());
+    // The wizard's round icon takes the button's left 30 pixels; its caption sits beside it.
+    if (SkinButton *wizard = button(QStringLiteral("Command1")))
+        wizard->setCaption(ProgramTexts::wizardCaption(), QRectF(30, 0, wizard->width() - 30, wizard->height()));
+    // Under each menu item's icon, in the lower part of the picture.
+    for (int i = 0; i < int(m_menuItems.size()); ++i) {
+        SkinButton *item = m_menuItems.at(i);
+        item->setCaption(ProgramTexts::menuItemCaption(i), QRectF(0, 64, item->width(), 24), 13);
+    }
+    m_logPanel->setTitle(ProgramTexts::eventLogTitle());
+    m_headings = WindowHeadings::fromLanguage();
+    update();
 }
 
 void MainWindow::applySkinPictures()

@@ -56,6 +56,7 @@ QImage monitorPicture(const MainSkin &skin, const QString &name)
     p.drawText(QRect(0, 118, 320, 30), Qt::AlignCenter, QStringLiteral("Corvala Tamsel"));
     return img;
 }
+
 } // namespace
 
 void MainWindow::ShowStartScreen()
@@ -85,7 +86,7 @@ void MainWindow::ShowStartScreen()
         m_monitor->imageChanged();
     };
     const QImage black = monitorPicture(m_skin, QStringLiteral("black.jpg"));
-    const QImage blende = monitorPicture(m_skin, QStringLiteral("info.jpg"));
+    const QImage blende = StartScreenText::withTagline(monitorPicture(m_skin, QStringLiteral("info.jpg")));
 
     m_monitor->show();
     m_monitor->raise();

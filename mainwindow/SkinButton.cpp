@@ -4,6 +4,7 @@
 #include "mainwindow/MainSkin.h"
 #include "mainwindow/SkinPalette.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +36,14 @@ void SkinButton::setFallback(const QString &caption, Shape shape, const QColor &
     m_caption = caption;
     m_shape = shape;
     m_accent = accent;
+    update();
+}
+
+void SkinButton::setCaption(const QString &text, const QRectF &area, int pixelSize)
+{
+    m_label = text;
+    m_labelArea = area;
+    m_labelPixelSize = pixelSize;
     update();
 }
 
@@ -90,18 +99,44 @@ bool SkinButton::acceptsClickAt(QPointF pos) const
 void SkinButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!m_picture.isNull()) {
+    if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);
+    else
+        paintFallback(p);
+    paintCaption(p);
+}
+
+bool SkinButton::showsHover() const { return m_current == m_hover && m_hover != m_normal; }
+
+void SkinButton::paintCaption(QPainter &p)
+{
+    if (m_label.isEmpty())
         return;
+    const QRectF area = m_labelArea.isEmpty() ? QRectF(rect()) : m_labelArea;
+    const qreal room = area.width() - 6;
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setBold(true);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    // A translation may be longer than the word the button was laid out for: it gets a
+    // smaller type down to a still readable size, and only then an ellipsis.
+    int size = m_labelPixelSize;
+    for (;; --size) {
+        f.setPixelSize(size);
+        if (size <= 8 || QFontMetricsF(f).horizontalAdvance(m_label) <= room)
+            break;
     }
-    paintFallback(p);
+    const QString shown = QFontMetricsF(f).elidedText(m_label, Qt::ElideRight, room);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(f);
+    p.setPen(showsHover() ? SkinPalette::TealBright : SkinPalette::Text);
+    p.drawText(area, Qt::AlignCenter, shown);
 }
 
 void SkinButton::paintFallback(QPainter &p)
 {
     using namespace SkinPalette;
     p.setRenderHint(QPainter::Antialiasing);
-    const bool hover = m_current == m_hover && m_hover != m_normal;
+    const bool hover = showsHover();
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = hover ? m_accent.darker(150) : SlateRaised;
     if (m_current.contains(QStringLiteral("gedr")) || m_current.contains(QStringLiteral("getr")))
@@ -115,6 +150,9 @@ void SkinButton::paintFallback(QPainter &p)
         p.setBrush(fill);
         p.drawRoundedRect(r, 5, 5);
     }
+    // A button with a caption draws it over the stand-in as over its picture.
+    if (!m_label.isEmpty())
+        return;
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(qMax(8, qMin(height() - 6, 13)));

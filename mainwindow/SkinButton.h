@@ -1,7 +1,8 @@
 #pragma once
 // A picture button of the skin: a normal and a hover picture from the main window's skin, the
 // hover picture while the pointer is inside (both edges count as inside), and a click. Where a
-// picture is missing it draws a plain stand-in with its caption.
+// picture is missing it draws a plain stand-in with its caption. Words are never part of the
+// pictures: a button with a caption draws it over its picture in the chosen language.
 
 #include <QPixmap>
 #include <QString>
@@ -25,6 +26,10 @@ public:
     QString hoverPicture() const { return m_hover; }
 
     void setFallback(const QString &caption, Shape shape, const QColor &accent);
+    // The caption drawn over the picture (and over the stand-in) inside area, in pixels of the
+    // button (an empty area is the whole button); a long text is drawn smaller to fit.
+    void setCaption(const QString &text, const QRectF &area = {}, int pixelSize = 12);
+    QString caption() const { return m_label; }
     // While frozen, pointer moves change nothing (a latched start button, an open log view).
     void setFrozen(bool frozen) { m_frozen = frozen; }
     bool isFrozen() const { return m_frozen; }
@@ -51,6 +56,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     virtual bool acceptsClickAt(QPointF pos) const;
     void paintFallback(QPainter &p);
+    void paintCaption(QPainter &p);
+    bool showsHover() const;
 
     const MainSkin &m_skin;
     QString m_normal;
@@ -58,6 +65,9 @@ protected:
     QString m_current;
     QPixmap m_picture;
     QString m_caption;
+    QString m_label;
+    QRectF m_labelArea;
+    int m_labelPixelSize = 12;
     Shape m_shape = Shape::Rounded;
     QColor m_accent;
     bool m_frozen = false;

@@ -8,6 +8,7 @@
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "imgx/PrintTextAligned.h"
+#include "mainwindow/StartScreenText.h"
 #include "publish/Publisher.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "server/NetUtils.h"
@@ -47,7 +48,7 @@ void fillDriverList(ServerEngine &engine, QImage &monitor)
     h.showMonitorPicture = [&monitor](const QString &path) {
         const QImage picture(path);
         if (!picture.isNull())
-            monitor = picture.scaled(monitor.size());
+            monitor = StartScreenText::withTagline(picture.scaled(monitor.size()));
     };
     h.printMonitorText = [&monitor](const QString &text) {
         QFont font(QStringLiteral("Liberation Sans"));

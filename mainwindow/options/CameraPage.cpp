@@ -18,6 +18,14 @@ CameraPage::CameraPage(OptionsModel &model, CameraPageHooks hooks, QWidget *pare
     setStyleSheet(PageKit::styleSheet());
     OptionsModel &m = m_model;
     QGroupBox *cam = group(this, m, QStringLiteral("Frame_Cam_box"), QStringLiteral("Camera"), {0, 2, 281, 256});
+    // The box is the camera page's visible frame, so it carries that frame's caption in the
+    // chosen language ([pic_menue] "framemenuecaption0"); "Camera" stays until one is loaded.
+    auto frameCaption = [cam](const QString &caption) {
+        if (!caption.trimmed().isEmpty())
+            cam->setTitle(caption.trimmed());
+    };
+    frameCaption(m.c(QStringLiteral("Frame_Cam")).caption());
+    connect(&m.c(QStringLiteral("Frame_Cam")), &OptionControl::captionChanged, cam, frameCaption);
     label(cam, m, QStringLiteral("Label3"), QStringLiteral("Capture driver"), {10, 16, 260, 16});
     my_Combo *drivers = combo(cam, m, QStringLiteral("cbDriver"), {10, 34, 260, 20});
     connect(drivers, &my_Combo::Click, this, [this, drivers] {

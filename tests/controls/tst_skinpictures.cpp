@@ -78,6 +78,51 @@ private slots:
                 QVERIFY(top.pixelColor(x, y) != Key);
     }
 
+    // The windows draw every caption in the chosen language, so the places where a caption
+    // goes must be plain in the pictures: a word drawn into one would show under every
+    // translation. A plain place varies only by JPEG noise; letters make strong edges.
+    void captionPlacesCarryNoWords_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        const QRect handle(12, 8, 128, 11);
+        for (const char *name : {"Camera_dunkel.jpg", "Camera_hell.jpg"})
+            QTest::newRow(name) << name << handle;
+        for (const char *name : {"Options_dunkel.jpg", "Options_hell.jpg"})
+            QTest::newRow(name) << name << handle;
+        for (const char *name : {"btn_user_log.jpg", "btn_user_log_hell.jpg", "btn_user_log_getr.jpg"})
+            QTest::newRow(name) << name << QRect(8, 7, 49, 12);
+        for (const char *name : {"wizard.jpg", "wizard_hell.jpg", "wizard_gedr.jpg"})
+            QTest::newRow(name) << name << QRect(34, 8, 46, 15);
+        for (int i = 0; i < 5; ++i) {
+            for (const char *look : {"dunkel", "hell"}) {
+                const QByteArray name = "menue" + QByteArray::number(i) + look + ".jpg";
+                QTest::newRow(name.constData()) << QString::fromLatin1(name) << QRect(8, 66, 92, 20);
+            }
+        }
+        QTest::newRow("Camera.jpg monitor heading") << "Camera.jpg" << QRect(40, 45, 120, 12);
+        QTest::newRow("Camera.jpg viewers heading") << "Camera.jpg" << QRect(404, 50, 120, 12);
+        QTest::newRow("Camera.jpg knob captions") << "Camera.jpg" << QRect(490, 442, 150, 10);
+        QTest::newRow("info.jpg tag line") << "info.jpg" << QRect(100, 152, 120, 14);
+    }
+    void captionPlacesCarryNoWords()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        const QImage img = QImage(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps/") + name).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!img.isNull(), qPrintable(name));
+        int darkest = 255 * 3, brightest = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                const int sum = c.red() + c.green() + c.blue();
+                darkest = qMin(darkest, sum);
+                brightest = qMax(brightest, sum);
+            }
+        }
+        QVERIFY2(brightest - darkest < 60, qPrintable(QStringLiteral("%1: brightness spread %2").arg(name).arg(brightest - darkest)));
+    }
+
     void dialogButtonsHaveKeyedOuterLine()
     {
         for (const char *name : {"dlg_button.png", "dlg_button_hell.png", "dlg_button_gedr.png", "dlg_button_disabled.png"}) {

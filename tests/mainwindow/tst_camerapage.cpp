@@ -6,6 +6,7 @@
 #include "controls/my_Combo.h"
 #include "mainwindow/options/CameraPage.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -37,6 +38,17 @@ class TestCameraPage : public QObject {
     };
 
 private slots:
+    // The page's box shows the camera frame's caption of the language file, padded or not,
+    // also when the language is loaded after the page was built.
+    void boxCarriesTheFrameCaption()
+    {
+        Rig rig;
+        auto *box = rig.page->findChild<QGroupBox *>(QStringLiteral("Frame_Cam_box"));
+        QVERIFY(box);
+        rig.fx.c(QStringLiteral("Frame_Cam")).setCaption(QStringLiteral(" Kamera "));
+        QCOMPARE(box->title(), QStringLiteral("Kamera"));
+    }
+
     void openingFillsAndSelects()
     {
         Rig rig;

@@ -1,6 +1,8 @@
 // The main window's picture buttons: round start and stop buttons with their masks, the small
 // caption-bar buttons, the user-log button, the knob point, the option menu items and the
 // wizard button. Each button comes in normal, hover ("hell") and pressed ("gedr"/"getr") looks.
+// No picture carries a word: the buttons draw their captions from the language file, so the
+// same pictures serve every language.
 
 #include "SkinArt.h"
 #include "SkinStyle.h"
@@ -90,8 +92,6 @@ QImage userLogButton(int w, int h, Look look)
     beginAntialiased(p);
     const QColor fill = look == Look::Pressed ? TealDeep : (look == Look::Hover ? QColor(0x1D, 0x4E, 0x4C) : SlateRaised);
     roundedPanel(p, QRectF(0, 0, w, h), 5, fill, look == Look::Normal ? SlateLine : Teal);
-    centeredText(p, QRectF(0, 0, w, h), QStringLiteral("Log"), look == Look::Hover ? TealBright : Text,
-                 uiFont(12, true));
     return img;
 }
 
@@ -139,7 +139,6 @@ void menuIcon(QPainter &p, int index, QPointF c, const QColor &colour)
 
 QImage menuItem(int w, int h, int index, Look look)
 {
-    static const char *titles[] = {"Camera", "Scripts", "Server", "Overlay", "Help"};
     QImage img = canvas(w, h, QColor(0x2A, 0x34, 0x41));
     QPainter p(&img);
     beginAntialiased(p);
@@ -147,14 +146,13 @@ QImage menuItem(int w, int h, int index, Look look)
     roundedPanel(p, QRectF(0, 0, w, h), 8, hover ? QColor(0x1D, 0x4E, 0x4C) : SlateRaised,
                  hover ? Teal : SlateLine);
     menuIcon(p, index, QPointF(w / 2.0, 38), hover ? TealBright : Teal);
-    centeredText(p, QRectF(0, 64, w, 24), QString::fromLatin1(titles[index]),
-                 hover ? TealBright : Text, uiFont(13, true));
     return img;
 }
 
 QImage wizardButton(int w, int h, Look look)
 {
-    // The button's mask leaves only a circle at its left end; the label beside it is art.
+    // The button's mask leaves only a circle at its left end; the button draws its caption
+    // beside it in the chosen language.
     QImage img = canvas(w, h, SlateRaised);
     QPainter p(&img);
     beginAntialiased(p);
@@ -165,8 +163,6 @@ QImage wizardButton(int w, int h, Look look)
     p.setPen(QPen(look == Look::Normal ? Teal : TealBright, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
     p.drawLine(c + QPointF(3, -7), c + QPointF(7, -3));
-    centeredText(p, QRectF(30, 0, w - 30, h), QStringLiteral("Wizard"),
-                 look == Look::Hover ? TealBright : Text, uiFont(12, true));
     return img;
 }
 

@@ -49,19 +49,13 @@ QImage mainBackground(int w, int h)
     p.fillRect(QRectF(0, 40, w, 2), TealDeep);
     recess(p, QRectF(40, 61, 320, 240), 3);             // monitor
     recess(p, QRectF(404, 70, 213, 237), 3);            // viewer list
-    p.setFont(uiFont(10, true));
-    p.setPen(TextMuted);
-    p.drawText(QRectF(404, 48, 213, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VIEWERS"));
-    p.drawText(QRectF(40, 44, 320, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LIVE"));
+    // The headings over the monitor, the viewer list and the knobs are drawn by the window in
+    // the chosen language; the picture carries no words.
     // Sockets for the round start and stop buttons and the meters.
     roundedPanel(p, QRectF(0, 309, 200, 156), 12, SlateRaised, SlateLine);
     roundedPanel(p, QRectF(258, 372, 138, 54), 6, SlateRaised, SlateLine);
     knobDial(p, QPointF(525, 388), 16);
     knobDial(p, QPointF(611, 386), 16);
-    p.setFont(uiFont(9, true));
-    p.setPen(TextMuted);
-    p.drawText(QRectF(482, 440, 86, 14), Qt::AlignCenter, QStringLiteral("QUALITY"));
-    p.drawText(QRectF(567, 440, 86, 14), Qt::AlignCenter, QStringLiteral("VIEWERS"));
     p.fillRect(QRectF(0, h - 3, w, 3), TealDeep);
     return img;
 }
@@ -88,14 +82,14 @@ QImage handleBar(int w, int h, bool cameraView)
     return img;
 }
 
-QImage handle(int w, int h, const QString &text, bool hover)
+// The handle's caption ("Camera", "Options") is drawn by the button in the chosen language.
+QImage handle(int w, int h, bool hover)
 {
     QImage img = canvas(w, h, Ink);
     QPainter p(&img);
     beginAntialiased(p);
     roundedPanel(p, QRectF(0, 0, w, h), 6, hover ? QColor(0x1D, 0x4E, 0x4C) : SlateRaised,
                  hover ? Teal : SlateLine);
-    centeredText(p, QRectF(0, 0, w, h), text, hover ? TealBright : Text, uiFont(12, true));
     return img;
 }
 
@@ -140,8 +134,9 @@ QImage monitorInfo(int w, int h)
     p.setBrush(Teal);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(w / 2.0, 80), 14, 14);
+    // The product's name is the same in every language; the line under it ("webcam server")
+    // is printed by the start screen from the language file.
     centeredText(p, QRectF(0, 122, w, 30), QStringLiteral("Corvala Tamsel"), Text, uiFont(20, true));
-    centeredText(p, QRectF(0, 150, w, 18), QStringLiteral("webcam server"), TextMuted, uiFont(12));
     return img;
 }
 
@@ -158,14 +153,13 @@ QImage splash(int w, int h)
     p.setBrush(Teal);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(70, 110), 16, 16);
+    // The splash shows before the settings have chosen a language, so it carries only the
+    // product's name, which is the same in every language, with a rule where a tag line was.
     p.setFont(uiFont(30, true));
     p.setPen(Text);
     p.drawText(QRectF(128, 76, w - 140, 40), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Corvala Tamsel"));
-    p.setFont(uiFont(14));
-    p.setPen(TextMuted);
-    p.drawText(QRectF(130, 116, w - 140, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("webcam server"));
+    p.fillRect(QRectF(131, 124, 150, 2), TealDeep);
     // The progress bar lies at 6, 252, 231 x 18 on top of this picture.
     p.fillRect(QRectF(0, 240, w, h - 240), QColor(0x12, 0x17, 0x1E));
     return img;
@@ -182,9 +176,9 @@ QImage mainWindowArt(std::string_view name, int w, int h)
     if (name == "Anfasser_links.jpg" || name == "Anfasser_rechts.jpg")
         return handleBar(w, h, name == "Anfasser_rechts.jpg");
     if (name == "Camera_dunkel.jpg" || name == "Camera_hell.jpg")
-        return handle(w, h, QStringLiteral("Camera"), name == "Camera_hell.jpg");
+        return handle(w, h, name == "Camera_hell.jpg");
     if (name == "Options_dunkel.jpg" || name == "Options_hell.jpg")
-        return handle(w, h, QStringLiteral("Options"), name == "Options_hell.jpg");
+        return handle(w, h, name == "Options_hell.jpg");
     if (name == "Logo.jpg" || name == "Logo_hell.jpg")
         return logo(w, h, name == "Logo_hell.jpg");
     if (name == "statusbg.jpg" || name == "statusbg2.jpg")

@@ -88,15 +88,14 @@ QImage wizardSide(int w, int h)
     for (int i = 0; i < 6; ++i) {
         p.setPen(QPen(QColor(0x4F, 0xE0, 0xD2, 40 + i * 12), 1.2));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(w / 2.0, 120), 20 + i * 14, 20 + i * 14);
+        p.drawEllipse(QPointF(w / 2.0, h / 2.0), 20 + i * 14, 20 + i * 14);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(Teal);
-    p.drawEllipse(QPointF(w / 2.0, 120), 18, 18);
+    p.drawEllipse(QPointF(w / 2.0, h / 2.0), 18, 18);
     p.setBrush(Ink);
-    p.drawEllipse(QPointF(w / 2.0, 120), 7, 7);
-    centeredText(p, QRectF(0, 236, w, 22), QStringLiteral("Set-up"), Text, uiFont(16, true));
-    centeredText(p, QRectF(0, 258, w, 18), QStringLiteral("five short steps"), TextMuted, uiFont(11));
+    p.drawEllipse(QPointF(w / 2.0, h / 2.0), 7, 7);
+    // The wizard's pages carry its words; the side picture stays the same in every language.
     return img;
 }
 
