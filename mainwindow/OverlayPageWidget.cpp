@@ -26,6 +26,8 @@ QString captionOr(const OptionControl &control, const QString &design)
     return control.caption().isEmpty() ? design : control.caption();
 }
 
+const QRect kFrameRect(184, 0, 450, 262);
+
 QGroupBox *groupBox(QWidget *parent, const QString &title, const QRect &geometry)
 {
     auto *box = new QGroupBox(title, parent);
@@ -38,7 +40,10 @@ QGroupBox *groupBox(QWidget *parent, const QString &title, const QRect &geometry
 OverlayPageWidget::OverlayPageWidget(OverlayPage &page, QWidget *parent) : OptionPage(parent), m_page(page)
 {
     setObjectName(QStringLiteral("Frame_Overlay"));
-    setMinimumSize(470, 330);
+    // The page area of the options view is 636 x 262 pixels (the save button sits below its
+    // right end): the list and the parameter frames use its whole width so that everything
+    // fits in its height.
+    setMinimumSize(kPageSize);
     buildList();
     bindFrame(buildPictureFrame(), arrayName("Parameter_Frame", 0));
     bindFrame(buildTextFrame(), arrayName("Parameter_Frame", 1));
@@ -70,7 +75,7 @@ void OverlayPageWidget::buildList()
 {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ov_check_list"));
-    m_list->setGeometry(0, 8, 172, 316);
+    m_list->setGeometry(0, 4, 180, 254);
     OptionControl &c = model(QStringLiteral("ov_check_list"));
     connect(&c, &OptionControl::changed, this, &OverlayPageWidget::showList);
     // A click selects the row and, on the check mark, ticks it; then the list's click runs.
@@ -204,9 +209,9 @@ void OverlayPageWidget::bindCombo(QWidget *parent, const QString &name, const QR
 
 QWidget *OverlayPageWidget::buildPictureFrame()
 {
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
+    auto *frame = groupBox(this, {}, kFrameRect);
     auto *file = new QLineEdit(frame);
-    file->setGeometry(8, 20, 236, 22);
+    file->setGeometry(8, 20, 396, 22);
     OptionControl &picture = model(QStringLiteral("picoverlay"));
     bindState(file, picture);
     file->setText(picture.text());
@@ -217,28 +222,28 @@ QWidget *OverlayPageWidget::buildPictureFrame()
     connect(file, &QLineEdit::textEdited, &picture, &OptionControl::setText);
     auto *browse = new QPushButton(QStringLiteral("..."), frame);
     browse->setObjectName(QStringLiteral("picoverlay_button"));
-    browse->setGeometry(248, 20, 32, 22);
+    browse->setGeometry(408, 20, 32, 22);
     connect(browse, &QPushButton::clicked, this, [this] { m_page.picoverlay_ButtonClick(); });
 
-    bindButton(frame, arrayName("mover", 0), QStringLiteral("Move Picture"), QRect(8, 48, 130, 24), [this] { m_page.mover_Click(0); });
-    bindCheck(frame, QStringLiteral("Check_Transparentcolor"), QStringLiteral("Trans. Color"), QRect(8, 80, 130, 20));
-    bindButton(frame, arrayName("color", 0), QStringLiteral("Sel. Trans. Color"), QRect(142, 78, 112, 24), [this] { m_page.color_Click(0); });
-    bindSwatch(frame, QStringLiteral("Shape2"), QRect(258, 80, 20, 20));
-    bindCheck(frame, QStringLiteral("Check_Opacity"), QStringLiteral("Opacity (%)"), QRect(8, 110, 130, 20));
-    bindSlider(frame, QStringLiteral("Opaciti_Slider"), QRect(142, 106, 136, 26), [this] { m_page.Opaciti_Slider_MouseUp(); });
+    bindButton(frame, arrayName("mover", 0), QStringLiteral("Move Picture"), QRect(8, 50, 140, 24), [this] { m_page.mover_Click(0); });
+    bindCheck(frame, QStringLiteral("Check_Transparentcolor"), QStringLiteral("Trans. Color"), QRect(8, 84, 130, 20));
+    bindButton(frame, arrayName("color", 0), QStringLiteral("Sel. Trans. Color"), QRect(8, 108, 150, 24), [this] { m_page.color_Click(0); });
+    bindSwatch(frame, QStringLiteral("Shape2"), QRect(162, 110, 20, 20));
+    bindCheck(frame, QStringLiteral("Check_Opacity"), QStringLiteral("Opacity (%)"), QRect(8, 144, 130, 20));
+    bindSlider(frame, QStringLiteral("Opaciti_Slider"), QRect(8, 168, 196, 26), [this] { m_page.Opaciti_Slider_MouseUp(); });
     const char *const alpha[] = {"Alpha Maske  ( complete Picture )", "Stretch Alpha Maske", "Maske Color", "Invert Alpha"};
     for (int i = 0; i < 4; ++i)
-        bindCheck(frame, arrayName("Check_Alpha", i), QLatin1String(alpha[i]), QRect(8, 142 + 24 * i, 270, 20));
-    bindButton(frame, arrayName("color", 1), QStringLiteral("Sel. Mask Color"), QRect(8, 240, 130, 24), [this] { m_page.color_Click(1); });
-    bindSwatch(frame, QStringLiteral("Shape3"), QRect(142, 242, 20, 20));
+        bindCheck(frame, arrayName("Check_Alpha", i), QLatin1String(alpha[i]), QRect(216, 84 + 24 * i, 232, 20));
+    bindButton(frame, arrayName("color", 1), QStringLiteral("Sel. Mask Color"), QRect(216, 180, 150, 24), [this] { m_page.color_Click(1); });
+    bindSwatch(frame, QStringLiteral("Shape3"), QRect(370, 182, 20, 20));
     return frame;
 }
 
 QWidget *OverlayPageWidget::buildTextFrame()
 {
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
+    auto *frame = groupBox(this, {}, kFrameRect);
     auto *text = new QPlainTextEdit(frame);
-    text->setGeometry(8, 20, 274, 62);
+    text->setGeometry(8, 20, 436, 56);
     OptionControl &overlay = model(QStringLiteral("txtoverlay"));
     bindState(text, overlay);
     const auto shown = [](const QString &t) { return QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
@@ -252,12 +257,12 @@ QWidget *OverlayPageWidget::buildTextFrame()
         overlay.setText(text->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     });
 
-    bindCombo(frame, QStringLiteral("cmbfontname"), QRect(8, 88, 196, 24));
-    bindCombo(frame, QStringLiteral("cmbFontSize"), QRect(208, 88, 74, 24));
+    bindCombo(frame, QStringLiteral("cmbfontname"), QRect(8, 82, 240, 24));
+    bindCombo(frame, QStringLiteral("cmbFontSize"), QRect(252, 82, 74, 24));
     const char *const styles[] = {"B", "K", "U"};
     for (int i = 0; i < 3; ++i) {
         const QString name = arrayName("font_effect", i);
-        bindButton(frame, name, QLatin1String(styles[i]), QRect(8 + 30 * i, 118, 26, 24), [this, i] { m_page.font_effect_Click(i); });
+        bindButton(frame, name, QLatin1String(styles[i]), QRect(8 + 30 * i, 112, 26, 24), [this, i] { m_page.font_effect_Click(i); });
         // The button's colour shows whether the style is on.
         auto *button = findChild<QPushButton *>(name);
         const auto paint = [button](quint32 bgr) {
@@ -266,28 +271,29 @@ QWidget *OverlayPageWidget::buildTextFrame()
         paint(model(name).fillColor());
         connect(&model(name), &OptionControl::fillColorChanged, button, paint);
     }
-    bindButton(frame, arrayName("mover", 1), QStringLiteral("Move Text"), QRect(104, 118, 120, 24), [this] { m_page.mover_Click(1); });
+    bindButton(frame, arrayName("mover", 1), QStringLiteral("Move Text"), QRect(104, 112, 140, 24), [this] { m_page.mover_Click(1); });
 
-    auto *fontColour = groupBox(frame, QStringLiteral("Schrift-Farbe"), QRect(8, 148, 132, 60));
-    bindButton(fontColour, arrayName("color", 2), QStringLiteral("Sel. Font Color"), QRect(6, 22, 96, 24), [this] { m_page.color_Click(2); });
-    bindSwatch(fontColour, QStringLiteral("Shape7"), QRect(106, 24, 20, 20));
-    auto *backColour = groupBox(frame, QStringLiteral("Hintergrund-Farbe"), QRect(146, 148, 136, 84));
-    bindCheck(backColour, QStringLiteral("chkforebackcolor"), QStringLiteral("Transparent"), QRect(6, 20, 124, 20));
-    bindButton(backColour, arrayName("color", 3), QStringLiteral("Sel. Background Color"), QRect(6, 46, 100, 24), [this] { m_page.color_Click(3); });
-    bindSwatch(backColour, QStringLiteral("Shape1"), QRect(110, 48, 20, 20));
-    auto *opacity = groupBox(frame, QStringLiteral("Opacity (%)"), QRect(8, 238, 274, 60));
-    bindSlider(opacity, QStringLiteral("txt_opaciti_slider"), QRect(6, 22, 150, 26), {});
-    bindCheck(opacity, QStringLiteral("chkAntialias"), QStringLiteral("Anti-Aliasing"), QRect(162, 26, 106, 20));
+    auto *fontColour = groupBox(frame, QStringLiteral("Schrift-Farbe"), QRect(8, 142, 214, 56));
+    bindButton(fontColour, arrayName("color", 2), QStringLiteral("Sel. Font Color"), QRect(6, 22, 150, 24), [this] { m_page.color_Click(2); });
+    bindSwatch(fontColour, QStringLiteral("Shape7"), QRect(160, 24, 20, 20));
+    auto *backColour = groupBox(frame, QStringLiteral("Hintergrund-Farbe"), QRect(230, 142, 214, 80));
+    bindCheck(backColour, QStringLiteral("chkforebackcolor"), QStringLiteral("Transparent"), QRect(6, 22, 200, 20));
+    bindButton(backColour, arrayName("color", 3), QStringLiteral("Sel. Background Color"), QRect(6, 48, 170, 24), [this] { m_page.color_Click(3); });
+    bindSwatch(backColour, QStringLiteral("Shape1"), QRect(180, 50, 20, 20));
+    auto *opacity = groupBox(frame, QStringLiteral("Opacity (%)"), QRect(8, 202, 214, 56));
+    bindSlider(opacity, QStringLiteral("txt_opaciti_slider"), QRect(6, 22, 100, 26), {});
+    bindCheck(opacity, QStringLiteral("chkAntialias"), QStringLiteral("Anti-Aliasing"), QRect(110, 26, 100, 20));
     return frame;
 }
 
 QWidget *OverlayPageWidget::buildParameterFrame()
 {
-    auto *frame = groupBox(this, {}, QRect(180, 0, 290, 330));
+    auto *frame = groupBox(this, {}, kFrameRect);
     for (int i = 0; i < OverlayPage::kParameterControls; ++i) {
-        bindSlider(frame, arrayName("Parameter_Slider", i), QRect(8, 22 + 38 * i, 274, 32),
+        bindSlider(frame, arrayName("Parameter_Slider", i), QRect(8, 20 + 36 * i, 436, 32),
                    [this, i] { m_page.Parameter_Slider_MouseUp(i); });
-        bindCheck(frame, arrayName("Parameter_Check", i), QStringLiteral("Parameter_Check"), QRect(8, 182 + 24 * i, 274, 20));
+        bindCheck(frame, arrayName("Parameter_Check", i), QStringLiteral("Parameter_Check"),
+                  QRect(8 + 218 * (i % 2), 170 + 24 * (i / 2), 214, 20));
     }
     return frame;
 }

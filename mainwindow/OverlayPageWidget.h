@@ -5,6 +5,7 @@
 
 #include "mainwindow/options/OptionPage.h"
 
+#include <QSize>
 #include <functional>
 
 class OverlayPage;
@@ -14,6 +15,9 @@ class QListWidget;
 class OverlayPageWidget : public OptionPage {
     Q_OBJECT
 public:
+    // The options view's page area.
+    static constexpr QSize kPageSize{636, 262};
+
     OverlayPageWidget(OverlayPage &page, QWidget *parent = nullptr);
 
     // A widget of the page by the name of its control ("Parameter_Slider(0)", "mover(1)").

@@ -8,6 +8,8 @@
 #include "mainwindow/PreviewParts.h"
 #include "mainwindow/Vorschau.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -255,6 +257,50 @@ private slots:
         widget.overlayList()->item(3)->setCheckState(Qt::Checked);
         QCOMPARE(settings().mirror.EffectTableEdit.at(2).enabled, 1);
         QVERIFY(!widget.control(QStringLiteral("Parameter_Frame(2)"))->isVisible());
+    }
+
+    // Every button and check box of the page shows its whole caption, in both languages'
+    // captions and the design captions the language files leave as they are.
+    void captionsFitTheirControls()
+    {
+        PageRig rig;
+        OverlayPageWidget widget(*rig.page);
+        widget.show();
+        QStringList cut;
+        for (QAbstractButton *button : widget.findChildren<QAbstractButton *>()) {
+            if (button->text().isEmpty())
+                continue;
+            // A push button's own size hint has a style minimum: measure the caption itself.
+            const int needed = qobject_cast<QCheckBox *>(button)
+                ? button->sizeHint().width()
+                : button->fontMetrics().horizontalAdvance(button->text()) + 6;
+            if (needed > button->width())
+                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                           .arg(button->objectName(), button->text())
+                           .arg(needed)
+                           .arg(button->width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // In the options view's page area every control of the page lies inside the page, so
+    // none is cut off at its lower edge.
+    void controlsFitThePageArea()
+    {
+        PageRig rig;
+        OverlayPageWidget widget(*rig.page);
+        widget.setGeometry(QRect(QPoint(0, 0), OverlayPageWidget::kPageSize));
+        QCOMPARE(widget.size(), OverlayPageWidget::kPageSize);
+        QStringList outside;
+        for (QWidget *child : widget.findChildren<QWidget *>()) {
+            if (child->isWindow() || child->parentWidget()->inherits("QAbstractScrollArea")
+                || child->parentWidget()->inherits("QAbstractSpinBox") || child->inherits("QScrollBar"))
+                continue;
+            const QRect area(child->mapTo(&widget, QPoint(0, 0)), child->size());
+            if (!widget.rect().contains(area) && !child->objectName().startsWith(QLatin1String("qt_")))
+                outside << QStringLiteral("%1 %2").arg(QString::fromLatin1(child->metaObject()->className()), child->objectName());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
     }
 
     void previewCaption_data()
