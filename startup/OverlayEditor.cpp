@@ -33,6 +33,9 @@ OverlayEditor::OverlayEditor(ServerEngine &engine, QObject *parent)
     VorschauHooks previewHooks;
     previewHooks.grabFrame = [&engine] { engine.frameGrab().GrabFrame(); };
     previewHooks.previewImage = [] { return imagingObjects().PreviewImage.image(); };
+    previewHooks.anchorRect = [this] {
+        return m_dialogParent ? m_dialogParent->window()->frameGeometry() : QRect();
+    };
     m_preview = std::make_unique<Vorschau>(*m_page, previewHooks);
 
     OverlayPageHooks &h = m_page->hooks();

@@ -303,6 +303,38 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
     }
 
+    void placeBeside_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("at");
+        const QSize main(655, 468);
+        QTest::newRow("room on the right") << QRect(QPoint(100, 300), main) << QRect(0, 0, 1920, 1080) << QPoint(755, 300);
+        QTest::newRow("room on the left only") << QRect(QPoint(1200, 300), main) << QRect(0, 0, 1920, 1080)
+                                               << QPoint(544, 300);
+        QTest::newRow("room below only") << QRect(QPoint(200, 100), main) << QRect(0, 0, 1080, 1920) << QPoint(200, 568);
+        QTest::newRow("second screen") << QRect(QPoint(1400, 100), main) << QRect(1280, 0, 1920, 1080)
+                                       << QPoint(2055, 100);
+        // No room anywhere: the lower left corner covers no more than any other place.
+        QTest::newRow("centred on a small screen") << QRect(QPoint(312, 278), main) << QRect(0, 0, 1280, 1024)
+                                                   << QPoint(0, 504);
+        QTest::newRow("main window in the lower left, room above") << QRect(QPoint(0, 556), main)
+                                                                   << QRect(0, 0, 1280, 1024) << QPoint(0, 36);
+        QTest::newRow("main window lower left, no room") << QRect(QPoint(0, 400), main) << QRect(0, 0, 1280, 1024)
+                                                         << QPoint(624, 0);
+    }
+
+    void placeBeside()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, at);
+        const QSize window = Vorschau::windowSizeFor(QSize(640, 480));
+        const QPoint placed = Vorschau::placeBeside(anchor, window, screen);
+        QCOMPARE(placed, at);
+        QVERIFY(screen.contains(QRect(placed, window)));
+    }
+
     void previewCaption_data()
     {
         QTest::addColumn<QString>("language");
