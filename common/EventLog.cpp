@@ -58,6 +58,8 @@ QVariant EventLog::data(const QModelIndex &index, int role) const
     const Row &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole: return r.time + QStringLiteral("  ") + r.message;
+    // The row is cut off at the panel's edge; the whole line shows when the pointer rests on it.
+    case Qt::ToolTipRole: return r.time + QStringLiteral("  ") + r.message;
     case TimeRole: return r.time;
     case MessageRole: return r.message;
     default: return {};

@@ -7,6 +7,7 @@
 #include "mainwindow/options/OptionPage.h"
 
 #include <QRect>
+#include <QSize>
 #include <functional>
 
 class DMSlider;
@@ -17,6 +18,9 @@ class my_button;
 class OverlayPageWidget : public OptionPage {
     Q_OBJECT
 public:
+    // The options view's page area, which the page is laid out for.
+    static constexpr QSize kPageSize{636, 262};
+
     OverlayPageWidget(OverlayPage &page, QWidget *parent = nullptr);
 
     // A widget of the page by the name of its control ("Parameter_Slider(0)", "mover(1)").

@@ -16,9 +16,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -106,18 +106,53 @@ QPoint Vorschau::dragPosition(QPoint handle, QPoint grip, QPoint pointer, QSize 
 
 QPoint Vorschau::storedPosition(QPoint handle) { return {std::max(0, handle.x()), std::max(0, handle.y())}; }
 
-QPoint Vorschau::firstPosition(QSize window, QRect mainWindow, QRect screen)
+QPoint Vorschau::placeBeside(QRect anchor, QSize window, QRect screen)
 {
-    constexpr int kGap = 8;
-    int x = mainWindow.right() + 1 + kGap;
-    if (x + window.width() > screen.right() + 1)
-        x = mainWindow.left() - kGap - window.width();
-    if (x < screen.left())
-        x = screen.right() + 1 - window.width();
-    x = std::max(screen.left(), x);
-    int y = std::min(mainWindow.top(), screen.bottom() + 1 - window.height());
-    y = std::max(screen.top(), y);
-    return {x, y};
+    const auto onScreen = [&](QPoint at) {
+        return QPoint(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - window.width())),
+                      std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - window.height())));
+    };
+    const QList<QPoint> candidates{
+        onScreen({anchor.right() + 1, anchor.top()}),
+        onScreen({anchor.left() - window.width(), anchor.top()}),
+        onScreen({anchor.left(), anchor.bottom() + 1}),
+        onScreen({anchor.left(), anchor.top() - window.height()}),
+        onScreen({screen.left(), screen.bottom()}),
+        onScreen({screen.left(), screen.top()}),
+        onScreen({screen.right(), screen.bottom()}),
+        onScreen({screen.right(), screen.top()}),
+    };
+    const auto covered = [&](QPoint at) {
+        const QRect both = QRect(at, window).intersected(anchor);
+        return qint64(both.width()) * both.height();
+    };
+    qint64 least = covered(candidates.first());
+    for (const QPoint &at : candidates)
+        least = std::min(least, covered(at));
+    // Places that differ by a few rows count as equal, so the order above decides.
+    const qint64 tolerance = least / 20;
+    for (const QPoint &at : candidates)
+        if (covered(at) <= least + tolerance)
+            return at;
+    return candidates.first();
+}
+
+void Vorschau::placeWindow()
+{
+    if (!m_hooks.anchorRect)
+        return;
+    // A window the user has moved stays where the user put it.
+    if (m_placedFor.isValid() && pos() != m_placedAt)
+        return;
+    const QRect anchor = m_hooks.anchorRect();
+    const QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (anchor.isEmpty() || !screen)
+        return;
+    m_placedAt = placeBeside(anchor, size(), screen->availableGeometry());
+    m_placedFor = size();
+    move(m_placedAt);
 }
 
 void Vorschau::layoutFor(QSize frame)
@@ -155,6 +190,8 @@ void Vorschau::RefreshPreview()
         m_frame->setCaption(caption);
         setWindowTitle(caption);
         layoutFor(image.size());
+        if (size() != m_placedFor)
+            placeWindow();
         m_frame->make_trans(this);
         m_picture->setImage(image);
         if (!m_open && !m_opening) {
@@ -192,23 +229,9 @@ void Vorschau::open()
     m.PicTopEdit = m.PicTop;
     m_open = true;
     m_opening = false;
-    placeFirstTime();
+    placeWindow();
     show();
     RefreshPreview();
-}
-
-void Vorschau::placeFirstTime()
-{
-    if (m_placed || !m_hooks.mainWindowGeometry)
-        return;
-    const QRect main = m_hooks.mainWindowGeometry();
-    const QScreen *screen = QGuiApplication::screenAt(main.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen || main.isEmpty())
-        return;
-    move(firstPosition(size(), main, screen->availableGeometry()));
-    m_placed = true;
 }
 
 void Vorschau::closePreview()

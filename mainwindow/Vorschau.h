@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -23,8 +24,8 @@ struct VorschauHooks {
     std::function<QImage()> previewImage;
     // F1: the help page through the options password gate.
     std::function<void()> openHelp;
-    // Where the main window is, so that the preview first opens beside it, not over it.
-    std::function<QRect()> mainWindowGeometry;
+    // The main window's frame on the screen: the preview opens beside it, not over its page.
+    std::function<QRect()> anchorRect;
 };
 
 class Vorschau : public QWidget {
@@ -46,9 +47,11 @@ public:
     static QPoint dragPosition(QPoint handle, QPoint grip, QPoint pointer, QSize frame);
     // The edit position stored on release: negative coordinates become 0.
     static QPoint storedPosition(QPoint handle);
-    // The first place of the window: right of the main window, else left of it, else over
-    // it at the screen's edge; always inside the screen.
-    static QPoint firstPosition(QSize window, QRect mainWindow, QRect screen);
+    // Where the window opens: beside the anchor (right, left, below, above) where the screen
+    // has room; otherwise in the screen corner that covers the least of it, the lower left
+    // first among near-equal ones (it hides the fewest controls the overlay page needs).
+    // Always wholly on the screen when the window fits on it.
+    static QPoint placeBeside(QRect anchor, QSize window, QRect screen);
 
     void RefreshPreview();
     void ShowTextHandle(bool show);
@@ -74,11 +77,11 @@ protected:
 
 private:
     void open();
-    void placeFirstTime();
     void pickAt(QPoint pixel);
     void handleReleased(PreviewHandle *handle);
     void renderTextHandle();
     void layoutFor(QSize frame);
+    void placeWindow();
 
     OverlayPage &m_page;
     VorschauHooks m_hooks;
@@ -90,8 +93,9 @@ private:
     QTimer *m_refreshTimer = nullptr;
     bool m_open = false;       // set at the end of opening, cleared at closing
     bool m_opening = false;
+    QSize m_placedFor;  // the size the window was last placed for
+    QPoint m_placedAt;  // where it was placed; another place means the user moved it
     bool m_picking = false;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
-    bool m_placed = false;
 };

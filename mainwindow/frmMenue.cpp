@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
@@ -108,9 +109,24 @@ void frmMenue::Form_Load()
     }
 }
 
+QPoint frmMenue::placeAt(QPoint pointerPx, QSize menu, QRect screen)
+{
+    QPoint at = pointerPx - QPoint(menu.width(), menu.height());
+    if (at.x() < screen.left())
+        at.setX(pointerPx.x());
+    if (at.y() < screen.top())
+        at.setY(pointerPx.y());
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - menu.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - menu.height())));
+    return at;
+}
+
 void frmMenue::popupAt(QPoint pointerPx)
 {
-    move(pointerPx - QPoint(width(), height()));
+    const QScreen *screen = QGuiApplication::screenAt(pointerPx);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(screen ? placeAt(pointerPx, size(), screen->availableGeometry()) : pointerPx - QPoint(width(), height()));
     show();
     bool topmost = true;
     SetTopmost(this, topmost);

@@ -43,6 +43,10 @@ public:
     void Form_MouseUp();
     // Places the menu with its bottom-right corner at the pointer (screen pixels) and shows it.
     void popupAt(QPoint pointerPx);
+    // The menu's top-left corner for a pointer: above and left of it, as for a tray at the
+    // bottom right; below or right of it where the screen edge leaves no room (a tray at the
+    // top or on the left), so the menu is always on the screen.
+    static QPoint placeAt(QPoint pointerPx, QSize menu, QRect screen);
 
     // The picture viewer's program file; empty when it is not there.
     static QString viewerProgram();

@@ -12,7 +12,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace {
 
@@ -34,7 +33,9 @@ OverlayEditor::OverlayEditor(ServerEngine &engine, QObject *parent)
     VorschauHooks previewHooks;
     previewHooks.grabFrame = [&engine] { engine.frameGrab().GrabFrame(); };
     previewHooks.previewImage = [] { return imagingObjects().PreviewImage.image(); };
-    previewHooks.mainWindowGeometry = [this] { return m_dialogParent ? m_dialogParent->frameGeometry() : QRect(); };
+    previewHooks.anchorRect = [this] {
+        return m_dialogParent ? m_dialogParent->window()->frameGeometry() : QRect();
+    };
     m_preview = std::make_unique<Vorschau>(*m_page, previewHooks);
 
     OverlayPageHooks &h = m_page->hooks();

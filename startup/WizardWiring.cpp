@@ -3,6 +3,8 @@
 #include "capture/FrameGrab.h"
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "common/Ini.h"
+#include "common/Language.h"
 #include "common/OptionsModel.h"
 #include "common/ServiceHosts.h"
 #include "common/Services.h"
@@ -73,7 +75,15 @@ namespace WizardWiring {
 WizardHooks hooks(ServerEngine &engine)
 {
     WizardHooks h;
-    h.languageText = [](const QString &section, const QString &key) { return settings().texts.text(section, key); };
+    // The settings load keeps no [wizard] texts in memory: the wizard reads its captions from
+    // the language file itself, so an English program does not show the German design texts.
+    h.languageText = [](const QString &section, const QString &key) {
+        if (section.compare(QLatin1String("wizard"), Qt::CaseInsensitive) == 0) {
+            const QString file = Language::filePath(app().AppPath, app().LanguageName);
+            return file.isEmpty() ? QString() : ReadIni(file, section, key);
+        }
+        return settings().texts.text(section, key);
+    };
     h.driverEntries = [] { return settings().model().c(QStringLiteral("cbDriver")).items(); };
     h.currentDriver = [&engine] { return engine.captureControl().driverIndex(); };
     h.selectDriver = [&engine](int index) {

@@ -2,16 +2,51 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace fileactions {
 
+namespace {
+
+// Qt makes the home trash only when the data folder above it exists. On a fresh account
+// without ~/.local/share it finds no trash and moves the file into "files" below the working
+// folder instead, where the user never looks for it. The freedesktop rules let a program
+// create the home trash, so it is made here, readable by its owner only.
+void ensureHomeTrash()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return;
+    const QString trash = data + QStringLiteral("/Trash");
+    const bool existed = QFileInfo::exists(trash);
+    QDir().mkpath(trash + QStringLiteral("/files"));
+    QDir().mkpath(trash + QStringLiteral("/info"));
+    if (!existed)
+        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 bool moveToDesktopTrash(const QString &path)
 {
-    return QFile::moveToTrash(path);
+    ensureHomeTrash();
+    QFile file(path);
+    if (!file.moveToTrash())
+        return false;
+    // A trash Qt could not place leaves a relative name: the picture goes back where it was
+    // and counts as not moved, so it is kept and named in the failure message.
+    const QString moved = file.fileName();
+    if (QFileInfo(moved).isRelative()) {
+        QFile::rename(moved, path);
+        QFile::remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
+        return false;
+    }
+    return true;
 }
 
 bool openWithDesktop(const QString &path)

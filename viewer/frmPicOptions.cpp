@@ -75,7 +75,10 @@ frmPicOptions::frmPicOptions(QWidget *parent)
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setStyleSheet(QStringLiteral(
         "QGroupBox { color: white; border: 1px solid white; margin-top: 8px; padding: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        // A style sheet on the frame keeps the window's palette from its labels: they need
+        // their own white, or they draw black on the dark blue.
+        "QLabel { color: white; background: transparent; }"));
     auto *lines = new QVBoxLayout(m_frame1);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i] = new QLabel(m_frame1);

@@ -146,8 +146,9 @@ void ServerPage::buildAdvancedTab()
     QGroupBox *viewers = group(f, m, QStringLiteral("Label6"), QStringLiteral("New viewers"), {218, 106, 206, 130});
     check(viewers, m, QStringLiteral("chk_user_sound"), QStringLiteral("Sound for a new viewer"), {8, 16, 190, 18});
     check(viewers, m, QStringLiteral("chk_user_tracker"), QStringLiteral("Pop-up for a new viewer"), {8, 38, 190, 18});
-    check(viewers, m, QStringLiteral("piclimit"), QStringLiteral("New viewer after pictures:"), {8, 62, 150, 18});
-    text(viewers, m, QStringLiteral("piclimitcount"), {160, 60, 38, 22});
+    // The count stands below its box: the German caption needs the group's whole width.
+    check(viewers, m, QStringLiteral("piclimit"), QStringLiteral("New viewer after pictures:"), {8, 62, 190, 18});
+    text(viewers, m, QStringLiteral("piclimitcount"), {26, 84, 38, 22});
 
     QGroupBox *start = group(f, m, QStringLiteral("Label10"), QStringLiteral("Start"), {428, 2, 204, 234});
     check(start, m, QStringLiteral("chkStart"), QStringLiteral("Start with the system"), {8, 16, 188, 18});

@@ -92,6 +92,22 @@ private slots:
         w.logPanel()->VScroll3()->setValue(210);
         QCOMPARE(w.logPanel()->ListView2()->verticalScrollBar()->value(), 14);
     }
+
+    // A message wider than the panel is cut off in its row; pointing at the row shows it whole.
+    void longMessageReadableInItsTooltip()
+    {
+        MainFixture f;
+        MainWindow &w = f.loaded();
+        w.show();
+        w.Form_Activate();
+        const QString message = QStringLiteral("could not open file:///home/user/.local/share/J9_Server/readme.txt");
+        LogStatus(message);
+        w.btn_user_log_Click();
+        QListView *list = w.logPanel()->ListView2();
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        QVERIFY(list->fontMetrics().horizontalAdvance(last.data().toString()) > list->viewport()->width());
+        QVERIFY(last.data(Qt::ToolTipRole).toString().contains(message));
+    }
 };
 
 QTEST_MAIN(TestEventLogPanel)

@@ -62,6 +62,27 @@ struct MenuRig {
 class TestFrmMenue : public QObject {
     Q_OBJECT
 private slots:
+    void placeAt_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("tray at the bottom right") << QPoint(1270, 1015) << QPoint(1120, 931);
+        QTest::newRow("tray at the top right") << QPoint(1270, 8) << QPoint(1120, 8);
+        QTest::newRow("tray at the top left") << QPoint(10, 8) << QPoint(10, 8);
+        QTest::newRow("tray at the bottom left") << QPoint(10, 1015) << QPoint(10, 931);
+        QTest::newRow("pointer on the very edge") << QPoint(1279, 1023) << QPoint(1129, 939);
+    }
+
+    void placeAt()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, at);
+        const QRect screen(0, 0, 1280, 1024);
+        const QPoint placed = frmMenue::placeAt(pointer, QSize(150, 84), screen);
+        QCOMPARE(placed, at);
+        QVERIFY(screen.contains(QRect(placed, QSize(150, 84))));
+    }
+
     void rowsFromTheStripPicture()
     {
         MenuRig rig;

@@ -8,6 +8,8 @@
 #include "mainwindow/PreviewParts.h"
 #include "mainwindow/Vorschau.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -260,6 +262,82 @@ private slots:
         QVERIFY(!widget.control(QStringLiteral("Parameter_Frame(2)"))->isVisible());
     }
 
+    // Every button and check box of the page shows its whole caption, in both languages'
+    // captions and the design captions the language files leave as they are.
+    void captionsFitTheirControls()
+    {
+        PageRig rig;
+        OverlayPageWidget widget(*rig.page);
+        widget.show();
+        QStringList cut;
+        for (QAbstractButton *button : widget.findChildren<QAbstractButton *>()) {
+            if (button->text().isEmpty())
+                continue;
+            // A push button's own size hint has a style minimum: measure the caption itself.
+            const int needed = qobject_cast<QCheckBox *>(button)
+                ? button->sizeHint().width()
+                : button->fontMetrics().horizontalAdvance(button->text()) + 6;
+            if (needed > button->width())
+                cut << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                           .arg(button->objectName(), button->text())
+                           .arg(needed)
+                           .arg(button->width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // In the options view's page area every control of the page lies inside the page, so
+    // none is cut off at its lower edge.
+    void controlsFitThePageArea()
+    {
+        PageRig rig;
+        OverlayPageWidget widget(*rig.page);
+        widget.setGeometry(QRect(QPoint(0, 0), OverlayPageWidget::kPageSize));
+        QCOMPARE(widget.size(), OverlayPageWidget::kPageSize);
+        QStringList outside;
+        for (QWidget *child : widget.findChildren<QWidget *>()) {
+            if (child->isWindow() || child->parentWidget()->inherits("QAbstractScrollArea")
+                || child->parentWidget()->inherits("QAbstractSpinBox") || child->inherits("QScrollBar"))
+                continue;
+            const QRect area(child->mapTo(&widget, QPoint(0, 0)), child->size());
+            if (!widget.rect().contains(area) && !child->objectName().startsWith(QLatin1String("qt_")))
+                outside << QStringLiteral("%1 %2").arg(QString::fromLatin1(child->metaObject()->className()), child->objectName());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+    }
+
+    void placeBeside_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("at");
+        const QSize main(655, 468);
+        QTest::newRow("room on the right") << QRect(QPoint(100, 300), main) << QRect(0, 0, 1920, 1080) << QPoint(755, 300);
+        QTest::newRow("room on the left only") << QRect(QPoint(1200, 300), main) << QRect(0, 0, 1920, 1080)
+                                               << QPoint(544, 300);
+        QTest::newRow("room below only") << QRect(QPoint(200, 100), main) << QRect(0, 0, 1080, 1920) << QPoint(200, 568);
+        QTest::newRow("second screen") << QRect(QPoint(1400, 100), main) << QRect(1280, 0, 1920, 1080)
+                                       << QPoint(2055, 100);
+        // No room anywhere: the lower left corner covers no more than any other place.
+        QTest::newRow("centred on a small screen") << QRect(QPoint(312, 278), main) << QRect(0, 0, 1280, 1024)
+                                                   << QPoint(0, 504);
+        QTest::newRow("main window in the lower left, room above") << QRect(QPoint(0, 556), main)
+                                                                   << QRect(0, 0, 1280, 1024) << QPoint(0, 36);
+        QTest::newRow("main window lower left, no room") << QRect(QPoint(0, 400), main) << QRect(0, 0, 1280, 1024)
+                                                         << QPoint(624, 0);
+    }
+
+    void placeBeside()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, at);
+        const QSize window = Vorschau::windowSizeFor(QSize(640, 480));
+        const QPoint placed = Vorschau::placeBeside(anchor, window, screen);
+        QCOMPARE(placed, at);
+        QVERIFY(screen.contains(QRect(placed, window)));
+    }
+
     void previewCaption_data()
     {
         QTest::addColumn<QString>("language");
@@ -301,23 +379,6 @@ private slots:
         const QPoint at = Vorschau::dragPosition(handle, grip, pointer, QSize(320, 240));
         QCOMPARE(at, moved);
         QCOMPARE(Vorschau::storedPosition(at), stored);
-    }
-
-    void firstPosition_data()
-    {
-        QTest::addColumn<QRect>("main");
-        QTest::addColumn<QPoint>("at");
-        const QRect screen(0, 0, 1280, 1024);
-        QTest::newRow("room on the right") << QRect(100, 200, 640, 480) << QPoint(748, 200);
-        QTest::newRow("room on the left only") << QRect(600, 200, 640, 480) << QPoint(256, 200);
-        QTest::newRow("no room: at the right edge") << QRect(200, 900, 800, 100) << QPoint(944, 744);
-    }
-
-    void firstPosition()
-    {
-        QFETCH(QRect, main);
-        QFETCH(QPoint, at);
-        QCOMPARE(Vorschau::firstPosition(QSize(336, 280), main, QRect(0, 0, 1280, 1024)), at);
     }
 
     void previewWindowLifecycle()

@@ -3,6 +3,7 @@
 // slider label colours, the speech rule and the picture viewer button.
 #include "mainwindow/helpers/OptionsTestKit.h"
 
+#include "common/Ini.h"
 #include "common/PasswordHash.h"
 #include "controls/DMSlider.h"
 #include "controls/my_button.h"
@@ -308,6 +309,35 @@ private slots:
         QCOMPARE(rig.fx.c(QStringLiteral("speakcheck")).intValue(), 0);
         QVERIFY(!rig.w(QStringLiteral("speakcheck"))->isEnabled());
         QVERIFY(!rig.w(QStringLiteral("cmb_speakengines"))->isEnabled());
+    }
+
+    // The captions of both language files fit their boxes, and the picture count's box stands
+    // clear of its check box.
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("Deutsch") << "Deutsch";
+    }
+
+    void captionsFit()
+    {
+        QFETCH(QString, language);
+        Rig rig;
+        const QString file = QStringLiteral(J9_SOURCE_DIR "/data/Language/") + language + QStringLiteral("/language.ini");
+        for (const char *key : {"chkpiclimit", "chk_pass", "chkmax_pass", "chkStart", "chkStart_minimiert", "speakcheck"}) {
+            const QString control = QLatin1String(key) == QLatin1String("chkpiclimit") ? QStringLiteral("piclimit")
+                                                                                         : QLatin1String(key);
+            settings().model().c(control).setCaption(ReadIni(file, QStringLiteral("generally"), QLatin1String(key)));
+        }
+        QStringList cut;
+        for (QCheckBox *box : rig.page->findChildren<QCheckBox *>())
+            if (box->sizeHint().width() > box->width())
+                cut << box->text();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        const QWidget *count = rig.w(QStringLiteral("piclimitcount"));
+        QVERIFY(!count->geometry().intersects(rig.w(QStringLiteral("piclimit"))->geometry()));
+        QVERIFY(count->parentWidget()->rect().contains(count->geometry()));
     }
 
     void viewerOpensTheStoredFolder()

@@ -115,6 +115,32 @@ private slots:
         QVERIFY(WizardFlow::designText(QStringLiteral("Label6")).contains(QString(158, u' ') + QStringLiteral("Zuerst")));
     }
 
+    // The program's own wiring: the captions come from the chosen language's file, also
+    // those the settings load does not keep in memory.
+    void captionsFromTheLanguageFile_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("frame2");
+        QTest::addColumn<QString>("command1");
+        QTest::newRow("English") << QByteArray("English") << "Step 1 / 5" << "Cancel";
+        QTest::newRow("Deutsch") << QByteArray("Deutsch") << "Schritt 1 / 5" << "Abbrechen";
+    }
+
+    void captionsFromTheLanguageFile()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, frame2);
+        QFETCH(QString, command1);
+        EngineRig rig;
+        rig.writeIni("Language=" + language + "\r\n");
+        rig.build();
+        QCOMPARE(app().LanguageName, QString::fromLatin1(language));
+        WizardFlow flow(WizardWiring::hooks(*rig.engine));
+        flow.Form_Load();
+        QCOMPARE(flow.caption(QStringLiteral("Frame2")), frame2);
+        QCOMPARE(flow.caption(QStringLiteral("Command1")), command1);
+    }
+
     void colourBoxes()
     {
         WizardRig rig;

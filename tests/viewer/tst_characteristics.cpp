@@ -16,6 +16,7 @@ private slots:
     void linesOfAPicture();
     void unreadableKeepsTypeAndSize();
     void refillAndExit();
+    void linesAreReadable();
 };
 
 void TestCharacteristics::typeLines_data()
@@ -96,6 +97,30 @@ void TestCharacteristics::refillAndExit()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.lines(), (QStringList{"Name", "Format", "X * Y", "Farben", "Image Typ", "Size"}));
     QCOMPARE(dialog.frameCaption(), QString("Options"));
+}
+
+// The lines stand in light text on the dark blue window: each label's area holds light pixels.
+void TestCharacteristics::linesAreReadable()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.path() + "/p.jpg", QSize(64, 48), QColor(0, 0, 0)));
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", "p.jpg");
+    QVERIFY(dialog.isVisible());
+    const QImage shot = dialog.grab().toImage();
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        const QRect area(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        int light = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 160)
+                    ++light;
+        QVERIFY2(light > 0, qPrintable(label->text()));
+    }
 }
 
 QTEST_MAIN(TestCharacteristics)

@@ -8,6 +8,7 @@ class TestFileActions : public QObject {
 private slots:
     void initTestCase();
     void movesToTheFreedesktopTrash();
+    void makesAMissingHomeTrash();
     void refusedConfirmationMovesNothing();
     void failedMovesAreNotCounted();
     void nothingToMoveAsksNothing();
@@ -48,6 +49,34 @@ void TestFileActions::movesToTheFreedesktopTrash()
     QVERIFY(QFile::exists(trash + "/files/one.jpg"));
     QVERIFY(QFile::exists(trash + "/info/one.jpg.trashinfo"));
     QVERIFY(QFile::exists(trash + "/files/two.jpg"));
+}
+
+// A fresh account has no data folder yet: the trash is made there, and nothing lands below
+// the working folder.
+void TestFileActions::makesAMissingHomeTrash()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    const QString fresh = home.path() + "/account/.local/share";
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fresh));
+    QVERIFY(QDir().mkpath(home.path() + "/cwd"));
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home.path() + "/cwd"));
+    QVERIFY(QDir().mkpath(home.path() + "/pics"));
+    QFile f(home.path() + "/pics/pic.jpg");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const bool moved = fileactions::moveToDesktopTrash(f.fileName());
+    QDir::setCurrent(oldCwd);
+    qputenv("XDG_DATA_HOME", before);
+    QVERIFY(moved);
+    QVERIFY(!QFile::exists(f.fileName()));
+    QVERIFY(QFile::exists(fresh + "/Trash/files/pic.jpg"));
+    QVERIFY(QFile::exists(fresh + "/Trash/info/pic.jpg.trashinfo"));
+    QVERIFY(QDir(home.path() + "/cwd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QCOMPARE(QFileInfo(fresh + "/Trash").permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
 void TestFileActions::refusedConfirmationMovesNothing()
