@@ -4,6 +4,7 @@
 #include "common/FileTests.h"
 #include "common/Ini.h"
 #include "common/Numbers.h"
+#include "common/EventLog.h"
 #include "common/ServiceHosts.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsSchema.h"
@@ -126,6 +127,12 @@ void updateListing()
         c(QStringLiteral("highend_frame")).setVisible(false);
     if (!c(QStringLiteral("high_scriptactiv_chk")).isVisible() || !c(QStringLiteral("highend_frame")).isVisible())
         return;
+    // Without the listing service's host every request fails at once; saying so in three boxes
+    // at every save of the page helps nobody.
+    if (!ServiceHosts::read(app().IniFile).hasServiceHost()) {
+        LogStatus(QStringLiteral("Listing entry not updated: no listing service host is set."));
+        return;
+    }
     if (!s.hooks.isOnline() && s.mirror.ShowMessages == 1)
         showWarning(QStringLiteral("main"), QStringLiteral("Fehler14"));
     ListingRequests &listing = s.listing();

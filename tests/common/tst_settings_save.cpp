@@ -236,9 +236,13 @@ private slots:
         QTest::addColumn<bool>("running");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("listing tab, running") << true << true << true << QStringList{"set bob text", "newip bob"} << 0;
-        QTest::newRow("listing tab, off line") << true << false << false << QStringList{"set bob text", "offline bob"} << 1;
-        QTest::newRow("other tab") << false << true << false << QStringList{} << 0;
+        QTest::addColumn<bool>("serviceHost");
+        QTest::newRow("listing tab, running") << true << true << true << QStringList{"set bob text", "newip bob"} << 0 << true;
+        QTest::newRow("listing tab, off line") << true << false << false << QStringList{"set bob text", "offline bob"} << 1
+                                               << true;
+        QTest::newRow("other tab") << false << true << false << QStringList{} << 0 << true;
+        // Without the listing service's host nothing could be sent: no requests, no boxes.
+        QTest::newRow("listing tab, no service host") << true << false << false << QStringList{} << 0 << false;
     }
     void listingUpdate()
     {
@@ -247,13 +251,18 @@ private slots:
         QFETCH(bool, running);
         QFETCH(QStringList, calls);
         QFETCH(int, warnings);
+        QFETCH(bool, serviceHost);
         RecordingListing listing;
         settings().setListing(&listing);
         activatedOn("Frame_Cam");
+        if (serviceHost)
+            QVERIFY(IniFile::write(app().IniFile, QStringLiteral("Services"), QStringLiteral("ServiceHost"),
+                                   QStringLiteral("listing.example.org")));
         listing.calls.clear();
         f->hooks.online = online;
         app().flags.ServerRunning = running;
         settings().model().at(QStringLiteral("highend_txt"), 0).setText(QStringLiteral("bob"));
+        settings().model().at(QStringLiteral("highend_txt"), 5).setText(QStringLiteral("http://listing.example.org/off.jpg"));
         f->c(QStringLiteral("Frame_Script")).setVisible(true);
         f->c(QStringLiteral("Frame_Cam")).setVisible(false);
         f->c(QStringLiteral("highend_frame")).setVisible(listingTab);
