@@ -52,7 +52,9 @@ ImgxStatus drawTextOverlay(ImgxImage &target, const TextOverlay &t)
     else
         failure.note(invalid("text colour"));
     style.antialias = t.antialias;
-    if (t.backOn == 0)
+    // The page's "Transparent" box stores 1: no background. (Drawing a background for 1 made
+    // a ticked "Transparent" paint an opaque box in the colour the page had just disabled.)
+    if (t.backOn != 0)
         style.backColor.reset();
     else if (validColour(t.backColour))
         style.backColor = toQRgb(t.backColour);

@@ -75,6 +75,8 @@ void MainWindow::applyFirstRunDefaults()
     // A new user's browser finds the viewer page at the server's address from the first play:
     // the fast script writes it at every start.
     m_hooks.setOptionValue(QStringLiteral("fast_scriptactiv_chk"), 1);
+    // The text overlay starts without a box behind it.
+    m_hooks.setOptionValue(QStringLiteral("chkforebackcolor"), 1);
     m_hooks.enableEffect(1);
     m_hooks.setOptionText(QStringLiteral("txtoverlay"), FirstRun::defaultOverlayText());
     m_hooks.SaveSettings(true);

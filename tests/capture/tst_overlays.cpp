@@ -259,7 +259,7 @@ void TestOverlays::textSettingsFollowTheValues()
     prepare(o);
     OverlaySettings s = textOn(QStringLiteral("x"));
     s.saved.FontEffect = {2, 1, 0};  // bold only at exactly 1
-    s.saved.FontBackOn = 1;
+    s.saved.FontBackOn = 0;  // a background in its colour; 1 is "Transparent"
     s.saved.FontBackColor = bgr(qRgb(1, 2, 3));
     s.saved.TextAntialias = 3;
     QVERIFY(ApplyOverlays(QStringLiteral("X"), o, s, fixedEnvironment()));
@@ -271,7 +271,7 @@ void TestOverlays::textSettingsFollowTheValues()
     QCOMPARE(style.antialias, 3);
     QCOMPARE(style.face, QStringLiteral("Liberation Sans"));
     s.saved.FontEffect = {1, 0, 5};
-    s.saved.FontBackOn = 0;
+    s.saved.FontBackOn = 1;
     s.saved.FontColor = -2;  // refused: the colour before stays, the text is still drawn
     QVERIFY(!ApplyOverlays(QStringLiteral("X"), o, s, fixedEnvironment()));
     QCOMPARE(style.weight, ImgxTextStyle::kWeightBold);

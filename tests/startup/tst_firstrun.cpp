@@ -37,6 +37,7 @@ private slots:
         QCOMPARE(ini("Standard", "offpic"), app().AppPath + QStringLiteral("/htdocs/offline.jpg"));
         QCOMPARE(ini("Fast", "htmlfile"), app().AppPath + QStringLiteral("/htdocs/J9webcam.html"));
         QCOMPARE(ini("Fast", "activ"), QStringLiteral("1"));
+        QCOMPARE(ini("Overlay", "istfontbackcolor"), QStringLiteral("1"));
         QCOMPARE(ini("OV", "OVE1"), QStringLiteral("1"));
         QVERIFY(ini("Overlay", "text").startsWith(QStringLiteral("Corvala J9")));
         QVERIFY(ini("Overlay", "text").contains(QStringLiteral("%DATE%, %TIME%")));
