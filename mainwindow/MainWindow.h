@@ -126,6 +126,8 @@ private:
     void applySkinPictures();
     // The buttons' captions and the background's headings from the language just loaded.
     void applyCaptions();
+    // The handle bar's lit slot names the view that shows (its button is hidden there).
+    void showActiveHandleCaption();
     void watchTrayWhileHidden();
     void paintFallbackBackground(QPainter &p);
 
@@ -184,5 +186,6 @@ private:
     // While the window waits hidden in the tray: is the tray still there?
     QTimer m_trayWatch;
     bool m_dragPreviewOn = false;
+    bool m_optionsViewShown = false;
     WindowHeadings m_headings;
 };

@@ -131,6 +131,7 @@ void MainWindow::applyCaptions()
         item->setCaption(ProgramTexts::menuItemCaption(i), QRectF(0, 64, item->width(), 24), 13);
     }
     m_logPanel->setTitle(ProgramTexts::eventLogTitle());
+    showActiveHandleCaption();
     m_headings = WindowHeadings::fromLanguage();
     update();
 }

@@ -1,6 +1,7 @@
 // The window's own part of the switch between the camera view and the options view: which of
 // its controls show in each view, the handle bar's pictures, and where the capture window sits.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ProgramTexts.h"
 #include "mainwindow/WindowDrag.h"
 
 #include "common/AppState.h"
@@ -34,6 +35,8 @@ void MainWindow::showViewControls(bool optionsView)
     // The handle bar's picture marks the view; the pointer must not put the other one back.
     m_anfasser->setFrozen(true);
     m_anfasser->showPicture(optionsView ? QStringLiteral("Anfasser_links.jpg") : QStringLiteral("Anfasser_rechts.jpg"));
+    m_optionsViewShown = optionsView;
+    showActiveHandleCaption();
     if (optionsView) {
         m_options->showPicture(QStringLiteral("Options_dunkel.jpg"));
         m_camera->show();
@@ -57,6 +60,13 @@ void MainWindow::showViewControls(bool optionsView)
     m_viewerPanel->show();
     m_userLog->show();
     m_lblmenue->setGeometry(208, 440, 270, 16);
+}
+
+void MainWindow::showActiveHandleCaption()
+{
+    const SkinButton *slot = m_optionsViewShown ? m_options : m_camera;
+    m_anfasser->setCaption(m_optionsViewShown ? ProgramTexts::optionsCaption() : ProgramTexts::cameraCaption(),
+                           QRectF(slot->geometry()));
 }
 
 void MainWindow::placeCaptureWidget(bool onCameraPage)

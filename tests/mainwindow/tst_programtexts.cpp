@@ -99,6 +99,13 @@ private slots:
         QCOMPARE(shown, buttons);
         const WindowHeadings &h = w.headings();
         QCOMPARE((QStringList{h.monitor, h.viewers, h.quality, h.viewerLimit}), headings);
+        // The handle bar's lit slot names the view that shows, whose own button is hidden.
+        SkinButton *handle = w.button(QStringLiteral("anfasser"));
+        QVERIFY(handle);
+        QCOMPARE(handle->caption(), buttons.at(0));
+        w.showViewControls(true);
+        QCOMPARE(handle->caption(), buttons.at(1));
+        w.showViewControls(false);
 
         // The caption is painted, not only held: the button looks different without it.
         SkinButton *camera = w.button(QStringLiteral("camera"));
