@@ -214,6 +214,33 @@ void packedWalk(const uint8_t *frame, int w, int h, QImage &image)
     }
 }
 
+#if defined(__SSE2__)
+// Eight pixels of a planar row, two runs of four that share one chroma pair each: the pair
+// table gives each run its three offsets, added to the luma with the same saturation as the
+// packed loop, so the pixels equal the table walk's to the bit.
+inline void planarEight(const uint8_t *ys, uint32_t first, uint32_t second, uint32_t *out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi8(char(0xFF));
+    const __m128i tenBits = _mm_set1_epi32(0x3FF);
+    const __m128i bias = _mm_set1_epi32(yuv::kPackedBias);
+    const __m128i luma = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ys)), zero);
+    const __m128i four = _mm_set_epi32(int(second), int(second), int(first), int(first));
+    const auto field = [&](int shift) {
+        const __m128i v = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(four, shift), tenBits), bias);
+        const __m128i v16 = _mm_packs_epi32(v, v);
+        return _mm_unpacklo_epi16(v16, v16);
+    };
+    const __m128i b = _mm_packus_epi16(_mm_add_epi16(luma, field(0)), luma);
+    const __m128i gr = _mm_packus_epi16(_mm_add_epi16(luma, field(10)), luma);
+    const __m128i r = _mm_packus_epi16(_mm_add_epi16(luma, field(20)), luma);
+    const __m128i bg = _mm_unpacklo_epi8(b, gr);
+    const __m128i ra = _mm_unpacklo_epi8(r, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(bg, ra));
+}
+#endif
+
 // Widths that are a multiple of 4: every row starts on a chroma read, four pixels share it.
 void planarFast(const uint8_t *frame, int w, int h, const PlanarLayout &l, QImage &image)
 {
@@ -226,7 +253,15 @@ void planarFast(const uint8_t *frame, int w, int h, const PlanarLayout &l, QImag
         const uint8_t *ys = frame + size_t(i) * size_t(w);
         const int64_t chromaRow = int64_t(i / 2) * l.crow;
         auto *out = reinterpret_cast<uint32_t *>(image.scanLine(i));
-        for (int x = 0; x < w; x += 4) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= w; x += 8) {
+            const int64_t r = chromaRow + x / 2;
+            planarEight(ys + x, yuv::packedOffsets(t, uPlane[r], vPlane[r]),
+                        yuv::packedOffsets(t, uPlane[r + 2], vPlane[r + 2]), out + x);
+        }
+#endif
+        for (; x < w; x += 4) {
             const int64_t r = chromaRow + x / 2;
             const yuv::Chroma c = yuv::chroma(t, uPlane[r], vPlane[r]);
             out[x] = yuv::rgb32(t, ys[x], c);
