@@ -131,10 +131,10 @@ int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, Row
     if (simdGroups == start)
         return start;
     scratch.prepare(simdGroups - start);
-    uint32_t *packed = scratch.packed.data() - start;
+    uint32_t *packed = scratch.packed.data();
     for (int g = start; g < simdGroups; ++g) {
         const uint8_t *p = groups + 4 * g;
-        packed[g] = O == PackedOrder::Uyvy ? yuv::packedOffsets(t, p[2], p[0]) : yuv::packedOffsets(t, p[3], p[1]);
+        packed[g - start] = O == PackedOrder::Uyvy ? yuv::packedOffsets(t, p[2], p[0]) : yuv::packedOffsets(t, p[3], p[1]);
     }
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     const __m128i alpha = _mm_set1_epi8(char(0xFF));
@@ -149,7 +149,7 @@ int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, Row
     for (int g = start; g < simdGroups; g += 4) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(groups + 4 * g));
         const __m128i luma = O == PackedOrder::Uyvy ? _mm_srli_epi16(bytes, 8) : _mm_and_si128(bytes, lowBytes);
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(packed + g));
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(packed + (g - start)));
         const __m128i b = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 0)), luma);
         const __m128i gr = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 10)), luma);
         const __m128i r = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 20)), luma);
