@@ -3,7 +3,7 @@
 //   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80 through
 //   FrameImage's own encoder, as the capture tick does
 // and the whole capture step (the same, then the HTTP header in front and the answer stored in
-// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2 frames, at 640 x 480 and
+// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2, UYVY and I420 frames, at 640 x 480 and
 // 1280 x 720, in megapixels per second. The plain encode reads the same picture in the layout
 // the road leaves it in. The aim is that the whole road keeps at least 75% of the plain
 // encode's throughput.
@@ -97,6 +97,7 @@ Rate measure(const QSize &size, Step step)
 void runSize(const QSize &size, uint32_t format)
 {
     const bool yuy2 = format == j9cap::kFourccYuy2;
+    const char *name = format == j9cap::kBiRgb ? "RGB24" : yuy2 ? "YUY2" : format == j9cap::kFourccUyvy ? "UYVY" : "I420";
     j9cap::TestPatternConfig config;
     config.format = format;
     config.width = size.width();
@@ -156,7 +157,8 @@ void runSize(const QSize &size, uint32_t format)
 
     // The parts on their own, for finding where the time goes.
     j9cap::DeliveredFrame rendered = j9cap::renderTestPattern(config, 7);
-    const j9conv::ConvertInput in{rendered.bytes.data(), uint32_t(rendered.bytes.size()), size.width(), size.height(), 0, yuy2, false};
+    const j9conv::ConvertInput in{rendered.bytes.data(), uint32_t(rendered.bytes.size()), size.width(), size.height(),
+                                  format == j9cap::kBiRgb ? 0u : format, yuy2, false};
     QImage target;
     const j9conv::ConvertPlan plan = j9conv::planConversion(in);
     ImgxImage imported;
@@ -173,11 +175,11 @@ void runSize(const QSize &size, uint32_t format)
     const Rate grabOnly = measure(size, [&] { grab.GrabFrame(); });
 
     std::printf("%-6s %4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
-                yuy2 ? "YUY2" : "RGB24", size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
+                name, size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
                 road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
     std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
                 step.megapixelsPerSecond, step.msPerFrame, 100.0 * step.megapixelsPerSecond / plain.megapixelsPerSecond);
-    if (!yuy2)
+    if (format == j9cap::kBiRgb)
         std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
                     widened.megapixelsPerSecond, widened.msPerFrame,
                     100.0 * widened.megapixelsPerSecond / plain.megapixelsPerSecond);
@@ -194,7 +196,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     std::printf("Frame road (test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
-    for (const uint32_t format : {j9cap::kBiRgb, j9cap::kFourccYuy2}) {
+    for (const uint32_t format : {j9cap::kBiRgb, j9cap::kFourccYuy2, j9cap::kFourccUyvy, j9cap::kFourccI420}) {
         for (const QSize &size : {QSize(640, 480), QSize(1280, 720)})
             runSize(size, format);
     }

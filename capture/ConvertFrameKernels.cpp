@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define J9_PACKED_AVX2 1
+#endif
 
 namespace j9conv {
 
@@ -53,22 +57,84 @@ inline void readLastOdd(const uint8_t *p, Carry &s)
     }
 }
 
+#if defined(J9_PACKED_AVX2)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// One field of eight groups' offsets, each repeated for the group's two pixels; every step
+// stays within its 128-bit half, as the SSE2 loop's does.
+template <int Shift>
+__attribute__((target("avx2"))) inline __m256i fieldAvx2(__m256i eight)
+{
+    const __m256i v = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(eight, Shift), _mm256_set1_epi32(0x3FF)),
+                                       _mm256_set1_epi32(yuv::kPackedBias));
+    const __m256i v16 = _mm256_packs_epi32(v, v);
+    return _mm256_unpacklo_epi16(v16, v16);
+}
+
+// The groups eight at a time on processors that have AVX2: the pair table is read by a gather
+// straight from the frame's chroma bytes, and the arithmetic is the SSE2 loop's, twice as
+// wide, so the pixels are the same to the bit. Returns the number of groups done.
+template <PackedOrder O>
+__attribute__((target("avx2"))) int packedGroupsAvx2(const uint8_t *groups, int count, uint32_t *__restrict out)
+{
+    const int simdGroups = count & ~7;
+    if (simdGroups == 0)
+        return 0;
+    const int *table = reinterpret_cast<const int *>(yuv::tables().packedOffsets);
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i alpha = _mm256_set1_epi8(char(0xFF));
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    const __m256i secondByte = _mm256_set1_epi32(0xFF00);
+    for (int g = 0; g < simdGroups; g += 8) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(groups + 4 * g));
+        // The table index (U << 8) | V of each group's four bytes.
+        const __m256i index = O == PackedOrder::Uyvy
+            ? _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(bytes, 8), secondByte), _mm256_and_si256(bytes, lowByte))
+            : _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(bytes, 16), secondByte),
+                              _mm256_and_si256(_mm256_srli_epi32(bytes, 8), lowByte));
+        const __m256i eight = _mm256_i32gather_epi32(table, index, 4);
+        const __m256i luma = O == PackedOrder::Uyvy ? _mm256_srli_epi16(bytes, 8) : _mm256_and_si256(bytes, lowBytes);
+        const __m256i b = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<0>(eight)), luma);
+        const __m256i gr = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<10>(eight)), luma);
+        const __m256i r = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<20>(eight)), luma);
+        const __m256i bg = _mm256_unpacklo_epi8(b, gr);
+        const __m256i ra = _mm256_unpacklo_epi8(r, alpha);
+        // Each half holds the pixels of its own four groups: lo has pixels 0-3 and 8-11, hi
+        // has 4-7 and 12-15.
+        const __m256i lo = _mm256_unpacklo_epi16(bg, ra);
+        const __m256i hi = _mm256_unpackhi_epi16(bg, ra);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 2 * g), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 2 * g + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return simdGroups;
+}
+#endif
+
 // Pixels 1 .. 2 * groups of a row: each group of four bytes starting at an odd pixel gives
 // that pixel and the next one, which share its chroma (V of this pair, U of the next).
 // Returns the number of groups done; the rest is left to the pixel loop.
 template <PackedOrder O>
 int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, RowScratch &scratch)
 {
+    int start = 0;
+#if defined(J9_PACKED_AVX2)
+    if (hasAvx2())
+        start = packedGroupsAvx2<O>(groups, count, out);
+#endif
 #if defined(__SSE2__)
     const yuv::Tables &t = yuv::tables();
     const int simdGroups = count & ~3;
-    if (simdGroups == 0)
-        return 0;
-    scratch.prepare(simdGroups);
+    if (simdGroups == start)
+        return start;
+    scratch.prepare(simdGroups - start);
     uint32_t *packed = scratch.packed.data();
-    for (int g = 0; g < simdGroups; ++g) {
+    for (int g = start; g < simdGroups; ++g) {
         const uint8_t *p = groups + 4 * g;
-        packed[g] = O == PackedOrder::Uyvy ? yuv::packedOffsets(t, p[2], p[0]) : yuv::packedOffsets(t, p[3], p[1]);
+        packed[g - start] = O == PackedOrder::Uyvy ? yuv::packedOffsets(t, p[2], p[0]) : yuv::packedOffsets(t, p[3], p[1]);
     }
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     const __m128i alpha = _mm_set1_epi8(char(0xFF));
@@ -80,10 +146,10 @@ int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, Row
         const __m128i v16 = _mm_packs_epi32(v, v);
         return _mm_unpacklo_epi16(v16, v16);
     };
-    for (int g = 0; g < simdGroups; g += 4) {
+    for (int g = start; g < simdGroups; g += 4) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(groups + 4 * g));
         const __m128i luma = O == PackedOrder::Uyvy ? _mm_srli_epi16(bytes, 8) : _mm_and_si128(bytes, lowBytes);
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(packed + g));
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(packed + (g - start)));
         const __m128i b = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 0)), luma);
         const __m128i gr = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 10)), luma);
         const __m128i r = _mm_packus_epi16(_mm_add_epi16(luma, field(four, 20)), luma);
@@ -98,7 +164,7 @@ int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, Row
     Q_UNUSED(count);
     Q_UNUSED(out);
     Q_UNUSED(scratch);
-    return 0;
+    return start;
 #endif
 }
 
@@ -148,6 +214,33 @@ void packedWalk(const uint8_t *frame, int w, int h, QImage &image)
     }
 }
 
+#if defined(__SSE2__)
+// Eight pixels of a planar row, two runs of four that share one chroma pair each: the pair
+// table gives each run its three offsets, added to the luma with the same saturation as the
+// packed loop, so the pixels equal the table walk's to the bit.
+inline void planarEight(const uint8_t *ys, uint32_t first, uint32_t second, uint32_t *out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi8(char(0xFF));
+    const __m128i tenBits = _mm_set1_epi32(0x3FF);
+    const __m128i bias = _mm_set1_epi32(yuv::kPackedBias);
+    const __m128i luma = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(ys)), zero);
+    const __m128i four = _mm_set_epi32(int(second), int(second), int(first), int(first));
+    const auto field = [&](int shift) {
+        const __m128i v = _mm_sub_epi32(_mm_and_si128(_mm_srli_epi32(four, shift), tenBits), bias);
+        const __m128i v16 = _mm_packs_epi32(v, v);
+        return _mm_unpacklo_epi16(v16, v16);
+    };
+    const __m128i b = _mm_packus_epi16(_mm_add_epi16(luma, field(0)), luma);
+    const __m128i gr = _mm_packus_epi16(_mm_add_epi16(luma, field(10)), luma);
+    const __m128i r = _mm_packus_epi16(_mm_add_epi16(luma, field(20)), luma);
+    const __m128i bg = _mm_unpacklo_epi8(b, gr);
+    const __m128i ra = _mm_unpacklo_epi8(r, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(bg, ra));
+}
+#endif
+
 // Widths that are a multiple of 4: every row starts on a chroma read, four pixels share it.
 void planarFast(const uint8_t *frame, int w, int h, const PlanarLayout &l, QImage &image)
 {
@@ -160,7 +253,15 @@ void planarFast(const uint8_t *frame, int w, int h, const PlanarLayout &l, QImag
         const uint8_t *ys = frame + size_t(i) * size_t(w);
         const int64_t chromaRow = int64_t(i / 2) * l.crow;
         auto *out = reinterpret_cast<uint32_t *>(image.scanLine(i));
-        for (int x = 0; x < w; x += 4) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= w; x += 8) {
+            const int64_t r = chromaRow + x / 2;
+            planarEight(ys + x, yuv::packedOffsets(t, uPlane[r], vPlane[r]),
+                        yuv::packedOffsets(t, uPlane[r + 2], vPlane[r + 2]), out + x);
+        }
+#endif
+        for (; x < w; x += 4) {
             const int64_t r = chromaRow + x / 2;
             const yuv::Chroma c = yuv::chroma(t, uPlane[r], vPlane[r]);
             out[x] = yuv::rgb32(t, ys[x], c);

@@ -77,39 +77,53 @@ void HttpListener::stopListening()
     QTcpServer::close();
 }
 
+HttpConnection *HttpListener::connection(ConnectionId id) const
+{
+    // One request asks about its connection several times in a row; the last one found is
+    // kept so that those questions cost no map walk.
+    if (m_lastConnection && m_lastId == id)
+        return m_lastConnection;
+    HttpConnection *c = m_connections.value(id);
+    if (c) {
+        m_lastId = id;
+        m_lastConnection = c;
+    }
+    return c;
+}
+
 bool HttpListener::isConnected(ConnectionId id) const
 {
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = connection(id);
     return c && c->isConnected();
 }
 
 QString HttpListener::address(ConnectionId id) const
 {
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = connection(id);
     return c ? c->address() : QString();
 }
 
 qint64 HttpListener::pendingOutputBytes(ConnectionId id) const
 {
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = connection(id);
     return c ? c->pendingOutputBytes() : 0;
 }
 
 bool HttpListener::isAdmitted(ConnectionId id) const
 {
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = connection(id);
     return c && c->isAdmitted();
 }
 
 void HttpListener::setAdmitted(ConnectionId id)
 {
-    if (HttpConnection *c = m_connections.value(id))
+    if (HttpConnection *c = connection(id))
         c->setAdmitted();
 }
 
 bool HttpListener::send(ConnectionId id, const QByteArray &answer)
 {
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = connection(id);
     if (!c || !c->send(answer))
         return false;
     if (m_totalPending > m_limits.maxTotalPendingOutputBytes)
@@ -119,13 +133,13 @@ bool HttpListener::send(ConnectionId id, const QByteArray &answer)
 
 void HttpListener::close(ConnectionId id)
 {
-    if (HttpConnection *c = m_connections.value(id))
+    if (HttpConnection *c = connection(id))
         c->close();
 }
 
 void HttpListener::finish(ConnectionId id, const QByteArray &lastAnswer)
 {
-    if (HttpConnection *c = m_connections.value(id))
+    if (HttpConnection *c = connection(id))
         c->finishWith(lastAnswer);
 }
 
@@ -210,6 +224,8 @@ void HttpListener::releaseAddress(const QString &address)
 void HttpListener::onClosed(ConnectionId id)
 {
     HttpConnection *c = m_connections.take(id);
+    if (m_lastId == id)
+        m_lastConnection = nullptr;
     if (!c)
         return;
     releaseAddress(c->address());

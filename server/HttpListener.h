@@ -56,6 +56,7 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    HttpConnection *connection(ConnectionId id) const;
     void releaseAddress(const QString &address);
     void onClosed(ConnectionId id);
     void sweep();
@@ -68,6 +69,8 @@ private:
     ConnectionEvents *m_events;
     ConnectionLimits m_limits;
     QMap<ConnectionId, HttpConnection *> m_connections;
+    mutable ConnectionId m_lastId = 0;
+    mutable HttpConnection *m_lastConnection = nullptr;
     QHash<QString, int> m_perAddress;
     QSet<QString> m_capLogged;
     qint64 m_totalPending = 0;

@@ -2,20 +2,24 @@
 
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "common/TextHolder.h"
 #include "server/FileAnswers.h"
 #include "server/HttpAnswers.h"
 #include "server/RequestParser.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QVarLengthArray>
 
 PictureServer::PictureServer(const ServerClock *clock, const ConnectionLimits &limits, QObject *parent)
     : QObject(parent),
       m_clock(clock),
       m_capture(m_buffer, m_meters, clock),
       m_viewers(clock),
-      m_listener(this, limits)
+      m_listener(this, limits),
+      m_statusRefresh([this] { showSendStatus(); })
 {
+    connect(&app().lblDriver, &TextHolder::textChanged, this, &PictureServer::onStatusTextChanged);
     m_capture.initBuffer();
     m_buffer.NotModifiedAnswer = HttpAnswers::notModifiedAnswer();
     m_viewers.closeViewerConnections = [this](const QString &address) { CloseViewerConnections(address); };
@@ -53,7 +57,7 @@ void PictureServer::clearViewers()
     ShowViewerList();
 }
 
-PictureServer::RequestKind PictureServer::requestKind(const QByteArray &lowerLine)
+PictureServer::RequestKind PictureServer::requestKind(QByteArrayView lowerLine)
 {
     if (lowerLine.contains("cv.jpg"))
         return RequestKind::Picture;
@@ -68,7 +72,7 @@ PictureServer::RequestKind PictureServer::requestKind(const QByteArray &lowerLin
     return RequestKind::None;
 }
 
-bool PictureServer::isRootRequest(const QByteArray &lowerLine)
+bool PictureServer::isRootRequest(QByteArrayView lowerLine)
 {
     QByteArray path = RequestParser::target(lowerLine);
     // The absolute form a proxy sends ("http://host:3080/") names the same path.
@@ -152,7 +156,15 @@ void PictureServer::announceViewer(int v)
 
 void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
 {
-    const QByteArray line = request.line.toLower();
+    // The lower-cased line lives on the stack: a request costs no allocation for it. Each call
+    // has its own copy, since the answer logic may yield to another request meanwhile.
+    QVarLengthArray<char, 256> lower(request.line.size());
+    const char *from = request.line.constData();
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const char c = from[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    const QByteArrayView line(lower.constData(), lower.size());
     switch (requestKind(line)) {
     case RequestKind::Picture: {
         if (!admitPictureRequest(id))
@@ -160,8 +172,13 @@ void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
         const QString address = m_listener.address(id);
         SendPicture(id, request.conditional);
         const int v = m_viewers.find(address);
-        if (v >= 0 && !address.isEmpty())
-            m_viewers[v].RequestLine = QString::fromLatin1(line.left(20));
+        if (v >= 0 && !address.isEmpty()) {
+            // A viewer asks the same line again and again: the text is made only when it changes.
+            const QLatin1StringView head(line.first(qMin<qsizetype>(20, line.size())));
+            QString &shown = m_viewers[v].RequestLine;
+            if (shown != head)
+                shown = head;
+        }
         break;
     }
     case RequestKind::AppletClass: SendAppletClass(id); break;
@@ -256,7 +273,10 @@ void PictureServer::RecordPictureSent(const QString &address, qint64 stamp, int 
         ++record.PicsSent;
         record.NextSlot = slot < m_buffer.top() ? slot + 1 : 0;
         record.LastStamp = stamp;
-        LogStatus(QStringLiteral("send Pic %1 to %2").arg(record.PicsSent).arg(address));
+        m_sendStatus.pictures = record.PicsSent;
+        m_sendStatus.address = address;
+        m_sendStatus.due = true;
+        m_statusRefresh.request();
         return;
     }
     ViewerRecord record;
@@ -267,6 +287,24 @@ void PictureServer::RecordPictureSent(const QString &address, qint64 stamp, int 
     record.FirstSeen = m_clock->now();
     m_viewers.append(record);
     ShowViewerList();
+}
+
+void PictureServer::showSendStatus()
+{
+    if (!m_sendStatus.due)
+        return;
+    m_sendStatus.due = false;
+    m_showingSendStatus = true;
+    LogStatus(QStringLiteral("send Pic %1 to %2").arg(m_sendStatus.pictures).arg(m_sendStatus.address));
+    m_showingSendStatus = false;
+}
+
+void PictureServer::onStatusTextChanged()
+{
+    // A text written after the latest answer is newer than its "send Pic": that one is dropped
+    // rather than shown over it.
+    if (!m_showingSendStatus)
+        m_sendStatus.due = false;
 }
 
 void PictureServer::CloseConnection(ConnectionId id)

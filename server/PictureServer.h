@@ -9,6 +9,7 @@
 // named by ids that are never reused, and every viewer index is looked up again by address
 // after anything that may yield.
 
+#include "common/CoalescedRefresh.h"
 #include "server/ConnectionEvents.h"
 #include "server/FileAnswers.h"
 #include "server/HttpListener.h"
@@ -38,9 +39,9 @@ public:
 
     // The first of the five texts that the lower-cased request line contains, in this order:
     // "cv.jpg", ".class", ".html", ".css", "offline.jpg".
-    static RequestKind requestKind(const QByteArray &lowerLine);
+    static RequestKind requestKind(QByteArrayView lowerLine);
     // Whether the request line asks for the site's root ("/", with or without a query).
-    static bool isRootRequest(const QByteArray &lowerLine);
+    static bool isRootRequest(QByteArrayView lowerLine);
 
     void setSettings(const ServerSettings &settings);
     const ServerSettings &settings() const { return m_settings; }
@@ -95,6 +96,8 @@ private:
     void sendNotModified(ConnectionId id);
     bool admitPictureRequest(ConnectionId id);
     int newestSlot() const;
+    void showSendStatus();
+    void onStatusTextChanged();
 
     const ServerClock *m_clock;
     ServerSettings m_settings;
@@ -110,4 +113,14 @@ private:
     FileAnswers::Cache m_files;
     QTimer m_timer2;
     bool m_timer2Busy = false;
+    // The status line's "send Pic N to address" of the latest answer, shown by a coalescing
+    // refresh instead of being formatted for every answer. Another status text written after
+    // it is newer and cancels it.
+    struct SendStatus {
+        qint64 pictures = 0;
+        QString address;
+        bool due = false;
+    } m_sendStatus;
+    bool m_showingSendStatus = false;
+    CoalescedRefresh m_statusRefresh;
 };

@@ -156,7 +156,12 @@ size=$(stat -c %s "$work/www/cv.jpg")
 for port in "$j9_port" "$engine_port" "$nginx_port"; do
   wrk -t1 -c8 -d1s "http://127.0.0.1:$port/cv.jpg" >/dev/null 2>&1
 done
-declare -A rps errors
+declare -A rps errors user_cpu
+# The program's own user-space CPU time, in clock ticks: per answer it is a far steadier
+# figure than the answer rates on a machine that others share, since the kernel's loopback
+# work and the scheduling of wrk and the other servers do not enter it.
+user_ticks() { awk '{print $14}' "/proc/$1/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
 for clients in 1 64 256; do
   for server in program engine nginx; do
     case $server in program) port=$j9_port ;; engine) port=$engine_port ;; nginx) port=$nginx_port ;; esac
@@ -165,7 +170,9 @@ for clients in 1 64 256; do
       perf record -q -g -p "$program_pid" -o "$J9_BENCH_PERF" -- sleep "$SECONDS_PER_RUN" >/dev/null 2>&1 &
       profiler=$!
     fi
+    user_before=$(user_ticks "$program_pid")
     read -r r e s <<<"$(run_wrk "$port" "$clients" "$server.$clients")"
+    [ "$server" = program ] && user_cpu[$clients]=$(($(user_ticks "$program_pid") - user_before))
     [ -n "$profiler" ] && wait "$profiler"
     rps[$server.$clients]=$r
     errors[$server.$clients]="non-2xx/3xx $e, socket errors $s"
@@ -183,6 +190,10 @@ for clients in 1 64 256; do
   for server in program engine nginx; do
     printf '  %-7s %3s clients: %s\n' "$server" "$clients" "${errors[$server.$clients]}"
   done
+done
+for clients in 1 64 256; do
+  awk -v c="$clients" -v t="${user_cpu[$clients]}" -v hz="$ticks_per_second" -v rps="${rps[program.$clients]}" -v sec="$SECONDS_PER_RUN" \
+    'BEGIN { printf "  program %3s clients: %.2f us of user-space CPU per answer\n", c, t / hz * 1e6 / (rps * sec) }'
 done
 # A viewer that already has the newest picture may get the short not-modified answer; the
 # bytes per answer show how many answers were pictures.

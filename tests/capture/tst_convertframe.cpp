@@ -368,7 +368,7 @@ void TestConvertFrame::fastLoopsMatchTheWalk_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("extra");
-    const QList<QSize> sizes = {{2, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 2}, {3, 5}, {8, 6}, {16, 9}, {18, 4}, {38, 3}, {64, 5}};
+    const QList<QSize> sizes = {{2, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 2}, {3, 5}, {8, 6}, {16, 9}, {18, 4}, {38, 3}, {64, 5}, {642, 3}};
     for (const QString mode : {"yuy2", "uyvy", "i420", "yv12"})
         for (const QSize &s : sizes)
             for (int extra : {0, 1, 3}) {

@@ -455,6 +455,27 @@ private slots:
         QCOMPARE(app().lblDriver.text(), QStringLiteral("send Pic 1 to 127.0.0.1"));
     }
 
+    // The status line shows the latest answer's "send Pic" without a text made per answer, and
+    // a status written after an answer is never covered by that answer's late text.
+    void sendStatusShowsTheLatestAndYieldsToNewerTexts()
+    {
+        ServerRig rig(ServerRig::settings(1));
+        TestClient client(rig.port);
+        for (int i = 0; i < 3; ++i) {
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+        }
+        QVERIFY(waitUntil([&] { return app().lblDriver.text() == QStringLiteral("send Pic 3 to 127.0.0.1"); }));
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        LogStatus(QStringLiteral("Bad request from 127.0.0.2: request too long"));
+        QTest::qWait(300);
+        QCOMPARE(app().lblDriver.text(), QStringLiteral("Bad request from 127.0.0.2: request too long"));
+        client.get("/cv.jpg");
+        QVERIFY(client.read());
+        QVERIFY(waitUntil([&] { return app().lblDriver.text() == QStringLiteral("send Pic 5 to 127.0.0.1"); }));
+    }
+
     void sweepClosesIdleViewers()
     {
         ServerRig rig(ServerRig::settings(1));
