@@ -168,11 +168,16 @@ void LoadLanguage()
     readInto(file, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
     readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
     readInto(file, QStringLiteral("Program"), LanguageKeys::program());
+    QStringList captionKeys;
+    for (const QString &control : LanguageKeys::pageCaptions())
+        captionKeys << LanguageKeys::pageCaptionKey(control);
+    readInto(file, QStringLiteral("Program"), captionKeys);
     s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
     s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
     s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);
     // Copy-on-write at every level: a change to the edited table never reaches the saved one.
     s.mirror.EffectTableEdit = s.mirror.EffectTable;
+    s.model().announceLanguage();
 }
 
 void UpdateSliderCaptions()

@@ -143,6 +143,58 @@ QStringList program()
             QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline")};
 }
 
+QStringList pageCaptions()
+{
+    return {
+        // the scripts page
+        QStringLiteral("fast_scriptactiv_chk"),
+        QStringLiteral("standard_scriptactiv_chk"),
+        QStringLiteral("high_scriptactiv_chk"),
+        QStringLiteral("scripttab(0)"),
+        QStringLiteral("scripttab(1)"),
+        QStringLiteral("scripttab(2)"),
+        QStringLiteral("fast_vorschau_btn"),
+        QStringLiteral("high_default_btn(0)"),
+        QStringLiteral("high_default_btn(1)"),
+        QStringLiteral("high_default_btn(2)"),
+        QStringLiteral("high_default_btn(3)"),
+        QStringLiteral("high_default_btn(5)"),
+        QStringLiteral("highend_user_label"),
+        QStringLiteral("highend_pass_label"),
+        QStringLiteral("highend_label(3)"),
+        QStringLiteral("highend_label(4)"),
+        QStringLiteral("highend_label(5)"),
+        QStringLiteral("highend_label(6)"),
+        // the server page
+        QStringLiteral("getip2(0)"),
+        QStringLiteral("get_sec_ip"),
+        QStringLiteral("chk_highperfcam"),
+        QStringLiteral("asFlatFrame3"),
+        QStringLiteral("Label6"),
+        QStringLiteral("chk_user_sound"),
+        QStringLiteral("chk_user_tracker"),
+        // the overlay page
+        QStringLiteral("Parameter_Frame(0)"),
+        QStringLiteral("Parameter_Frame(1)"),
+        QStringLiteral("Parameter_Frame(2)"),
+        QStringLiteral("font_effect(0)"),
+        QStringLiteral("font_effect(1)"),
+        QStringLiteral("font_effect(2)"),
+        QStringLiteral("fontcolour_frame"),
+        QStringLiteral("color(2)"),
+        QStringLiteral("backcolour_frame"),
+        QStringLiteral("chkforebackcolor"),
+        QStringLiteral("color(3)"),
+        QStringLiteral("opacity_frame"),
+        QStringLiteral("chkAntialias")
+    };
+}
+
+QString pageCaptionKey(const QString &control)
+{
+    return QStringLiteral("caption.") + control;
+}
+
 QVector<QPair<QString, QString>> allFixed()
 {
     QVector<QPair<QString, QString>> out;
@@ -161,6 +213,8 @@ QVector<QPair<QString, QString>> allFixed()
     addAll(QStringLiteral("OV"), ovFixed());
     addAll(QStringLiteral("wizard"), wizard());
     addAll(QStringLiteral("Program"), program());
+    for (const QString &control : pageCaptions())
+        out.append({QStringLiteral("Program"), pageCaptionKey(control)});
     return out;
 }
 

@@ -23,6 +23,10 @@ const QVector<GenerallyKey> &generally();
 QStringList wizard();            // captions of the set-up wizard
 QStringList ovFixed();           // ovpic_cap, ovtxt_cap, OVcount
 QStringList program();           // [Program]: the texts the program shows beyond the option pages
+// Controls of the option pages whose caption [generally] does not carry; each has the key
+// pageCaptionKey(control) in [Program].
+QStringList pageCaptions();
+QString pageCaptionKey(const QString &control); // "caption.<control>"
 // Keys of one effect in the [OV] section, for a parameter count.
 QStringList ovEffect(int effect, int paramCount);
 

@@ -26,6 +26,13 @@ public:
     // Longest value the settings file gives back.
     static constexpr int kMaxValueChars = 254;
 
+    // Tells the pages that a language file has been read, so captions that no control holds
+    // can be taken again.
+    void announceLanguage() { emit languageLoaded(); }
+
+signals:
+    void languageLoaded();
+
 private:
     OptionControl &add(const QString &name, OptionControl::Kind kind);
     void addArray(const QString &base, int from, int to, OptionControl::Kind kind);

@@ -135,12 +135,13 @@ void OverlayPageWidget::buildTextFrame()
 
     PageKit::combo(frame, model(), QStringLiteral("cmbfontname"), QRect(256, 18, 172, 21));
     PageKit::combo(frame, model(), QStringLiteral("cmbFontSize"), QRect(256, 44, 60, 21));
-    const char *const styles[] = {"B", "K", "U"};
+    const char *const styles[] = {"B", "I", "U"};
     for (int i = 0; i < 3; ++i) {
         const QString name = arrayName("font_effect", i);
         auto *b = new QPushButton(QLatin1String(styles[i]), frame);
         b->setObjectName(name);
         b->setGeometry(256 + 30 * i, 70, 26, 22);
+        PageKit::followCaption(b, model(), name);
         connect(b, &QPushButton::clicked, this, [this, i] { m_page.font_effect_Click(i); });
         // The button's colour shows whether the style is on.
         const auto paint = [b](quint32 bgr) {
@@ -153,20 +154,26 @@ void OverlayPageWidget::buildTextFrame()
     }
     button(frame, arrayName("mover", 1), QStringLiteral("Move Text"), QRect(8, 94, 130, 24), [this] { m_page.mover_Click(1); });
 
-    auto *fontColour = new QGroupBox(QStringLiteral("Schrift-Farbe"), frame);
+    auto *fontColour = new QGroupBox(QStringLiteral("Font colour"), frame);
+    fontColour->setObjectName(QStringLiteral("fontcolour_frame"));
     fontColour->setGeometry(8, 124, 200, 50);
+    PageKit::followCaption(fontColour, model(), fontColour->objectName());
     button(fontColour, arrayName("color", 2), QStringLiteral("Sel. Font Color"), QRect(6, 18, 130, 24), [this] { m_page.color_Click(2); });
     swatch(fontColour, QStringLiteral("Shape7"), QRect(142, 20, 20, 20));
-    auto *backColour = new QGroupBox(QStringLiteral("Hintergrund-Farbe"), frame);
+    auto *backColour = new QGroupBox(QStringLiteral("Background colour"), frame);
+    backColour->setObjectName(QStringLiteral("backcolour_frame"));
     backColour->setGeometry(216, 124, 212, 76);
+    PageKit::followCaption(backColour, model(), backColour->objectName());
     PageKit::check(backColour, model(), QStringLiteral("chkforebackcolor"), QStringLiteral("Transparent"), QRect(6, 18, 120, 18));
     button(backColour, arrayName("color", 3), QStringLiteral("Sel. Background Color"), QRect(6, 42, 130, 24),
            [this] { m_page.color_Click(3); });
     swatch(backColour, QStringLiteral("Shape1"), QRect(142, 44, 20, 20));
     auto *opacity = new QGroupBox(QStringLiteral("Opacity (%)"), frame);
+    opacity->setObjectName(QStringLiteral("opacity_frame"));
     opacity->setGeometry(8, 180, 200, 72);
+    PageKit::followCaption(opacity, model(), opacity->objectName());
     slider(opacity, QStringLiteral("txt_opaciti_slider"), QRect(6, 18, 186, 24), {});
-    PageKit::check(opacity, model(), QStringLiteral("chkAntialias"), QStringLiteral("Anti-Aliasing"), QRect(6, 48, 150, 18));
+    PageKit::check(opacity, model(), QStringLiteral("chkAntialias"), QStringLiteral("Anti-aliasing"), QRect(6, 48, 150, 18));
 }
 
 void OverlayPageWidget::buildParameterFrame()
@@ -184,7 +191,8 @@ void OverlayPageWidget::buildParameterFrame()
         slider(frame, name, QRect(8, 30 + 36 * i, 420, 22), [this, i] { m_page.Parameter_Slider_MouseUp(i); });
     }
     for (int i = 0; i < OverlayPage::kParameterControls; ++i)
-        PageKit::check(frame, model(), arrayName("Parameter_Check", i), QStringLiteral("Parameter_Check"), QRect(8, 166 + 22 * i, 420, 18));
+        // The bound parameter gives the caption.
+        PageKit::check(frame, model(), arrayName("Parameter_Check", i), QString(), QRect(8, 166 + 22 * i, 420, 18));
 }
 
 void OverlayPageWidget::pageShown() { m_page.pageShown(); }

@@ -1,6 +1,8 @@
 #include "mainwindow/options/PageKit.h"
 
+#include "common/LanguageKeys.h"
 #include "common/OptionsModel.h"
+#include "common/SettingsStore.h"
 #include "controls/DMSlider.h"
 #include "controls/SkinPictures.h"
 #include "controls/my_Combo.h"
@@ -16,6 +18,35 @@
 #include <QRadioButton>
 
 namespace PageKit {
+
+void followCaption(QObject *owner, OptionsModel &model, const QString &control,
+                   std::function<void(const QString &)> show)
+{
+    const QString key = LanguageKeys::pageCaptionKey(control);
+    auto apply = [key, show = std::move(show)] {
+        const QString t = settings().texts.text(QStringLiteral("Program"), key).trimmed();
+        if (!t.isEmpty())
+            show(t);
+    };
+    apply();
+    QObject::connect(&model, &OptionsModel::languageLoaded, owner, apply);
+}
+
+void followCaption(QWidget *widget, OptionsModel &model, const QString &control)
+{
+    std::function<void(const QString &)> show;
+    if (auto *g = qobject_cast<QGroupBox *>(widget))
+        show = [g](const QString &t) { g->setTitle(t); };
+    else if (auto *b = qobject_cast<my_button *>(widget))
+        show = [b](const QString &t) { b->setCaption(t); };
+    else if (auto *a = qobject_cast<QAbstractButton *>(widget))
+        show = [a](const QString &t) { a->setText(t); };
+    else if (auto *l = qobject_cast<QLabel *>(widget))
+        show = [l](const QString &t) { l->setText(t); };
+    else
+        return;
+    followCaption(widget, model, control, std::move(show));
+}
 
 QString styleSheet()
 {
@@ -58,6 +89,7 @@ QGroupBox *group(QWidget *parent, OptionsModel &model, const QString &name, cons
         });
         OptionBinding::bindState(g, *c);
     }
+    followCaption(g, model, name);
     return g;
 }
 
@@ -67,6 +99,7 @@ QCheckBox *check(QWidget *parent, OptionsModel &model, const QString &name, cons
     b->setObjectName(name);
     b->setGeometry(at);
     OptionBinding::bindCheck(b, model.c(name));
+    followCaption(b, model, name);
     return b;
 }
 
@@ -77,6 +110,7 @@ QRadioButton *option(QWidget *parent, OptionsModel &model, const QString &name, 
     b->setObjectName(name);
     b->setGeometry(at);
     OptionBinding::bindOption(b, model.c(name));
+    followCaption(b, model, name);
     return b;
 }
 
@@ -143,6 +177,7 @@ QLabel *label(QWidget *parent, OptionsModel &model, const QString &name, const Q
         OptionBinding::bindCaption(l, *c);
         OptionBinding::bindState(l, *c);
     }
+    followCaption(l, model, name);
     return l;
 }
 
@@ -162,6 +197,7 @@ my_button *button(QWidget *parent, OptionsModel &model, const QString &name, con
         OptionBinding::bindCaption(b, *c);
         OptionBinding::bindState(b, *c);
     }
+    followCaption(b, model, name);
     return b;
 }
 

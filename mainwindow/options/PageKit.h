@@ -7,8 +7,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class DMSlider;
 class OptionsModel;
+class QObject;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -20,6 +23,12 @@ class my_Combo;
 class my_button;
 
 namespace PageKit {
+// Shows the caption that [Program] "caption.<control>" of the language file gives, now and
+// after every later language load; without that key the caption stays as it is. Every
+// captioned widget below follows its own name this way.
+void followCaption(QObject *owner, OptionsModel &model, const QString &control,
+                   std::function<void(const QString &)> show);
+void followCaption(QWidget *widget, OptionsModel &model, const QString &control);
 // The style sheet of a page and everything on it.
 QString styleSheet();
 QGroupBox *group(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at);

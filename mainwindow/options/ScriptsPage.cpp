@@ -38,8 +38,11 @@ ScriptsPage::ScriptsPage(OptionsModel &model, ScriptsPageHooks hooks, QWidget *p
     m_tabs->setObjectName(QStringLiteral("scripttab"));
     // The tab's handler runs on a click; keys would change the tab without it.
     m_tabs->setFocusPolicy(Qt::NoFocus);
-    for (const char *caption : {"Fast script", "Standard script", "Listing"})
-        m_tabs->addTab(QLatin1String(caption));
+    for (const char *caption : {"Fast script", "Standard script", "Listing"}) {
+        const int tab = m_tabs->addTab(QLatin1String(caption));
+        PageKit::followCaption(m_tabs, m_model, QStringLiteral("scripttab(%1)").arg(tab),
+                               [tabs = m_tabs, tab](const QString &t) { tabs->setTabText(tab, t); });
+    }
     m_tabs->setGeometry(4, 0, 330, 24);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) { selectTab(index + 1); });
     for (int i = 0; i < 3; ++i) {

@@ -83,8 +83,8 @@ void ServerPage::buildOptionsTab()
     QListWidget *ips = checkList(addr, m, QStringLiteral("txtip1"), {8, 16, 194, 62});
     connect(ips, &QListWidget::itemClicked, this, [this, ips](QListWidgetItem *item) { txtip1_Click(ips->row(item)); });
     check(addr, m, QStringLiteral("chksecondip"), QStringLiteral("Use a second address"), {8, 82, 194, 18});
-    option(addr, m, QStringLiteral("getip2(0)"), QStringLiteral("Look it up"), {8, 104, 96, 18});
-    option(addr, m, QStringLiteral("getip2(1)"), QStringLiteral("Type it"), {106, 104, 96, 18});
+    option(addr, m, QStringLiteral("getip2(0)"), QStringLiteral("Look it up"), {8, 104, 86, 18});
+    option(addr, m, QStringLiteral("getip2(1)"), QStringLiteral("Type it"), {96, 104, 106, 18});
     text(addr, m, QStringLiteral("txtip"), {8, 128, 116, 22});
     my_button *lookup = button(addr, m, QStringLiteral("get_sec_ip"), QStringLiteral("Look up"), {128, 126, 74, 26});
     connect(lookup, &my_button::Click, this, &ServerPage::get_sec_ip_Click);
