@@ -93,6 +93,19 @@ void OptionControl::addItem(const QString &item, bool ticked)
     emit changed();
 }
 
+void OptionControl::renameItems(const QStringList &texts)
+{
+    bool changed = false;
+    for (int i = 0; i < qMin(texts.size(), m_items.size()); ++i) {
+        if (m_items.at(i) != texts.at(i)) {
+            m_items[i] = texts.at(i);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit itemsChanged();
+}
+
 bool OptionControl::setListIndex(int index)
 {
     if (index < -1 || index >= m_items.size())

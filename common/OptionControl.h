@@ -58,6 +58,8 @@ public:
     int count() const { return int(m_items.size()); }
     void clear();
     void addItem(const QString &item, bool ticked = false);
+    // New texts for the first entries (as many as both have); ticks and the selection stay.
+    void renameItems(const QStringList &texts);
     int listIndex() const { return m_listIndex; }
     // Out of range fails (returns false) and changes nothing, like a list's ListIndex.
     bool setListIndex(int index);

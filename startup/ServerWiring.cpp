@@ -92,6 +92,14 @@ void wire(MainHooks &hooks, ServerEngine &engine)
         }
         return QString();
     };
+    // A language chosen later renames the rows; their ticks are the user's edits and stay.
+    QObject::connect(&settings().model(), &OptionsModel::languageLoaded, &settings().model(), [] {
+        const SettingsMirror &m = settings().mirror;
+        if (OptionControl *c = settings().model().find(QStringLiteral("ov_check_list")); c && c->count() > 0)
+            c->renameItems(FillOverlayList(settings().texts.PicOverlayCaption, settings().texts.TextOverlayCaption,
+                                           m.PicOverlayOn, m.TextOverlayOn, m.EffectTable)
+                               .captions);
+    });
     hooks.allocatePicBuffer = [&engine](int) {
         engine.pictureServer().capture().initBuffer();
         return QString();

@@ -123,6 +123,31 @@ private slots:
         }
     }
 
+    // A language chosen on the server page reaches the overlay list, filled at start-up; its
+    // ticks stay.
+    void aLanguageChosenLaterRenamesTheOverlayList()
+    {
+        Rig rig;
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        OptionControl &list = settings().model().c(QStringLiteral("ov_check_list"));
+        QCOMPARE(list.items().mid(0, 3), (QStringList{"Picture overlay", "Text overlay", "Auto brightness"}));
+        const QList<bool> ticks = [&list] {
+            QList<bool> t;
+            for (int i = 0; i < list.count(); ++i)
+                t << list.isTicked(i);
+            return t;
+        }();
+        rig.view().pic_menue_Click(2);
+        OptionControl &language = settings().model().c(QStringLiteral("Combo_Sprache"));
+        QVERIFY(language.setListIndex(int(language.items().indexOf(QStringLiteral("Deutsch")))));
+        QTest::mouseClick(rig.view().saveButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(app().LanguageName, QStringLiteral("Deutsch"));
+        QCOMPARE(list.items().mid(0, 3), (QStringList{"Bild-Overlay", "Text-Overlay", "Automatische Helligkeit"}));
+        for (int i = 0; i < list.count(); ++i)
+            QCOMPARE(list.isTicked(i), ticks.at(i));
+    }
+
     void f1PassesTheOptionsGateAndOpensHelp()
     {
         Rig rig;
