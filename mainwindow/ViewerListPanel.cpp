@@ -17,6 +17,8 @@ ViewerListPanel::ViewerListPanel(QWidget *parent) : QWidget(parent), m_list(new 
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The columns have no header texts: an empty header strip would only take a row.
+    m_list->setHeaderHidden(true);
     m_list->header()->setStretchLastSection(true);
     m_list->header()->setDefaultSectionSize(70);
     auto *layout = new QVBoxLayout(this);
