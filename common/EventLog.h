@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -34,6 +35,14 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     const QVector<Row> &rows() const { return m_rows; }
+    // The messages of the rows, oldest first.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Row &row : m_rows)
+            out << row.message;
+        return out;
+    }
 
     // For tests: the clock that stamps rows.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

@@ -16,10 +16,7 @@ class TestPasswordGates : public QObject {
 private:
     static QStringList logMessages()
     {
-        QStringList out;
-        for (const EventLog::Row &row : app().log().rows())
-            out << row.message;
-        return out;
+        return app().log().messages();
     }
 
 private slots:

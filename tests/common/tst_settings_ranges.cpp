@@ -20,10 +20,7 @@ private:
 
     static QStringList logMessages()
     {
-        QStringList out;
-        for (const EventLog::Row &row : app().log().rows())
-            out << row.message;
-        return out;
+        return app().log().messages();
     }
 
     static int stored(const QString &section, const QString &key)

@@ -95,6 +95,19 @@ bool fromFile(const QSet<QString> &values, const QString &name, const QString &t
     stem.remove(number);
     return stem != text && values.contains(stem.trimmed());
 }
+
+// The captions on the pages that are not the language's, each logged.
+QStringList foreignCaptions(const Pages &pages, const QString &language)
+{
+    const QSet<QString> values = valuesOf(language);
+    QStringList foreign;
+    for (const auto &[name, text] : pages.captions())
+        if (!fromFile(values, name, text))
+            foreign << name + QStringLiteral(" \"") + text + u'"';
+    for (const QString &f : foreign)
+        qWarning("not from the language file: %s", qPrintable(f));
+    return foreign;
+}
 } // namespace
 
 class TestPageCaptions : public QObject {
@@ -113,14 +126,7 @@ private slots:
         OptionsFixture fx("[Options]\r\nServerPort=3080\r\nLanguage=" + language.toLatin1() + "\r\n");
         QCOMPARE(app().LanguageName, language);
         Pages pages;
-        const QSet<QString> values = valuesOf(language);
-        QStringList foreign;
-        for (const auto &[name, text] : pages.captions())
-            if (!fromFile(values, name, text))
-                foreign << name + QStringLiteral(" \"") + text + u'"';
-        for (const QString &f : foreign)
-            qWarning("not from the language file: %s", qPrintable(f));
-        QVERIFY(foreign.isEmpty());
+        QVERIFY(foreignCaptions(pages, language).isEmpty());
     }
 
     // German captions are the longer ones: none of them is cut off by its box.
@@ -188,14 +194,7 @@ private slots:
         Pages pages;
         app().LanguageName = QStringLiteral("Deutsch");
         LoadLanguage();
-        const QSet<QString> values = valuesOf(QStringLiteral("Deutsch"));
-        QStringList foreign;
-        for (const auto &[name, text] : pages.captions())
-            if (!fromFile(values, name, text))
-                foreign << name + QStringLiteral(" \"") + text + u'"';
-        for (const QString &f : foreign)
-            qWarning("not from the language file: %s", qPrintable(f));
-        QVERIFY(foreign.isEmpty());
+        QVERIFY(foreignCaptions(pages, QStringLiteral("Deutsch")).isEmpty());
     }
 };
 

@@ -79,10 +79,7 @@ bool startFtpServer(QProcess &server, quint16 port, const QString &root, const Q
 
 QStringList logMessages()
 {
-    QStringList out;
-    for (const EventLog::Row &row : app().log().rows())
-        out << row.message;
-    return out;
+    return app().log().messages();
 }
 
 } // namespace

@@ -14,10 +14,7 @@ class TestStartStop : public QObject {
 
     static QStringList logMessages()
     {
-        QStringList out;
-        for (const EventLog::Row &row : app().log().rows())
-            out << row.message;
-        return out;
+        return app().log().messages();
     }
 
 private slots:

@@ -113,9 +113,6 @@ struct EngineRig {
 
     QStringList logMessages() const
     {
-        QStringList out;
-        for (const EventLog::Row &row : app().log().rows())
-            out << row.message;
-        return out;
+        return app().log().messages();
     }
 };
