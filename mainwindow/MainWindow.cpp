@@ -1,5 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/StatusLineLabel.h"
+
 #include "common/AppState.h"
 #include "common/CoalescedRefresh.h"
 #include "common/EventLog.h"
@@ -61,7 +63,7 @@ MainWindow::MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, T
     connect(&app().lblmenue, &TextHolder::textChanged, this, &MainWindow::lblmenue_Change);
     connect(&app().lblDriver, &TextHolder::textChanged, m_statusRefresh, &CoalescedRefresh::request);
     m_lblDriver->setText(app().lblDriver.text());
-    m_lblmenue->setText(app().lblmenue.text());
+    m_lblmenue->setFullText(app().lblmenue.text());
     connect(&app().lblDriver, &TextHolder::visibleChanged, m_lblDriver, &QLabel::setVisible);
 }
 
@@ -210,7 +212,10 @@ void MainWindow::buildLabels()
     m_lblUser->setGeometry(581, 420, 60, 16);
     m_lblDriver = skinLabel(this, QStringLiteral("lblDriver"), QStringLiteral("color: #8A9AAD; font: 11px 'Liberation Sans';"));
     m_lblDriver->setGeometry(40, 306, 320, 16);
-    m_lblmenue = skinLabel(this, QStringLiteral("lblmenue"), QStringLiteral("color: #C9D4DF; font: 11px 'Liberation Sans';"));
+    m_lblmenue = new StatusLineLabel(this);
+    m_lblmenue->setObjectName(QStringLiteral("lblmenue"));
+    m_lblmenue->setStyleSheet(QStringLiteral("background: transparent; color: #C9D4DF; font: 11px 'Liberation Sans';"));
+    m_lblmenue->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblmenue->setGeometry(208, 440, 270, 16);
     m_meters = new StatusMeterPanel(QPixmap(), this);
     m_meters->setObjectName(QStringLiteral("StatusMeters"));
@@ -340,8 +345,7 @@ void MainWindow::refreshStatusLine()
 {
     if (m_lblDriver->text() != app().lblDriver.text())
         m_lblDriver->setText(app().lblDriver.text());
-    if (m_lblmenue->text() != app().lblmenue.text())
-        m_lblmenue->setText(app().lblmenue.text());
+    m_lblmenue->setFullText(app().lblmenue.text());
     if (!m_boundMeters)
         return;
     m_meters->setMeter(1, m_boundMeters->captureSpeed());

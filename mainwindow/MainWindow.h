@@ -22,6 +22,7 @@ class CoalescedRefresh;
 class EventLogPanel;
 class MonitorView;
 class QLabel;
+class StatusLineLabel;
 class QTimer;
 class RotaryKnob;
 class RoundButton;
@@ -171,7 +172,7 @@ private:
     QLabel *m_lblJPG = nullptr;
     QLabel *m_lblUser = nullptr;
     QLabel *m_lblDriver = nullptr;
-    QLabel *m_lblmenue = nullptr;
+    StatusLineLabel *m_lblmenue = nullptr;
     MonitorView *m_monitor = nullptr;
     QPointer<QWidget> m_capture;
     QWidget *m_captureHost = nullptr;

@@ -1,6 +1,7 @@
 // The window's own part of the switch between the camera view and the options view: which of
 // its controls show in each view, the handle bar's pictures, and where the capture window sits.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/StatusLineLabel.h"
 #include "mainwindow/ProgramTexts.h"
 #include "mainwindow/WindowDrag.h"
 
