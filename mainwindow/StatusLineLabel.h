@@ -11,7 +11,7 @@ public:
 
     void setFullText(const QString &text)
     {
-        if (text == m_full && !text.isEmpty())
+        if (text == m_full)
             return;
         m_full = text;
         showFitting();

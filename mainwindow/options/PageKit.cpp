@@ -17,7 +17,21 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace PageKit {
+
+namespace {
+// A new widget of the page: named after its control and placed.
+template <class W, class... Args>
+W *placed(QWidget *parent, const QString &name, const QRect &at, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    w->setGeometry(at);
+    return w;
+}
+} // namespace
 
 void followCaption(QObject *owner, OptionsModel &model, const QString &control,
                    std::function<void(const QString &)> show)
@@ -77,9 +91,7 @@ QString styleSheet()
 
 QGroupBox *group(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
 {
-    auto *g = new QGroupBox(caption.trimmed(), parent);
-    g->setObjectName(name);
-    g->setGeometry(at);
+    auto *g = placed<QGroupBox>(parent, name, at, caption.trimmed());
     if (OptionControl *c = model.find(name)) {
         if (!c->caption().trimmed().isEmpty())
             g->setTitle(c->caption().trimmed());
@@ -95,9 +107,7 @@ QGroupBox *group(QWidget *parent, OptionsModel &model, const QString &name, cons
 
 QCheckBox *check(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
 {
-    auto *b = new QCheckBox(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(at);
+    auto *b = placed<QCheckBox>(parent, name, at, caption);
     OptionBinding::bindCheck(b, model.c(name));
     followCaption(b, model, name);
     return b;
@@ -106,9 +116,7 @@ QCheckBox *check(QWidget *parent, OptionsModel &model, const QString &name, cons
 QRadioButton *option(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption,
                      const QRect &at)
 {
-    auto *b = new QRadioButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(at);
+    auto *b = placed<QRadioButton>(parent, name, at, caption);
     OptionBinding::bindOption(b, model.c(name));
     followCaption(b, model, name);
     return b;
@@ -116,27 +124,21 @@ QRadioButton *option(QWidget *parent, OptionsModel &model, const QString &name, 
 
 QLineEdit *text(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(at);
+    auto *e = placed<QLineEdit>(parent, name, at);
     OptionBinding::bindText(e, model.c(name));
     return e;
 }
 
 QLineEdit *passwordBox(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(at);
+    auto *e = placed<QLineEdit>(parent, name, at);
     OptionBinding::bindPassword(e, model.c(name));
     return e;
 }
 
 my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *c = new my_Combo(parent);
-    c->setObjectName(name);
-    c->setGeometry(at);
+    auto *c = placed<my_Combo>(parent, name, at);
     c->setBackColor(SkinPalette::Ink);
     c->setFontColor(SkinPalette::Text);
     c->setFontDisabledColor(SkinPalette::TextMuted);
@@ -148,9 +150,7 @@ my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const
 
 DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *s = new DMSlider(parent);
-    s->setObjectName(name);
-    s->setGeometry(at);
+    auto *s = placed<DMSlider>(parent, name, at);
     s->setCaption(QString());
     s->setBackColor(SkinPalette::Ink);
     s->setPicture(loadSkinPicture("slider_back.png"));
@@ -161,18 +161,14 @@ DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, cons
 
 QListWidget *checkList(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *l = new QListWidget(parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
+    auto *l = placed<QListWidget>(parent, name, at);
     OptionBinding::bindCheckList(l, model.c(name));
     return l;
 }
 
 QLabel *label(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
 {
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(at);
+    auto *l = placed<QLabel>(parent, name, at, caption);
     if (OptionControl *c = model.find(name)) {
         OptionBinding::bindCaption(l, *c);
         OptionBinding::bindState(l, *c);
@@ -183,9 +179,7 @@ QLabel *label(QWidget *parent, OptionsModel &model, const QString &name, const Q
 
 my_button *button(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
 {
-    auto *b = new my_button(parent);
-    b->setObjectName(name);
-    b->setGeometry(at);
+    auto *b = placed<my_button>(parent, name, at);
     b->setPicture(loadSkinPicture("dlg_button.png"));
     b->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
     b->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
