@@ -168,10 +168,7 @@ void LoadLanguage()
     readInto(file, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
     readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
     readInto(file, QStringLiteral("Program"), LanguageKeys::program());
-    QStringList captionKeys;
-    for (const QString &control : LanguageKeys::pageCaptions())
-        captionKeys << LanguageKeys::pageCaptionKey(control);
-    readInto(file, QStringLiteral("Program"), captionKeys);
+    readInto(file, QStringLiteral("Program"), LanguageKeys::pageCaptionKeys());
     s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
     s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
     s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);

@@ -195,6 +195,14 @@ QString pageCaptionKey(const QString &control)
     return QStringLiteral("caption.") + control;
 }
 
+QStringList pageCaptionKeys()
+{
+    QStringList keys;
+    for (const QString &control : pageCaptions())
+        keys << pageCaptionKey(control);
+    return keys;
+}
+
 QVector<QPair<QString, QString>> allFixed()
 {
     QVector<QPair<QString, QString>> out;
@@ -213,8 +221,7 @@ QVector<QPair<QString, QString>> allFixed()
     addAll(QStringLiteral("OV"), ovFixed());
     addAll(QStringLiteral("wizard"), wizard());
     addAll(QStringLiteral("Program"), program());
-    for (const QString &control : pageCaptions())
-        out.append({QStringLiteral("Program"), pageCaptionKey(control)});
+    addAll(QStringLiteral("Program"), pageCaptionKeys());
     return out;
 }
 

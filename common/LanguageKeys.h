@@ -27,6 +27,7 @@ QStringList program();           // [Program]: the texts the program shows beyon
 // pageCaptionKey(control) in [Program].
 QStringList pageCaptions();
 QString pageCaptionKey(const QString &control); // "caption.<control>"
+QStringList pageCaptionKeys();                   // pageCaptionKey of every pageCaptions() entry
 // Keys of one effect in the [OV] section, for a parameter count.
 QStringList ovEffect(int effect, int paramCount);
 

@@ -79,11 +79,14 @@ void wire(MainHooks &hooks, ServerEngine &engine)
         engine.netUtils().DnsCheck();
         return QString();
     };
-    hooks.FillOverlayList = [] {
+    // The overlay list's rows from the saved state and the current language.
+    const auto overlayItems = [] {
         const SettingsMirror &m = settings().mirror;
-        const OverlayListItems items = FillOverlayList(settings().texts.PicOverlayCaption,
-                                                       settings().texts.TextOverlayCaption, m.PicOverlayOn,
-                                                       m.TextOverlayOn, m.EffectTable);
+        return FillOverlayList(settings().texts.PicOverlayCaption, settings().texts.TextOverlayCaption,
+                               m.PicOverlayOn, m.TextOverlayOn, m.EffectTable);
+    };
+    hooks.FillOverlayList = [overlayItems] {
+        const OverlayListItems items = overlayItems();
         if (OptionControl *c = settings().model().find(QStringLiteral("ov_check_list"))) {
             c->clear();
             for (int i = 0; i < items.captions.size(); ++i)
@@ -93,12 +96,9 @@ void wire(MainHooks &hooks, ServerEngine &engine)
         return QString();
     };
     // A language chosen later renames the rows; their ticks are the user's edits and stay.
-    QObject::connect(&settings().model(), &OptionsModel::languageLoaded, &settings().model(), [] {
-        const SettingsMirror &m = settings().mirror;
+    QObject::connect(&settings().model(), &OptionsModel::languageLoaded, &settings().model(), [overlayItems] {
         if (OptionControl *c = settings().model().find(QStringLiteral("ov_check_list")); c && c->count() > 0)
-            c->renameItems(FillOverlayList(settings().texts.PicOverlayCaption, settings().texts.TextOverlayCaption,
-                                           m.PicOverlayOn, m.TextOverlayOn, m.EffectTable)
-                               .captions);
+            c->renameItems(overlayItems().captions);
     });
     hooks.allocatePicBuffer = [&engine](int) {
         engine.pictureServer().capture().initBuffer();
