@@ -6,7 +6,8 @@
 // the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2, UYVY and I420 frames, at 640 x 480 and
 // 1280 x 720, in megapixels per second. The plain encode reads the same picture in the layout
 // the road leaves it in. The aim is that the whole road keeps at least 75% of the plain
-// encode's throughput.
+// encode's throughput. The ways are timed in alternating turns and each figure is the best
+// turn, so that a busy neighbour on a shared machine does not decide the ratio.
 
 #include "capture/ConvertFrame.h"
 #include "capture/FrameGrab.h"
@@ -22,13 +23,17 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
+#include <cstdlib>
 #include <turbojpeg.h>
 
 namespace {
 
 constexpr int kQuality = 80;
-constexpr int kMinFrames = 60;
+constexpr int kMinTurns = 30;
 constexpr qint64 kMinNs = 1'500'000'000;
 
 // One TurboJPEG encoder with an output buffer made once, large enough for any frame.
@@ -75,29 +80,70 @@ OverlaySettings textOverlay()
     return s;
 }
 
-struct Rate {
-    double megapixelsPerSecond = 0;
-    double msPerFrame = 0;
+// One way through the road, timed in turns of a few frames.
+struct Contender {
+    std::function<void()> step;
+    std::vector<double> msPerFrame;  // one figure a turn
+
+    double best() const { return *std::min_element(msPerFrame.begin(), msPerFrame.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = msPerFrame;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
 };
 
-template <typename Step>
-Rate measure(const QSize &size, Step step)
+// Runs the contenders in turns of about 10 ms each, one after the other, until each has run
+// for kMinNs: load from elsewhere on the machine then falls on all of them alike, and the
+// best turn of each shows what the code itself costs.
+void contest(std::initializer_list<Contender *> contenders)
 {
-    QElapsedTimer clock;
-    clock.start();
-    int frames = 0;
-    while (frames < kMinFrames || clock.nsecsElapsed() < kMinNs) {
-        step();
-        ++frames;
+    std::vector<int> framesPerTurn;
+    for (Contender *c : contenders) {
+        QElapsedTimer clock;
+        clock.start();
+        int frames = 0;
+        while (frames < 3 || clock.nsecsElapsed() < 20'000'000) {
+            c->step();
+            ++frames;
+        }
+        const double nsPerFrame = double(clock.nsecsElapsed()) / frames;
+        framesPerTurn.push_back(std::clamp(int(10'000'000 / nsPerFrame), 3, 2000));
     }
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return {double(size.width()) * size.height() * frames / seconds / 1e6, seconds * 1000.0 / frames};
+    qint64 spent = 0;
+    for (int turn = 0; turn < kMinTurns || spent < kMinNs * qint64(contenders.size()); ++turn) {
+        int index = 0;
+        for (Contender *c : contenders) {
+            const int frames = framesPerTurn[size_t(index++)];
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < frames; ++i)
+                c->step();
+            const qint64 ns = clock.nsecsElapsed();
+            spent += ns;
+            c->msPerFrame.push_back(double(ns) / 1e6 / frames);
+        }
+    }
+}
+
+double megapixelsPerSecond(const QSize &size, double msPerFrame)
+{
+    return double(size.width()) * size.height() / msPerFrame / 1e3;
+}
+
+const char *formatName(uint32_t format)
+{
+    return format == j9cap::kBiRgb ? "RGB24"
+        : format == j9cap::kFourccYuy2 ? "YUY2"
+        : format == j9cap::kFourccUyvy ? "UYVY"
+                                        : "I420";
 }
 
 void runSize(const QSize &size, uint32_t format)
 {
     const bool yuy2 = format == j9cap::kFourccYuy2;
-    const char *name = format == j9cap::kBiRgb ? "RGB24" : yuy2 ? "YUY2" : format == j9cap::kFourccUyvy ? "UYVY" : "I420";
+    const char *name = formatName(format);
     j9cap::TestPatternConfig config;
     config.format = format;
     config.width = size.width();
@@ -127,11 +173,12 @@ void runSize(const QSize &size, uint32_t format)
         return;
     }
     const QImage still = held.image().copy();
-    const Rate plain = measure(size, [&] { encoder.encode(still); });
-    const Rate road = measure(size, [&] {
-        grab.GrabFrame();
-        frameImage.encodeJpeg(nullptr);
-    });
+    Contender plain{[&] { encoder.encode(still); }, {}};
+    Contender road{[&] {
+                       grab.GrabFrame();
+                       frameImage.encodeJpeg(nullptr);
+                   },
+                   {}};
 
     // The whole capture step as the capture tick runs it: grab, JPEG, the HTTP header in
     // front, stored in the ring buffer (one slot).
@@ -145,15 +192,20 @@ void runSize(const QSize &size, uint32_t format)
     capture.setFrameSource(&source);
     capture.initBuffer();
     app().JpegQuality = kQuality;
-    const Rate step = measure(size, [&] { capture.CaptureToBuffer(); });
+    Contender step{[&] { capture.CaptureToBuffer(); }, {}};
 
     // The same road with the frame widened to 32-bit rows before the encode, as every frame
     // was before 24-bit frames kept their layout.
-    const Rate widened = measure(size, [&] {
-        grab.GrabFrame();
-        frameImage.image();
-        frameImage.encodeJpeg(nullptr);
-    });
+    Contender widened{[&] {
+                          grab.GrabFrame();
+                          frameImage.image();
+                          frameImage.encodeJpeg(nullptr);
+                      },
+                      {}};
+    if (format == j9cap::kBiRgb)
+        contest({&plain, &road, &step, &widened});
+    else
+        contest({&plain, &road, &step});
 
     // The parts on their own, for finding where the time goes.
     j9cap::DeliveredFrame rendered = j9cap::renderTestPattern(config, 7);
@@ -162,30 +214,35 @@ void runSize(const QSize &size, uint32_t format)
     QImage target;
     const j9conv::ConvertPlan plan = j9conv::planConversion(in);
     ImgxImage imported;
-    const Rate conversion = measure(size, [&] {
-        if (plan.import == j9conv::ImportKind::Converted)
-            j9conv::runConversion(plan, in, target);
-        else
-            imported.importDib(rendered.bytes.data(), plan.header);
-    });
-    const Rate overlayRate = measure(size, [&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); });
+    Contender conversion{[&] {
+                             if (plan.import == j9conv::ImportKind::Converted)
+                                 j9conv::runConversion(plan, in, target);
+                             else
+                                 imported.importDib(rendered.bytes.data(), plan.header);
+                         },
+                         {}};
+    Contender overlayPart{[&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); }, {}};
     j9cap::DeliveredFrame scratch;
     auto &device = *control.device(0);
-    const Rate camera = measure(size, [&] { device.grab(scratch, 0); });
-    const Rate grabOnly = measure(size, [&] { grab.GrabFrame(); });
+    Contender camera{[&] { device.grab(scratch, 0); }, {}};
+    Contender grabOnly{[&] { grab.GrabFrame(); }, {}};
+    contest({&conversion, &overlayPart, &camera, &grabOnly});
 
-    std::printf("%-6s %4dx%-4d  plain encode %7.1f MP/s (%6.2f ms)   road %7.1f MP/s (%6.2f ms)   road/plain %5.1f%%\n",
-                name, size.width(), size.height(), plain.megapixelsPerSecond, plain.msPerFrame, road.megapixelsPerSecond,
-                road.msPerFrame, 100.0 * road.megapixelsPerSecond / plain.megapixelsPerSecond);
-    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
-                step.megapixelsPerSecond, step.msPerFrame, 100.0 * step.megapixelsPerSecond / plain.megapixelsPerSecond);
+    // Figures are the best turn of each; the ratio of the median turns follows in brackets.
+    const auto ratio = [&](const Contender &c) { return 100.0 * plain.best() / c.best(); };
+    const auto medianRatio = [&](const Contender &c) { return 100.0 * plain.median() / c.median(); };
+    std::printf("%-6s %4dx%-4d  plain encode %7.1f MP/s (%6.3f ms)   road %7.1f MP/s (%6.3f ms)   road/plain %5.1f%% "
+                "(%5.1f%%)\n",
+                name, size.width(), size.height(), megapixelsPerSecond(size, plain.best()), plain.best(),
+                megapixelsPerSecond(size, road.best()), road.best(), ratio(road), medianRatio(road));
+    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.3f ms)   %5.1f%% (%5.1f%%)\n",
+                megapixelsPerSecond(size, step.best()), step.best(), ratio(step), medianRatio(step));
     if (format == j9cap::kBiRgb)
-        std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.2f ms)   %5.1f%%\n",
-                    widened.megapixelsPerSecond, widened.msPerFrame,
-                    100.0 * widened.megapixelsPerSecond / plain.megapixelsPerSecond);
+        std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.3f ms)   %5.1f%% (%5.1f%%)\n",
+                    megapixelsPerSecond(size, widened.best()), widened.best(), ratio(widened), medianRatio(widened));
     std::printf("                  parts: test-pattern frame %.3f ms, conversion or import %.3f ms, text overlay %.3f ms, "
                 "whole GrabFrame %.3f ms\n",
-                camera.msPerFrame, conversion.msPerFrame, overlayRate.msPerFrame, grabOnly.msPerFrame);
+                camera.best(), conversion.best(), overlayPart.best(), grabOnly.best());
 }
 
 } // namespace
@@ -195,10 +252,18 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    // Optional arguments pick one format (RGB24, YUY2, UYVY, I420) and one width (640, 1280),
+    // for profiling a single road.
+    const QString onlyFormat = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int onlyWidth = argc > 2 ? std::atoi(argv[2]) : 0;
     std::printf("Frame road (test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
     for (const uint32_t format : {j9cap::kBiRgb, j9cap::kFourccYuy2, j9cap::kFourccUyvy, j9cap::kFourccI420}) {
-        for (const QSize &size : {QSize(640, 480), QSize(1280, 720)})
-            runSize(size, format);
+        if (!onlyFormat.isEmpty() && onlyFormat.compare(QLatin1String(formatName(format)), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QSize &size : {QSize(640, 480), QSize(1280, 720)}) {
+            if (onlyWidth == 0 || onlyWidth == size.width())
+                runSize(size, format);
+        }
     }
     return 0;
 }

@@ -10,7 +10,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define J9_PACKED_AVX2 1
+#define J9_X86_WIDE 1
 #endif
 
 namespace j9conv {
@@ -57,61 +57,182 @@ inline void readLastOdd(const uint8_t *p, Carry &s)
     }
 }
 
-#if defined(J9_PACKED_AVX2)
+#if defined(J9_X86_WIDE)
 bool hasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 
-// One field of eight groups' offsets, each repeated for the group's two pixels; every step
-// stays within its 128-bit half, as the SSE2 loop's does.
-template <int Shift>
-__attribute__((target("avx2"))) inline __m256i fieldAvx2(__m256i eight)
+// Each of eight pairs' offsets repeated for the pair's two pixels; every step stays within
+// its 128-bit half.
+__attribute__((target("avx2"))) inline __m256i perPixel(__m256i eight)
 {
-    const __m256i v = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(eight, Shift), _mm256_set1_epi32(0x3FF)),
-                                       _mm256_set1_epi32(yuv::kPackedBias));
-    const __m256i v16 = _mm256_packs_epi32(v, v);
+    const __m256i v16 = _mm256_packs_epi32(eight, eight);
     return _mm256_unpacklo_epi16(v16, v16);
 }
 
-// The groups eight at a time on processors that have AVX2: the pair table is read by a gather
-// straight from the frame's chroma bytes, and the arithmetic is the SSE2 loop's, twice as
-// wide, so the pixels are the same to the bit. Returns the number of groups done.
-template <PackedOrder O>
-__attribute__((target("avx2"))) int packedGroupsAvx2(const uint8_t *groups, int count, uint32_t *__restrict out)
+// Sixteen pixels from their luma (16-bit lanes) and the chroma of their eight pairs (32-bit
+// lanes holding U - 128 and V - 128), pixels 0-7 and pairs 0-3 in the low half. The offsets
+// come from the fixed-point formulas, equal to the pair table's, and are added to the luma
+// with the same saturation as the SSE2 loop's, so the pixels are the same to the bit.
+__attribute__((target("avx2"))) inline void sixteenAvx2(__m256i luma, __m256i c, __m256i d, uint32_t *out)
 {
-    const int simdGroups = count & ~7;
-    if (simdGroups == 0)
-        return 0;
-    const int *table = reinterpret_cast<const int *>(yuv::tables().packedOffsets);
-    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i alpha = _mm256_set1_epi8(char(0xFF));
-    const __m256i lowByte = _mm256_set1_epi32(0xFF);
-    const __m256i secondByte = _mm256_set1_epi32(0xFF00);
-    for (int g = 0; g < simdGroups; g += 8) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(groups + 4 * g));
-        // The table index (U << 8) | V of each group's four bytes.
-        const __m256i index = O == PackedOrder::Uyvy
-            ? _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(bytes, 8), secondByte), _mm256_and_si256(bytes, lowByte))
-            : _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(bytes, 16), secondByte),
-                              _mm256_and_si256(_mm256_srli_epi32(bytes, 8), lowByte));
-        const __m256i eight = _mm256_i32gather_epi32(table, index, 4);
-        const __m256i luma = O == PackedOrder::Uyvy ? _mm256_srli_epi16(bytes, 8) : _mm256_and_si256(bytes, lowBytes);
-        const __m256i b = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<0>(eight)), luma);
-        const __m256i gr = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<10>(eight)), luma);
-        const __m256i r = _mm256_packus_epi16(_mm256_add_epi16(luma, fieldAvx2<20>(eight)), luma);
-        const __m256i bg = _mm256_unpacklo_epi8(b, gr);
-        const __m256i ra = _mm256_unpacklo_epi8(r, alpha);
-        // Each half holds the pixels of its own four groups: lo has pixels 0-3 and 8-11, hi
-        // has 4-7 and 12-15.
-        const __m256i lo = _mm256_unpacklo_epi16(bg, ra);
-        const __m256i hi = _mm256_unpackhi_epi16(bg, ra);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 2 * g), _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 2 * g + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
-    }
-    return simdGroups;
+    namespace f = yuv::fixed;
+    const __m256i blueRedRound = _mm256_set1_epi32(f::kBlueRedRound);
+    const __m256i blue = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(c, _mm256_set1_epi32(f::kBlueMul)), blueRedRound), f::kBlueRedShift);
+    const __m256i red = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(d, _mm256_set1_epi32(f::kRedMul)), blueRedRound), f::kBlueRedShift);
+    const __m256i green = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, _mm256_set1_epi32(f::kGreenUMul)),
+                                          _mm256_mullo_epi32(d, _mm256_set1_epi32(f::kGreenVMul))),
+                         _mm256_set1_epi32(f::kGreenRound)),
+        f::kGreenShiftFixed);
+    const __m256i b = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(blue)), luma);
+    const __m256i gr = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(green)), luma);
+    const __m256i r = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(red)), luma);
+    const __m256i bg = _mm256_unpacklo_epi8(b, gr);
+    const __m256i ra = _mm256_unpacklo_epi8(r, _mm256_set1_epi8(char(0xFF)));
+    // Each half holds the pixels of its own pairs: lo has pixels 0-3 and 8-11, hi has 4-7
+    // and 12-15.
+    const __m256i lo = _mm256_unpacklo_epi16(bg, ra);
+    const __m256i hi = _mm256_unpackhi_epi16(bg, ra);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
 }
+
+// The groups from `from` on, eight at a time, on processors that have AVX2, computing each
+// group's offsets from its chroma bytes. Returns the groups done in all.
+template <PackedOrder O>
+__attribute__((target("avx2"))) int packedGroupsAvx2(const uint8_t *groups, int from, int count, uint32_t *__restrict out)
+{
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    const __m256i centre = _mm256_set1_epi32(128);
+    int g = from;
+    for (; g + 8 <= count; g += 8) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(groups + 4 * g));
+        // A YUY2 group is Y V Y U, a UYVY group V Y U Y.
+        const __m256i u = O == PackedOrder::Uyvy ? _mm256_and_si256(_mm256_srli_epi32(bytes, 16), lowByte)
+                                                 : _mm256_srli_epi32(bytes, 24);
+        const __m256i v = O == PackedOrder::Uyvy ? _mm256_and_si256(bytes, lowByte)
+                                                 : _mm256_and_si256(_mm256_srli_epi32(bytes, 8), lowByte);
+        const __m256i luma = O == PackedOrder::Uyvy ? _mm256_srli_epi16(bytes, 8)
+                                                    : _mm256_and_si256(bytes, _mm256_set1_epi16(0x00FF));
+        sixteenAvx2(luma, _mm256_sub_epi32(u, centre), _mm256_sub_epi32(v, centre), out + 2 * g);
+    }
+    return g;
+}
+
+// The chroma of eight pairs of a planar run of sixteen pixels, as U - 128 or V - 128: pairs
+// 2k and 2k + 1 take sample 2k from the run's start, the sample the walk reads at every
+// fourth pixel.
+__attribute__((target("avx2"))) inline __m256i planarPairsAvx2(const uint8_t *p)
+{
+    const uint32_t four = uint32_t(p[0]) | uint32_t(p[2]) << 8 | uint32_t(p[4]) << 16 | uint32_t(p[6]) << 24;
+    const __m128i spread = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(four)),
+                                            _mm_setr_epi8(0, 0, 1, 1, 2, 2, 3, 3, -1, -1, -1, -1, -1, -1, -1, -1));
+    return _mm256_sub_epi32(_mm256_cvtepu8_epi32(spread), _mm256_set1_epi32(128));
+}
+
+// A planar row from pixel `from` on, sixteen pixels at a time. Returns the pixels done in all.
+__attribute__((target("avx2"))) int planarRowAvx2(const uint8_t *ys, const uint8_t *uRow, const uint8_t *vRow, int from,
+                                                  int w, uint32_t *out)
+{
+    int x = from;
+    for (; x + 16 <= w; x += 16) {
+        const __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(ys + x)));
+        sixteenAvx2(luma, planarPairsAvx2(uRow + x / 2), planarPairsAvx2(vRow + x / 2), out + x);
+    }
+    return x;
+}
+
+bool hasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vl");
+    return has;
+}
+
+#define J9_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+// GCC 12's AVX-512 headers fill unused pass-through operands with an "undefined" vector,
+// which its own flow analysis then reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+J9_AVX512 inline __m512i perPixel512(__m512i sixteen)
+{
+    const __m512i v16 = _mm512_packs_epi32(sixteen, sixteen);
+    return _mm512_unpacklo_epi16(v16, v16);
+}
+
+// The AVX2 step twice as wide: thirty-two pixels and sixteen pairs, each 128-bit quarter
+// holding its own eight pixels and four pairs.
+J9_AVX512 inline void thirtyTwoAvx512(__m512i luma, __m512i c, __m512i d, uint32_t *out)
+{
+    namespace f = yuv::fixed;
+    const __m512i blueRedRound = _mm512_set1_epi32(f::kBlueRedRound);
+    const __m512i blue = _mm512_srai_epi32(
+        _mm512_add_epi32(_mm512_mullo_epi32(c, _mm512_set1_epi32(f::kBlueMul)), blueRedRound), f::kBlueRedShift);
+    const __m512i red = _mm512_srai_epi32(
+        _mm512_add_epi32(_mm512_mullo_epi32(d, _mm512_set1_epi32(f::kRedMul)), blueRedRound), f::kBlueRedShift);
+    const __m512i green = _mm512_srai_epi32(
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(c, _mm512_set1_epi32(f::kGreenUMul)),
+                                          _mm512_mullo_epi32(d, _mm512_set1_epi32(f::kGreenVMul))),
+                         _mm512_set1_epi32(f::kGreenRound)),
+        f::kGreenShiftFixed);
+    const __m512i b = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(blue)), luma);
+    const __m512i gr = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(green)), luma);
+    const __m512i r = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(red)), luma);
+    const __m512i bg = _mm512_unpacklo_epi8(b, gr);
+    const __m512i ra = _mm512_unpacklo_epi8(r, _mm512_set1_epi8(char(0xFF)));
+    // Quarter q of lo holds pixels 8q .. 8q + 3, of hi pixels 8q + 4 .. 8q + 7.
+    const __m512i lo = _mm512_unpacklo_epi16(bg, ra);
+    const __m512i hi = _mm512_unpackhi_epi16(bg, ra);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), hi));
+    _mm512_storeu_si512(out + 16, _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), hi));
+}
+
+template <PackedOrder O>
+J9_AVX512 int packedGroupsAvx512(const uint8_t *groups, int count, uint32_t *__restrict out)
+{
+    const __m512i lowByte = _mm512_set1_epi32(0xFF);
+    const __m512i centre = _mm512_set1_epi32(128);
+    int g = 0;
+    for (; g + 16 <= count; g += 16) {
+        const __m512i bytes = _mm512_loadu_si512(groups + 4 * g);
+        const __m512i u = O == PackedOrder::Uyvy ? _mm512_and_si512(_mm512_srli_epi32(bytes, 16), lowByte)
+                                                 : _mm512_srli_epi32(bytes, 24);
+        const __m512i v = O == PackedOrder::Uyvy ? _mm512_and_si512(bytes, lowByte)
+                                                 : _mm512_and_si512(_mm512_srli_epi32(bytes, 8), lowByte);
+        const __m512i luma = O == PackedOrder::Uyvy ? _mm512_srli_epi16(bytes, 8)
+                                                    : _mm512_and_si512(bytes, _mm512_set1_epi16(0x00FF));
+        thirtyTwoAvx512(luma, _mm512_sub_epi32(u, centre), _mm512_sub_epi32(v, centre), out + 2 * g);
+    }
+    return g;
+}
+
+// Sixteen pairs of a planar run of thirty-two pixels: samples 0, 2, .. 14 of the run, each
+// for four pixels. The masked load leaves sample 15, which the walk never reads, untouched.
+J9_AVX512 inline __m512i planarPairsAvx512(const uint8_t *p)
+{
+    const __m128i samples = _mm_maskz_loadu_epi8(__mmask16(0x7FFF), p);
+    const __m128i spread =
+        _mm_shuffle_epi8(samples, _mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
+    return _mm512_sub_epi32(_mm512_cvtepu8_epi32(spread), _mm512_set1_epi32(128));
+}
+
+J9_AVX512 int planarRowAvx512(const uint8_t *ys, const uint8_t *uRow, const uint8_t *vRow, int w, uint32_t *out)
+{
+    int x = 0;
+    for (; x + 32 <= w; x += 32) {
+        const __m512i luma = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(ys + x)));
+        thirtyTwoAvx512(luma, planarPairsAvx512(uRow + x / 2), planarPairsAvx512(vRow + x / 2), out + x);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
 #endif
 
 // Pixels 1 .. 2 * groups of a row: each group of four bytes starting at an odd pixel gives
@@ -121,9 +242,11 @@ template <PackedOrder O>
 int packedGroups(const uint8_t *groups, int count, uint32_t *__restrict out, RowScratch &scratch)
 {
     int start = 0;
-#if defined(J9_PACKED_AVX2)
+#if defined(J9_X86_WIDE)
+    if (hasAvx512())
+        start = packedGroupsAvx512<O>(groups, count, out);
     if (hasAvx2())
-        start = packedGroupsAvx2<O>(groups, count, out);
+        start = packedGroupsAvx2<O>(groups, start, count, out);
 #endif
 #if defined(__SSE2__)
     const yuv::Tables &t = yuv::tables();
@@ -254,6 +377,12 @@ void planarFast(const uint8_t *frame, int w, int h, const PlanarLayout &l, QImag
         const int64_t chromaRow = int64_t(i / 2) * l.crow;
         auto *out = reinterpret_cast<uint32_t *>(image.scanLine(i));
         int x = 0;
+#if defined(J9_X86_WIDE)
+        if (hasAvx512())
+            x = planarRowAvx512(ys, uPlane + chromaRow, vPlane + chromaRow, w, out);
+        if (hasAvx2())
+            x = planarRowAvx2(ys, uPlane + chromaRow, vPlane + chromaRow, x, w, out);
+#endif
 #if defined(__SSE2__)
         for (; x + 8 <= w; x += 8) {
             const int64_t r = chromaRow + x / 2;

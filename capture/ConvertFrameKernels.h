@@ -3,7 +3,9 @@
 // They reproduce the conversion's own walk exactly: rows from the bottom of the picture up,
 // luma and chroma carried from pixel to pixel and row to row, chroma read at odd pixels of
 // packed frames and at every fourth pixel of planar ones. Colours come from the exact
-// integer tables (platform/capture/YuvTables.h).
+// integer tables (platform/capture/YuvTables.h); the vector loops (AVX-512, AVX2, SSE2, the
+// widest the processor has) compute the tables' offsets in fixed point and give the same
+// pixels.
 //
 // Callers check sizes first; the kernels read index n (one past the frame) as the zero byte
 // that follows a frame copy.

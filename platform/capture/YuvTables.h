@@ -35,6 +35,38 @@ constexpr int kPackedBias = 256;
 
 inline uint32_t packedOffsets(const Tables &t, int u, int v) { return t.packedOffsets[(u << 8) | v]; }
 
+// The same three offsets in fixed point, for vector loops that compute rather than look up.
+// With c = U - 128 and d = V - 128:
+//   blue  = (c * kBlueMul + kBlueRedRound) >> kBlueRedShift
+//   red   = (d * kRedMul + kBlueRedRound) >> kBlueRedShift
+//   green = (c * kGreenUMul + d * kGreenVMul + kGreenRound) >> kGreenShiftFixed
+// (shifts arithmetic). Every product and sum fits in 32 bits, and the results equal the
+// tables' offsets for all 65,536 pairs; the constants were searched for that, and a test
+// compares every pair.
+namespace fixed {
+constexpr int32_t kBlueMul = 14192;
+constexpr int32_t kRedMul = 11229;
+constexpr int32_t kBlueRedRound = 4092;
+constexpr int kBlueRedShift = 13;
+constexpr int32_t kGreenUMul = -708067;
+constexpr int32_t kGreenVMul = -1463816;
+constexpr int32_t kGreenRound = 1048548;
+constexpr int kGreenShiftFixed = 21;
+} // namespace fixed
+
+struct Offsets {
+    int blue = 0, green = 0, red = 0;
+};
+
+// The fixed-point offsets of one pair, as the vector loops compute them.
+constexpr Offsets fixedOffsets(int u, int v)
+{
+    const int32_t c = u - 128, d = v - 128;
+    return {(c * fixed::kBlueMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift,
+            (c * fixed::kGreenUMul + d * fixed::kGreenVMul + fixed::kGreenRound) >> fixed::kGreenShiftFixed,
+            (d * fixed::kRedMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift};
+}
+
 const Tables &tables();
 
 // One chroma sample's three table rows, already moved by its offsets, so that a pixel is three

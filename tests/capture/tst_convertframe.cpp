@@ -124,6 +124,7 @@ class TestConvertFrame : public QObject {
     Q_OBJECT
 private slots:
     void integerTablesMatchTheFormulas();
+    void fixedPointOffsetsMatchTheTable();
     void standardColours_data();
     void standardColours();
     void yuy2CarriesLumaAndTrailingByte();
@@ -150,6 +151,23 @@ void TestConvertFrame::integerTablesMatchTheFormulas()
             for (int y = 0; y < 256; ++y)
                 if ((j9cap::yuv::rgb32(t, y, c) & 0xFFFFFF) != (formulaColor(y, u, v) & 0xFFFFFF))
                     ++mismatches;
+        }
+    QCOMPARE(mismatches, 0);
+}
+
+void TestConvertFrame::fixedPointOffsetsMatchTheTable()
+{
+    // The vector loops compute the offsets instead of reading the pair table; any pair whose
+    // rounding came out one off would shift that colour.
+    const auto &t = j9cap::yuv::tables();
+    int mismatches = 0;
+    for (int u = 0; u < 256; ++u)
+        for (int v = 0; v < 256; ++v) {
+            const uint32_t packed = j9cap::yuv::packedOffsets(t, u, v);
+            const auto field = [packed](int shift) { return int((packed >> shift) & 0x3FF) - j9cap::yuv::kPackedBias; };
+            const j9cap::yuv::Offsets fixed = j9cap::yuv::fixedOffsets(u, v);
+            if (fixed.blue != field(0) || fixed.green != field(10) || fixed.red != field(20))
+                ++mismatches;
         }
     QCOMPARE(mismatches, 0);
 }
@@ -368,7 +386,7 @@ void TestConvertFrame::fastLoopsMatchTheWalk_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("extra");
-    const QList<QSize> sizes = {{2, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 2}, {3, 5}, {8, 6}, {16, 9}, {18, 4}, {38, 3}, {64, 5}, {642, 3}};
+    const QList<QSize> sizes = {{2, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 2}, {3, 5}, {8, 6}, {16, 9}, {18, 4}, {38, 3}, {60, 3}, {64, 5}, {72, 4}, {642, 3}, {1284, 2}};
     for (const QString mode : {"yuy2", "uyvy", "i420", "yv12"})
         for (const QSize &s : sizes)
             for (int extra : {0, 1, 3}) {
