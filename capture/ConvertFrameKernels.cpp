@@ -158,8 +158,10 @@ bool hasAvx512()
 
 // GCC 12's AVX-512 headers fill unused pass-through operands with an "undefined" vector,
 // which its own flow analysis then reports.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 J9_AVX512 inline __m512i perPixel512(__m512i sixteen)
 {
@@ -232,7 +234,9 @@ J9_AVX512 int planarRowAvx512(const uint8_t *ys, const uint8_t *uRow, const uint
     }
     return x;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 // Pixels 1 .. 2 * groups of a row: each group of four bytes starting at an odd pixel gives
