@@ -140,7 +140,7 @@ QStringList program()
     return {QStringLiteral("EventLog"),       QStringLiteral("Camera"),         QStringLiteral("Options"),
             QStringLiteral("Input"),          QStringLiteral("UserLog"),        QStringLiteral("Wizard"),
             QStringLiteral("MonitorHeading"), QStringLiteral("ViewersHeading"), QStringLiteral("QualityKnob"),
-            QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline")};
+            QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline"),        QStringLiteral("PicsPerSecond")};
 }
 
 QStringList pageCaptions()

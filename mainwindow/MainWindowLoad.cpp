@@ -133,6 +133,7 @@ void MainWindow::applyCaptions()
     m_logPanel->setTitle(ProgramTexts::eventLogTitle());
     showActiveHandleCaption();
     m_headings = WindowHeadings::fromLanguage();
+    m_meters->setRateUnit(ProgramTexts::picsPerSecondUnit());
     update();
 }
 

@@ -43,6 +43,7 @@ QString viewersHeading() { return programText("ViewersHeading", "VIEWERS"); }
 QString qualityKnobCaption() { return programText("QualityKnob", "QUALITY"); }
 QString viewersKnobCaption() { return programText("ViewersKnob", "VIEWERS"); }
 QString tagline() { return programText("Tagline", "webcam server"); }
+QString picsPerSecondUnit() { return programText("PicsPerSecond", "pics/s"); }
 
 QString menuItemCaption(int item)
 {

@@ -19,6 +19,7 @@ QString viewersHeading();
 QString qualityKnobCaption();
 QString viewersKnobCaption();
 QString tagline();
+QString picsPerSecondUnit();
 // The caption under the icon of option menu item 0 to 4: the frame caption of its page
 // ([pic_menue] "framemenuecaption0" to 4) without the blanks that pad it in the frame.
 QString menuItemCaption(int item);

@@ -19,7 +19,7 @@ StatusMeterPanel::StatusMeterPanel(const QPixmap &fill, QWidget *parent)
     m_label2->setStyleSheet(QStringLiteral("color: #E6EDF3; font: bold 11px 'Liberation Sans'; background: transparent;"));
     m_label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label2->setGeometry(kMargin, 6, 138 - 2 * kMargin, 18);
-    setPicsPerSecondText(QStringLiteral("0 pics/s"));
+    showRate();
 }
 
 void StatusMeterPanel::LayoutStatusMeters(bool threeMeters)
@@ -60,11 +60,24 @@ void StatusMeterPanel::setMarker(int percent)
 
 void StatusMeterPanel::setPicsPerSecondText(const QString &text)
 {
-    if (m_label2->text() != text)
-        m_label2->setText(text);
+    m_rate = text;
+    showRate();
 }
 
-QString StatusMeterPanel::picsPerSecondText() const { return m_label2->text(); }
+void StatusMeterPanel::setRateUnit(const QString &unit)
+{
+    m_unit = unit;
+    showRate();
+}
+
+QString StatusMeterPanel::shownRate() const { return m_label2->text(); }
+
+void StatusMeterPanel::showRate()
+{
+    const QString shown = m_unit.isEmpty() ? m_rate : m_rate + QLatin1Char(' ') + m_unit;
+    if (m_label2->text() != shown)
+        m_label2->setText(shown);
+}
 
 void StatusMeterPanel::paintEvent(QPaintEvent *)
 {

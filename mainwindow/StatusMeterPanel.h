@@ -25,18 +25,25 @@ public:
     int meter(int index) const { return m_values.at(size_t(index)); }
     // The motion marker's position, 0 to 100 along ProgressBar(0).
     void setMarker(int percent);
+    // The rate as the capture step words it (a number, or "max."); the label shows it followed
+    // by the unit in the chosen language.
     void setPicsPerSecondText(const QString &text);
-    QString picsPerSecondText() const;
+    QString picsPerSecondText() const { return m_rate; }
+    void setRateUnit(const QString &unit);
+    QString shownRate() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QRect meterRect(int index) const;
+    void showRate();
 
     QPixmap m_fill;
     std::array<int, 3> m_values{};
     int m_marker = 0;
     bool m_three = false;
     QLabel *m_label2;
+    QString m_rate = QStringLiteral("0");
+    QString m_unit = QStringLiteral("pics/s");
 };

@@ -9,6 +9,7 @@
 #include "mainwindow/ProgramTexts.h"
 #include "mainwindow/SkinButton.h"
 #include "mainwindow/StartScreenText.h"
+#include "mainwindow/StatusMeterPanel.h"
 #include "mainwindow/WindowHeadings.h"
 
 #include <QDir>
@@ -61,14 +62,16 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("buttons");  // camera, options, log, wizard, menu items 0 to 4
         QTest::addColumn<QStringList>("headings"); // monitor, viewers, quality, viewer limit
+        QTest::addColumn<QString>("rate");         // the pictures-per-second label while the rate is 12.5
         QTest::newRow("Deutsch") << "Deutsch"
                                  << QStringList{"Kamera", "Optionen", "Protokoll", "Wizard", "Kamera", "Scripte", "Server",
                                                 "Overlay-Effekte", "Hilfe"}
-                                 << QStringList{"LIVE", "ZUSCHAUER", QStringLiteral("QUALIT\u00C4T"), "ZUSCHAUER"};
+                                 << QStringList{"LIVE", "ZUSCHAUER", QStringLiteral("QUALIT\u00C4T"), "ZUSCHAUER"}
+                                 << "12.5 Bilder/s";
         QTest::newRow("English") << "English"
                                  << QStringList{"Camera", "Options", "Log", "Wizard", "Camera", "Scripts", "Server",
                                                 "Overlay effects", "Help"}
-                                 << QStringList{"LIVE", "VIEWERS", "QUALITY", "VIEWERS"};
+                                 << QStringList{"LIVE", "VIEWERS", "QUALITY", "VIEWERS"} << "12.5 pics/s";
     }
 
     void windowCaptionsFollowTheLanguage()
@@ -76,6 +79,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, buttons);
         QFETCH(QStringList, headings);
+        QFETCH(QString, rate);
         MainFixture f;
         SettingsStore::resetForTests();
         const QString folder = f.dir.filePath(QStringLiteral("Language/") + language);
@@ -99,6 +103,9 @@ private slots:
         QCOMPARE(shown, buttons);
         const WindowHeadings &h = w.headings();
         QCOMPARE((QStringList{h.monitor, h.viewers, h.quality, h.viewerLimit}), headings);
+        w.meters()->setPicsPerSecondText(QStringLiteral("12.5"));
+        QCOMPARE(w.meters()->shownRate(), rate);
+        QCOMPARE(w.meters()->picsPerSecondText(), QStringLiteral("12.5"));
         // The handle bar's lit slot names the view that shows, whose own button is hidden.
         SkinButton *handle = w.button(QStringLiteral("anfasser"));
         QVERIFY(handle);
