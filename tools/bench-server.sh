@@ -109,8 +109,11 @@ events { worker_connections 2048; }
 http {
   access_log off;
   default_type image/jpeg;
-  sendfile on;
-  tcp_nopush on;
+  # Tuned for one small picture asked for again and again: descriptors and sizes stay cached,
+  # and a plain read and write beats sendfile for 7 KB (both faster on this kind of machine).
+  open_file_cache max=16 inactive=60s;
+  open_file_cache_valid 60s;
+  sendfile off;
   keepalive_timeout 65;
   keepalive_requests 100000000;
   client_body_temp_path $work/body;
