@@ -25,9 +25,9 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
-#include <cstdlib>
 #include <turbojpeg.h>
 
 namespace {

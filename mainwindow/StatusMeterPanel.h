@@ -45,5 +45,5 @@ private:
     bool m_three = false;
     QLabel *m_label2;
     QString m_rate = QStringLiteral("0");
-    QString m_unit = QStringLiteral("pics/s");
+    QString m_unit;  // set with the window's other texts once the language is loaded
 };
