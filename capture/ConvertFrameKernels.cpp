@@ -78,17 +78,10 @@ __attribute__((target("avx2"))) inline __m256i perPixel(__m256i eight)
 // with the same saturation as the SSE2 loop's, so the pixels are the same to the bit.
 __attribute__((target("avx2"))) inline void sixteenAvx2(__m256i luma, __m256i c, __m256i d, uint32_t *out)
 {
-    namespace f = yuv::fixed;
-    const __m256i blueRedRound = _mm256_set1_epi32(f::kBlueRedRound);
-    const __m256i blue = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(c, _mm256_set1_epi32(f::kBlueMul)), blueRedRound), f::kBlueRedShift);
-    const __m256i red = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(d, _mm256_set1_epi32(f::kRedMul)), blueRedRound), f::kBlueRedShift);
-    const __m256i green = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, _mm256_set1_epi32(f::kGreenUMul)),
-                                          _mm256_mullo_epi32(d, _mm256_set1_epi32(f::kGreenVMul))),
-                         _mm256_set1_epi32(f::kGreenRound)),
-        f::kGreenShiftFixed);
+    using Lanes = int32_t __attribute__((vector_size(32)));
+    Lanes blueLanes, greenLanes, redLanes;
+    yuv::fixedOffsetsOf(Lanes(c), Lanes(d), blueLanes, greenLanes, redLanes);
+    const __m256i blue = __m256i(blueLanes), green = __m256i(greenLanes), red = __m256i(redLanes);
     const __m256i b = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(blue)), luma);
     const __m256i gr = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(green)), luma);
     const __m256i r = _mm256_packus_epi16(_mm256_add_epi16(luma, perPixel(red)), luma);
@@ -173,17 +166,10 @@ J9_AVX512 inline __m512i perPixel512(__m512i sixteen)
 // holding its own eight pixels and four pairs.
 J9_AVX512 inline void thirtyTwoAvx512(__m512i luma, __m512i c, __m512i d, uint32_t *out)
 {
-    namespace f = yuv::fixed;
-    const __m512i blueRedRound = _mm512_set1_epi32(f::kBlueRedRound);
-    const __m512i blue = _mm512_srai_epi32(
-        _mm512_add_epi32(_mm512_mullo_epi32(c, _mm512_set1_epi32(f::kBlueMul)), blueRedRound), f::kBlueRedShift);
-    const __m512i red = _mm512_srai_epi32(
-        _mm512_add_epi32(_mm512_mullo_epi32(d, _mm512_set1_epi32(f::kRedMul)), blueRedRound), f::kBlueRedShift);
-    const __m512i green = _mm512_srai_epi32(
-        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(c, _mm512_set1_epi32(f::kGreenUMul)),
-                                          _mm512_mullo_epi32(d, _mm512_set1_epi32(f::kGreenVMul))),
-                         _mm512_set1_epi32(f::kGreenRound)),
-        f::kGreenShiftFixed);
+    using Lanes = int32_t __attribute__((vector_size(64)));
+    Lanes blueLanes, greenLanes, redLanes;
+    yuv::fixedOffsetsOf(Lanes(c), Lanes(d), blueLanes, greenLanes, redLanes);
+    const __m512i blue = __m512i(blueLanes), green = __m512i(greenLanes), red = __m512i(redLanes);
     const __m512i b = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(blue)), luma);
     const __m512i gr = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(green)), luma);
     const __m512i r = _mm512_packus_epi16(_mm512_add_epi16(luma, perPixel512(red)), luma);

@@ -54,6 +54,17 @@ constexpr int32_t kGreenRound = 1048548;
 constexpr int kGreenShiftFixed = 21;
 } // namespace fixed
 
+// The formulas above on one value or on a whole vector of them: T is int32_t, or a GCC
+// vector of int32_t whose operators work lane by lane (a multiply, add and arithmetic shift
+// per lane), so the vector loops compute exactly what fixedOffsets() does.
+template <class T>
+[[gnu::always_inline]] constexpr void fixedOffsetsOf(const T &c, const T &d, T &blue, T &green, T &red)
+{
+    blue = (c * fixed::kBlueMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift;
+    green = (c * fixed::kGreenUMul + d * fixed::kGreenVMul + fixed::kGreenRound) >> fixed::kGreenShiftFixed;
+    red = (d * fixed::kRedMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift;
+}
+
 struct Offsets {
     int blue = 0, green = 0, red = 0;
 };
@@ -62,9 +73,9 @@ struct Offsets {
 constexpr Offsets fixedOffsets(int u, int v)
 {
     const int32_t c = u - 128, d = v - 128;
-    return {(c * fixed::kBlueMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift,
-            (c * fixed::kGreenUMul + d * fixed::kGreenVMul + fixed::kGreenRound) >> fixed::kGreenShiftFixed,
-            (d * fixed::kRedMul + fixed::kBlueRedRound) >> fixed::kBlueRedShift};
+    int32_t blue = 0, green = 0, red = 0;
+    fixedOffsetsOf(c, d, blue, green, red);
+    return {blue, green, red};
 }
 
 const Tables &tables();
