@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/FileTests.h"
 #include "controls/FormServices.h"
+#include "viewer/ElidedLabel.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
 #include "viewer/ToolbarIcons.h"
@@ -69,6 +70,12 @@ PictureView::PictureView(const QString &requestedFolder, ViewerServices services
     m_loadTimer = new QTimer(this);
     m_loadTimer->setInterval(0);
     connect(m_loadTimer, &QTimer::timeout, this, &PictureView::loadStep);
+    // The steps run while thumbnails are ready; a step that finds the next one still being
+    // decoded pauses them until it is.
+    connect(&m_loader, &ThumbnailLoader::resultReady, this, [this] {
+        if (m_loadRunning && !m_loadTimer->isActive() && m_loader.nextReady())
+            m_loadTimer->start();
+    });
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mnuPop"));
@@ -94,7 +101,7 @@ PictureView::PictureView(const QString &requestedFolder, ViewerServices services
     m_listedFolder = listedName(m_folderPath);
     m_files = picturefolder::listPictures(m_folderPath);
     setPath(m_listedFolder);
-    m_textframe->setText(QStringLiteral("Images: 0"));
+    m_textframe->setFullText(QStringLiteral("Images: 0"));
 }
 
 PictureView::~PictureView() = default;
@@ -141,7 +148,7 @@ void PictureView::buildToolbar()
     }
     m_textframeBG = new QFrame(m_topframe);
     m_textframeBG->setObjectName(QStringLiteral("TextframeBG"));
-    m_textframe = new QLabel(m_textframeBG);
+    m_textframe = new ElidedLabel(m_textframeBG);
     m_textframe->setObjectName(QStringLiteral("Textframe"));
     m_textframe->setGeometry(4, 0, TextBoxWidth - 8, TextBoxHeight);
     QPalette pal = m_textframe->palette();
@@ -163,11 +170,16 @@ void PictureView::buildBottomBar()
     m_image1->setPixmap(FramePictures::instance().loaded);
     m_image1->setGeometry(5, (BottomFrameHeight - 16) / 2, 16, 16);
     m_image1->hide();
-    m_pathframe = new QLabel(m_bottomframe);
+    m_pathframe = new ElidedLabel(m_bottomframe);
     m_pathframe->setObjectName(QStringLiteral("Pathframe"));
     QPalette pal = m_pathframe->palette();
     pal.setColor(QPalette::WindowText, kPathColour);
     m_pathframe->setPalette(pal);
+    m_notice = new QLabel(m_bottomframe);
+    m_notice->setObjectName(QStringLiteral("UnreadableNotice"));
+    m_notice->setPalette(pal);
+    m_notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_notice->hide();
     m_progress = new QProgressBar(m_bottomframe);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setFormat(QStringLiteral("%p %"));
@@ -189,6 +201,12 @@ void PictureView::Form_Resize()
     const int progressWidth = std::min(160, w / 3);
     m_pathframe->setGeometry(26, 0, w - 26 - progressWidth - 10, BottomFrameHeight);
     m_progress->setGeometry(w - progressWidth - 6, 4, progressWidth, BottomFrameHeight - 8);
+    // The notice takes the progress bar's place once the load is over, and as much more
+    // room as its text needs.
+    const int noticeWidth = std::min(w / 2, m_notice->sizeHint().width() + 4);
+    m_notice->setGeometry(w - noticeWidth - 6, 0, noticeWidth, BottomFrameHeight);
+    if (m_notice->isVisible())
+        m_pathframe->resize(std::max(0, w - 26 - noticeWidth - 10), BottomFrameHeight);
     const QRect paneRect(0, TopFrameHeight + 1, w, h - TopFrameHeight - BottomFrameHeight - 1);
     if (m_pane->geometry() != paneRect)
         m_pane->setGeometry(paneRect);  // lays the grid out through the pane's resize
@@ -221,7 +239,7 @@ void PictureView::showCount()
     QPalette pal = m_textframe->palette();
     pal.setColor(QPalette::WindowText, kCountColour);
     m_textframe->setPalette(pal);
-    m_textframe->setText(imageCountText());
+    m_textframe->setFullText(imageCountText());
 }
 
 void PictureView::showHover(const QString &text)
@@ -229,17 +247,17 @@ void PictureView::showHover(const QString &text)
     QPalette pal = m_textframe->palette();
     pal.setColor(QPalette::WindowText, kHoverColour);
     m_textframe->setPalette(pal);
-    m_textframe->setText(text);
+    m_textframe->setFullText(text);
 }
 
 void PictureView::setPath(const QString &text)
 {
-    m_pathframe->setText(text);
+    m_pathframe->setFullText(text);
 }
 
 QString PictureView::statusText() const
 {
-    return m_textframe->text();
+    return m_textframe->fullText();
 }
 
 QColor PictureView::statusColour() const
@@ -249,7 +267,17 @@ QColor PictureView::statusColour() const
 
 QString PictureView::pathText() const
 {
-    return m_pathframe->text();
+    return m_pathframe->fullText();
+}
+
+QString PictureView::unreadableNotice() const
+{
+    return m_notice->isVisibleTo(this) ? m_notice->text() : QString();
+}
+
+bool PictureView::isUnreadable(int index) const
+{
+    return index >= 0 && size_t(index) < m_unreadable.size() && m_unreadable[size_t(index)];
 }
 
 bool PictureView::progressVisible() const

@@ -7,13 +7,14 @@
 
 #include "viewer/FileActions.h"
 #include "viewer/SelectionModel.h"
-#include "viewer/Thumbnails.h"
+#include "viewer/ThumbnailLoader.h"
 #include "viewer/WheelScroll.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class ElidedLabel;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -65,6 +66,10 @@ public:
     QString pathText() const;
     bool progressVisible() const;
     int progressValue() const;
+    // The bottom bar's line on the files of the last load that could not be read; empty when
+    // every file was read.
+    QString unreadableNotice() const;
+    bool isUnreadable(int index) const;
     bool wheelHooked() const { return m_wheelHooked; }
     QString picInfo() const { return m_picInfo; }
     SelectionModel &selection() { return m_selection; }
@@ -99,7 +104,7 @@ private:
     void Form_Resize();
     void loadStep();
     void finishLoad();
-    void failLoad(const QString &fileName, const QString &error);
+    void stopLoader();
     void changeFolder(const QString &candidate);
     void showCount();
     void showHover(const QString &text);
@@ -122,20 +127,23 @@ private:
     bool m_activated = false;
     int m_deletedCount = 0;
     int m_loadIndex = 0;
+    std::vector<bool> m_unreadable;  // per listed file, from the last load
+    int m_unreadableCount = 0;
     QString m_picInfo;
     SelectionModel m_selection;
     WheelScroll m_wheel;
-    ThumbnailMaker m_thumbs;
+    ThumbnailLoader m_loader;
 
     QFrame *m_topframe = nullptr;
     QToolButton *m_buttons[5] = {};
     QFrame *m_textframeBG = nullptr;
-    QLabel *m_textframe = nullptr;
+    ElidedLabel *m_textframe = nullptr;
     ThumbnailPane *m_pane = nullptr;
     QFrame *m_bottomframe = nullptr;
     QLabel *m_image1 = nullptr;
-    QLabel *m_pathframe = nullptr;
+    ElidedLabel *m_pathframe = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_notice = nullptr;  // how many files could not be read
     QTimer *m_loadTimer = nullptr;
     QMenu *m_menu = nullptr;
     frmPicOptions *m_options = nullptr;

@@ -5,8 +5,10 @@
 #include "common/AppState.h"
 #include "common/FileTests.h"
 #include "controls/FormServices.h"
+#include "viewer/ElidedLabel.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
+#include "viewer/ViewerTexts.h"
 #include "viewer/ViewerGeometry.h"
 #include "viewer/frmPicOptions.h"
 #include "viewer/frmSlideShow.h"
@@ -34,10 +36,13 @@ void PictureView::Load_Dia()
 {
     m_loading = true;
     m_loadIndex = 0;
+    m_unreadable.assign(size_t(m_files.size()), false);
+    m_unreadableCount = 0;
+    m_notice->hide();
     m_selection.setListCount(int(m_files.size()));
     if (m_files.isEmpty()) {
         setPath(m_listedFolder);
-        m_textframe->setText(QStringLiteral("Images: 0"));
+        m_textframe->setFullText(QStringLiteral("Images: 0"));
         m_image1->show();
         Form_Resize();
         WheelHook();
@@ -50,61 +55,75 @@ void PictureView::Load_Dia()
     setCursor(Qt::WaitCursor);
     m_progress->show();
     m_loadRunning = true;
-    // One picture per turn of the event loop: the window answers input and can be closed
-    // between any two pictures.
-    m_loadTimer->start();
+    // The pictures are decoded on worker threads; the window takes them one per turn of the
+    // event loop, in the list's order, so it answers input and can be closed between any two.
+    QStringList paths;
+    paths.reserve(m_files.size());
+    for (int i = 0; i < m_files.size(); ++i)
+        paths << filePath(i);
+    m_loader.start(paths);
+}
+
+void PictureView::stopLoader()
+{
+    m_loadTimer->stop();
+    m_loader.cancel();
 }
 
 void PictureView::loadStep()
 {
     if (!m_loading || !m_loadRunning) {
         // Closing asked the load to stop; it ends here, after the last finished picture.
-        m_loadTimer->stop();
+        stopLoader();
         if (m_loadRunning)
             m_loadAborted = true;
         m_loadRunning = false;
         return;
     }
-    const int i = m_loadIndex;
-    m_selection.addFileCount(false);
-    const ThumbnailResult thumb = m_thumbs.make(filePath(i));
-    if (thumb.thumbnail.isNull()) {
-        failLoad(m_files[i], thumb.error);
+    std::optional<ThumbnailResult> thumb = m_loader.takeNext();
+    if (!thumb) {
+        m_loadTimer->stop();  // resumed when the next thumbnail is ready
         return;
     }
-    m_pane->addFrame(thumb.thumbnail, viewergeo::thumbnailPlacement(thumb.pictureSize));
+    const int i = m_loadIndex;
+    m_selection.addFileCount(false);
+    if (thumb->thumbnail.isNull()) {
+        // A file that cannot be read gets its frame with a plain mark, and the load goes on:
+        // one damaged file must not hide the rest of the folder.
+        m_unreadable[size_t(i)] = true;
+        ++m_unreadableCount;
+        m_pane->addFrame(ThumbnailMaker::unreadableTile(m_files[i]),
+                         QRect(0, 0, viewergeo::ThumbWidth, viewergeo::ThumbHeight));
+    } else {
+        m_pane->addFrame(thumb->thumbnail, viewergeo::thumbnailPlacement(thumb->pictureSize));
+    }
     m_progress->setValue(i + 1);
-    m_textframe->setText(QStringLiteral("Images: %1").arg(i + 1));
+    m_textframe->setFullText(QStringLiteral("Images: %1").arg(i + 1));
     Form_Resize();
     m_pane->show();
     m_loadIndex = i + 1;
     if (m_loadIndex >= m_files.size())
         finishLoad();
+    else if (!m_loader.nextReady())
+        m_loadTimer->stop();
 }
 
 void PictureView::finishLoad()
 {
-    m_loadTimer->stop();
+    stopLoader();
     unsetCursor();
     m_progress->hide();
     m_image1->show();
-    m_textframe->setText(QStringLiteral("Images: %1").arg(m_files.size()));
+    m_textframe->setFullText(QStringLiteral("Images: %1").arg(m_files.size()));
     setPath(m_listedFolder);
+    // One line for all files that could not be read, never a box per file.
+    if (m_unreadableCount > 0) {
+        m_notice->setText(viewertexts::unreadableCount(m_unreadableCount));
+        m_notice->show();
+    }
     Form_Resize();
     WheelHook();
     m_loadRunning = false;
-    emit loadEnded();
-}
-
-void PictureView::failLoad(const QString &fileName, const QString &error)
-{
-    // A picture the decoder cannot read ends the load; the frames made so far stay.
-    m_loadTimer->stop();
-    m_loadRunning = false;
-    WheelUnhook();
-    unsetCursor();
-    prompts().ask(QStringLiteral("481: Invalid picture (%1: %2)").arg(fileName, error),
-                  PromptButtons::Ok, PromptIcon::Critical, windowTitle());
     emit loadEnded();
 }
 
@@ -112,7 +131,7 @@ void PictureView::closeEvent(QCloseEvent *e)
 {
     m_loading = false;
     if (m_loadRunning) {
-        m_loadTimer->stop();
+        stopLoader();
         m_loadAborted = true;
         m_loadRunning = false;
     }
@@ -235,6 +254,11 @@ void PictureView::btnPlay_Click()
             show();
             activateWindow();
         });
+        connect(m_slideShow.get(), &frmSlideShow::nothingToShow, this, [this] {
+            m_slideShow->cmd_exit_Click();
+            prompts().ask(QStringLiteral("There are no image files in this directory."),
+                          PromptButtons::Ok, PromptIcon::Information, windowTitle());
+        });
     }
     // The browser steps aside while the show runs; Exit and Esc bring it back as it was.
     if (m_slideShow->startShow(m_folderPath, m_files, m_selection.anchor(), m_slideScreen))
@@ -257,7 +281,7 @@ void PictureView::pressFrame(int index, Qt::MouseButton button, Qt::KeyboardModi
         return;
     const QString name = m_files.value(index);
     setPath(m_folderPath + name);
-    m_textframe->setText(QStringLiteral("File Name: ") + picturefolder::nameWithoutExtension(name));
+    m_textframe->setFullText(QStringLiteral("File Name: ") + picturefolder::nameWithoutExtension(name));
     m_picInfo = name;
     if (button == Qt::RightButton)
         m_menu->popup(globalPos);

@@ -1,6 +1,9 @@
 #include "viewer/SlideDecoder.h"
 
+#include "viewer/PictureFile.h"
+
 #include <QFileInfo>
+#include <QImageReader>
 
 SlideDecoder::Stamp SlideDecoder::stampOf(const QString &path)
 {
@@ -16,11 +19,10 @@ bool SlideDecoder::holds(const QString &path) const
 QImage SlideDecoder::decode(const QString &path)
 {
     ++m_decodes;
-    if (!m_loader.importFile(path))
-        return {};
-    QImage out = m_loader.image();
-    m_loader.setImage(QImage());
-    return out;
+    // A slide is decoded at its full size, as large as Qt lets any reader go.
+    const qint64 limitMiB = QImageReader::allocationLimit();
+    const qint64 maxBytes = limitMiB > 0 ? limitMiB * 1024 * 1024 : picturefile::MaxFileBytes;
+    return picturefile::read(path, {}, maxBytes).image;
 }
 
 QImage SlideDecoder::take(const QString &path)

@@ -1,8 +1,8 @@
 #pragma once
 // Decodes the slide show's pictures, one ahead: while a slide shows, the next picture is
-// decoded, so the tick that shows it composes at once and the transition never waits.
-
-#include "imgx/ImgxImage.h"
+// decoded, so the tick that shows it composes at once and the transition never waits. The
+// files are read as the thumbnails are (PictureFile): regular files only, JPEG as a stream,
+// within Qt's allocation limit.
 
 #include <QDateTime>
 #include <QImage>
@@ -27,7 +27,6 @@ private:
     static Stamp stampOf(const QString &path);
     QImage decode(const QString &path);
 
-    ImgxImage m_loader;
     QString m_path;
     Stamp m_stamp;
     QImage m_image;

@@ -17,7 +17,21 @@ void SlideShowController::start(int count, int startIndex)
     m_busy = false;
     m_stoppedDuringTick = false;
     m_stepButtons = false;
+    m_passedInARow = 0;
+    m_nothingToShow = false;
     setTimer(true, FirstSlideDelayMs);
+}
+
+void SlideShowController::passOver()
+{
+    // A show whose every file has gone (or cannot be read) would otherwise go round the list
+    // for ever, one position every few milliseconds.
+    if (++m_passedInARow >= m_count) {
+        m_nothingToShow = true;
+        setTimer(false, m_intervalMs);
+        return;
+    }
+    setTimer(m_timerOn, SkipDelayMs);
 }
 
 int SlideShowController::setDisplayMs(int ms)
@@ -46,7 +60,7 @@ int SlideShowController::beginTick()
     if (m_index < 0)
         m_index = m_count - 1;
     if (!exists(m_index)) {
-        setTimer(m_timerOn, SkipDelayMs);
+        passOver();
         return -1;
     }
     return m_index;
@@ -54,11 +68,12 @@ int SlideShowController::beginTick()
 
 void SlideShowController::skipSlide()
 {
-    setTimer(m_timerOn, SkipDelayMs);
+    passOver();
 }
 
 void SlideShowController::slideShown()
 {
+    m_passedInARow = 0;
     setTimer(m_timerOn, m_displayMs);
 }
 

@@ -55,10 +55,14 @@ public:
     int timerGeneration() const { return m_timerGeneration; }
     bool stepButtonsEnabled() const { return m_stepButtons; }
     bool stepping() const { return m_stepForward || m_stepBack; }
+    // Every listed file was passed over, one after another, without a slide shown: none is
+    // left to show, and the timer is off.
+    bool nothingToShow() const { return m_nothingToShow; }
 
 private:
     bool exists(int index) const { return !m_exists || m_exists(index); }
     void setTimer(bool on, int intervalMs);
+    void passOver();
 
     ExistsFn m_exists;
     int m_count = 0;
@@ -73,4 +77,6 @@ private:
     int m_timerGeneration = 0;
     bool m_stepButtons = false;
     bool m_stoppedDuringTick = false;
+    int m_passedInARow = 0;
+    bool m_nothingToShow = false;
 };

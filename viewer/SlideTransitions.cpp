@@ -34,9 +34,11 @@ QRect fitPictureToScreen(QSize picture, QSize canvas, bool stretch)
     const double ch = double(canvas.height()) * TwipsPerPixel;
     const double pw = double(picture.width()) * TwipsPerPixel;
     const double ph = double(picture.height()) * TwipsPerPixel;
+    // Stretching fits the whole picture to the screen, aspect kept: the side that reaches the
+    // screen's edge first decides, so the free sides get black bars and nothing is cut.
     double scale = 1.0;
     if (stretch)
-        scale = pw > ph ? (cw - 2) / pw : (ch - 2) / ph;
+        scale = std::min((cw - 2) / pw, (ch - 2) / ph);
     const double w = j9::roundHalfEven(pw * scale);
     const double h = j9::roundHalfEven(ph * scale);
     const double x = std::floor((cw - w) / 2);

@@ -20,8 +20,9 @@ enum Effect {
 };
 
 // Where a picture is drawn on the canvas (both in pixels). Without stretching it keeps its
-// size; with stretching its longer side (by orientation alone) fills the canvas less 2 twips.
-// Centred, one twip lower; a picture larger than the canvas is cut evenly. The arithmetic runs
+// size (a picture larger than the canvas is cut evenly); with stretching it is scaled, up or
+// down, to the largest size that fits the canvas less 2 twips, aspect kept. Centred, one twip
+// lower. The arithmetic runs
 // in twips (15 per pixel), as the slides were always composed.
 QRect fitPictureToScreen(QSize picture, QSize canvas, bool stretch);
 // The composed slide: the canvas black, the picture drawn where fitPictureToScreen says.

@@ -1,5 +1,7 @@
 #include "viewer/Thumbnails.h"
 
+#include "viewer/DisplayName.h"
+#include "viewer/PictureFile.h"
 #include "viewer/ViewerGeometry.h"
 
 #include <QPainter>
@@ -12,15 +14,34 @@ ThumbnailResult ThumbnailMaker::make(const QString &path)
     ThumbnailResult r;
     // The picture is decoded at least as large as its place in the thumbnail, so the final
     // smoothing step only ever shrinks.
-    const ImgxStatus status =
-        m_loader.importFileScaled(path, QSize(ThumbWidth - 2, ThumbHeight - 2), &r.pictureSize);
-    if (!status) {
-        r.error = status.error();
+    const picturefile::Decoded decoded = picturefile::read(
+        path, [](QSize full) { return thumbnailPlacement(full).size(); }, MaxDecodeBytes);
+    r.pictureSize = decoded.fullSize;
+    if (decoded.image.isNull()) {
+        r.error = decoded.error;
         return r;
     }
-    r.thumbnail = compose(m_loader.image(), r.pictureSize);
-    m_loader.setImage(QImage());
+    r.thumbnail = compose(decoded.image, r.pictureSize);
     return r;
+}
+
+QImage ThumbnailMaker::unreadableTile(const QString &fileName)
+{
+    QImage tile(ThumbWidth, ThumbHeight, QImage::Format_RGB32);
+    tile.fill(QColor(96, 96, 104));
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(210, 210, 216), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(36, 10), QPointF(64, 38));
+    p.drawLine(QPointF(64, 10), QPointF(36, 38));
+    QFont f = p.font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.setPen(QColor(240, 240, 240));
+    const QRect line(3, 48, ThumbWidth - 6, 18);
+    p.drawText(line, Qt::AlignCenter,
+               displayname::elided(fileName, QFontMetrics(f), line.width()));
+    return tile;
 }
 
 QImage ThumbnailMaker::compose(const QImage &decoded, QSize fullSize)

@@ -4,8 +4,6 @@
 // place the grid's arithmetic gives. Also the frame pictures around the thumbnails: the normal
 // frame, the selected frame and the marker of a deleted file, drawn once in code.
 
-#include "imgx/ImgxImage.h"
-
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -16,16 +14,22 @@ struct ThumbnailResult {
     QString error;
 };
 
+// Holds no state, so worker threads may each make thumbnails at the same time.
 class ThumbnailMaker {
 public:
-    ThumbnailResult make(const QString &path);
+    // A decoded thumbnail never takes more than this in memory, whatever size the picture
+    // declares; a picture that would need more is refused as unreadable.
+    static constexpr qint64 MaxDecodeBytes = qint64(32) * 1024 * 1024;
+
+    static ThumbnailResult make(const QString &path);
 
     // Draws a decoded picture (at any reduced size) onto a black thumbnail canvas, placed as
     // a picture of fullSize would be.
     static QImage compose(const QImage &decoded, QSize fullSize);
 
-private:
-    ImgxImage m_loader;  // keeps its decoder from one picture to the next
+    // The thumbnail of a file that could not be read: a grey tile with a cross and the name
+    // (shortened with "…" when it is too long), so the user sees which file it is.
+    static QImage unreadableTile(const QString &fileName);
 };
 
 struct FramePictures {

@@ -41,22 +41,39 @@ int frameAt(QPoint p, int columns, int frameCount)
     return index < frameCount ? index : -1;
 }
 
+namespace {
+
+QRect placeAtRatio(QSize picture, float ratio)
+{
+    // The products are taken in double precision and rounded half to even; a sliver of a
+    // picture (1 x 2000) keeps at least one pixel on each side.
+    const int w = std::max(1, int(j9::roundToInt(double(picture.width()) * double(ratio))));
+    const int h = std::max(1, int(j9::roundToInt(double(picture.height()) * double(ratio))));
+    const int x = int(std::floor((ThumbWidth - w) / 2.0));
+    const int y = int(std::floor((ThumbHeight - h) / 2.0)) + 1;
+    return {x, y, w, h};
+}
+
+} // namespace
+
 QRect thumbnailPlacement(QSize picture)
 {
     const int canvasW = ThumbWidth, canvasH = ThumbHeight;
     const int sw = picture.width(), sh = picture.height();
     if (sw <= 0 || sh <= 0)
         return {};
-    // The ratio is a single-precision number, as the thumbnails were always computed; the
-    // products are taken in double precision and rounded half to even.
-    float ratio = 1.0f;
-    if (sw > canvasW - 2 || sh > canvasH - 2)
-        ratio = sw > sh ? float(canvasW - 2) / float(sw) : float(canvasH - 2) / float(sh);
-    const int w = int(j9::roundToInt(double(sw) * double(ratio)));
-    const int h = int(j9::roundToInt(double(sh) * double(ratio)));
-    const int x = int(std::floor((canvasW - w) / 2.0));
-    const int y = int(std::floor((canvasH - h) / 2.0)) + 1;
-    return {x, y, w, h};
+    // The ratio is a single-precision number, as the thumbnails were always computed: the
+    // longer side takes 98 or 73 pixels.
+    if (sw <= canvasW - 2 && sh <= canvasH - 2)
+        return placeAtRatio(picture, 1.0f);
+    const float byLongerSide = sw > sh ? float(canvasW - 2) / float(sw) : float(canvasH - 2) / float(sh);
+    const QRect place = placeAtRatio(picture, byLongerSide);
+    if (QRect(0, 0, canvasW, canvasH).contains(place))
+        return place;
+    // A landscape picture taller than 98:73 (1000 x 990, 1280 x 1024) would stick out at the
+    // top and bottom: it is fitted by its height instead, so every picture shows whole.
+    const float fitting = std::min(float(canvasW - 2) / float(sw), float(canvasH - 2) / float(sh));
+    return placeAtRatio(picture, fitting);
 }
 
 } // namespace viewergeo

@@ -52,8 +52,9 @@ QPoint framePosition(int index, int columns);
 int frameAt(QPoint canvasPoint, int columns, int frameCount);
 
 // Where a picture of the given size is drawn on the 100 x 75 thumbnail canvas: shrunk (never
-// enlarged) so that its longer side takes 98 or 73 pixels, centred, one pixel lower. The
-// rectangle may stick out of the canvas (a 1280 x 1024 picture starts at row -1).
+// enlarged) so that its longer side takes 98 or 73 pixels, centred, one pixel lower; a picture
+// that would then stick out of the canvas is fitted by both sides instead. Always whole inside
+// the canvas, aspect kept, at least 1 x 1.
 QRect thumbnailPlacement(QSize picture);
 
 } // namespace viewergeo

@@ -1,6 +1,7 @@
 #include "viewer/frmPicOptions.h"
 
 #include "common/Waits.h"
+#include "viewer/PictureFile.h"
 #include "viewer/PictureFolder.h"
 
 #include <QCloseEvent>
@@ -127,7 +128,12 @@ void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInf
     m_image = std::make_unique<ImgxImage>();
     // A file the component cannot read still gets its name lines; the rest shows what the
     // empty image object reports.
-    const ImgxStatus status = m_image->importFile(folderPath + picInfo);
+    // Only a regular file of a picture's size is read: never a device, a pipe or a file of
+    // gigabytes that happens to be named like a picture.
+    const QString path = folderPath + picInfo;
+    const QString refused = picturefile::refusal(path);
+    const ImgxStatus status =
+        refused.isEmpty() ? m_image->importFile(path) : ImgxStatus::failure(refused);
     YieldOnce();
     characteristics::Lines before;
     before.caption = frameCaption();

@@ -70,6 +70,7 @@ void frmSlideShow::buildPanel()
     m_check1->setObjectName(QStringLiteral("Check1"));
     m_check2 = new QCheckBox(QStringLiteral("Stretch Picture"), m_framePanel);
     m_check2->setObjectName(QStringLiteral("Check2"));
+    connect(m_check2, &QCheckBox::toggled, this, &frmSlideShow::restretch);
     m_vscroll1 = new DMSlider(m_framePanel);
     m_vscroll1->setObjectName(QStringLiteral("VScroll1"));
     m_vscroll1->setFixedSize(260, 25);
@@ -114,6 +115,7 @@ void frmSlideShow::buildPanel()
 void frmSlideShow::Form_Load()
 {
     // Every start begins from the panel's first look.
+    m_current = QImage();
     m_combo1->setCurrentIndex(0);
     m_check1->setChecked(false);
     m_check2->setChecked(false);
@@ -186,8 +188,22 @@ void frmSlideShow::Timer1_Timer()
         showSlide(index);
     m_show.endTick();
     syncTimer();
+    if (m_show.nothingToShow() && !m_closing) {
+        emit nothingToShow();
+        return;
+    }
     if (!m_closing)
         QTimer::singleShot(0, this, &frmSlideShow::prefetchNext);
+}
+
+void frmSlideShow::restretch()
+{
+    // The setting applies to the slide on screen at once, without a transition. A tick that
+    // is drawing has composed its slide already; the next one follows the setting.
+    if (m_current.isNull() || m_show.busy())
+        return;
+    m_picture2 = slides::composeSlide(m_current, m_screen, m_check2->isChecked());
+    m_image1->setImage(m_picture2);
 }
 
 void frmSlideShow::showSlide(int index)
@@ -201,6 +217,7 @@ void frmSlideShow::showSlide(int index)
         m_show.skipSlide();
         return;
     }
+    m_current = picture;
     m_picture2 = slides::composeSlide(picture, m_screen, m_check2->isChecked());
     m_image1->setGeometry((width() - m_screen.width()) / 2, (height() - m_screen.height()) / 2,
                           m_screen.width(), m_screen.height());

@@ -59,6 +59,8 @@ public:
 
 signals:
     void closed();
+    // Every listed file was passed over without a slide to show; the show has stopped.
+    void nothingToShow();
     void slideShown(int index);
 
 protected:
@@ -74,6 +76,7 @@ private:
     void showSlide(int index);
     void prefetchNext();
     void togglePanel();
+    void restretch();
     QString filePath(int index) const;
 
     SlideShowController m_show;
@@ -82,6 +85,7 @@ private:
     QString m_folderPath;
     QStringList m_files;
     QImage m_picture2;  // the composed slide, source of every transition
+    QImage m_current;   // the picture of the slide on screen, as decoded
     QSize m_screen;
     bool m_closing = false;
     int m_timerGeneration = -1;

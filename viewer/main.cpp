@@ -3,6 +3,7 @@
 #include "viewer/PictureView.h"
 #include "viewer/SingleInstance.h"
 #include "viewer/ViewerPrompts.h"
+#include "viewer/ViewerTexts.h"
 
 #include "common/AppState.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    viewertexts::load();
     ViewerPrompts prompts;
     app().setPrompts(&prompts);
     ViewerServices services;

@@ -76,7 +76,7 @@ private slots:
     void wheelScrollsAfterTheLoad();
     void commandsDuringALoadAreIgnored();
     void closingStopsTheLoad();
-    void damagedPictureStopsTheLoad();
+    void unreadableFilesAreMarkedAndTheLoadGoesOn();
     void openAndDropChangeFolder();
     void secondInstanceIsRefused();
     void dragBeyondThePaneScrollsAndSelects();
@@ -302,22 +302,57 @@ void TestPictureView::closingStopsTheLoad()
     QVERIFY(frames < 60);
 }
 
-void TestPictureView::damagedPictureStopsTheLoad()
+void TestPictureView::unreadableFilesAreMarkedAndTheLoadGoesOn()
 {
+    // Unreadable files before, between and after the good ones, as a camera folder holds
+    // them after a power cut: every good picture shows, every bad one gets its marked frame.
     Rig rig;
-    rig.make(6, QSize(64, 48));
-    QFile broken(rig.path(3));
-    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write("not a picture at all");
-    broken.close();
+    rig.make(7, QSize(64, 48));
+    const QByteArray good = [&] {
+        QFile f(rig.path(1));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const struct {
+        int index;
+        QByteArray bytes;
+    } bad[] = {{0, QByteArray()}, {3, "not a picture at all"}, {4, good.left(good.size() / 8)},
+               {6, QByteArray(3000, char(0x5A))}};
+    for (const auto &b : bad) {
+        QFile f(rig.path(b.index));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b.bytes);
+    }
     rig.open();
-    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.asked.isEmpty(); }, 30000));
-    QVERIFY(rig.prompts.asked.first().startsWith("481: "));
-    QVERIFY(rig.prompts.asked.first().contains("p003.jpg"));
-    QVERIFY(!rig.view->loadRunning());
-    QCOMPARE(rig.view->pane()->frameCount(), 3);
-    QVERIFY(!rig.view->wheelHooked());
-    QVERIFY(!rig.view->findChild<QWidget *>("Image1")->isVisible());
+    QVERIFY(rig.waitLoaded());
+    PictureView &v = *rig.view;
+    QVERIFY(rig.prompts.asked.isEmpty());
+    QCOMPARE(v.pane()->frameCount(), 7);
+    QCOMPARE(v.statusText(), QString("Images: 7"));
+    QVERIFY(v.wheelHooked());
+    QVERIFY(v.findChild<QWidget *>("Image1")->isVisible());
+    QCOMPARE(v.unreadableNotice(), QString("4 files could not be read."));
+    const QImage shot = v.pane()->grab().toImage();
+    for (int i = 0; i < 7; ++i) {
+        const bool unreadable = i == 0 || i == 3 || i == 4 || i == 6;
+        QCOMPARE(v.isUnreadable(i), unreadable);
+        const QPoint centre = v.pane()->frameRectInPane(i).topLeft()
+            + QPoint(ThumbLeft + ThumbWidth / 2, ThumbTop + 45);
+        if (!unreadable)
+            QVERIFY2(fixtures::closeTo(shot.pixelColor(centre), fixtures::colourOf(i)),
+                     qPrintable(QString::number(i)));
+    }
+    // An unreadable file's frame is selected and deleted like any other.
+    v.pressFrame(3, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(v.selection().isSelected(3));
+    rig.prompts.answers << PromptAnswer::Yes;
+    v.btnDelete_Click();
+    QCOMPARE(rig.trashed, QStringList{rig.path(3)});
+    QCOMPARE(v.statusText(), QString("Images: 6"));
+    // Refresh reads the folder again and says so once more, without a box.
+    v.btnReload_Click();
+    QVERIFY(rig.waitLoaded());
+    QCOMPARE(v.unreadableNotice(), QString("3 files could not be read."));
+    QVERIFY(rig.prompts.asked.size() == 1);
 }
 
 void TestPictureView::openAndDropChangeFolder()

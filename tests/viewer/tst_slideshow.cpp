@@ -46,6 +46,8 @@ private slots:
     void stepsAndExit();
     void tooFewPictures();
     void brokenAndMissingFilesAreSkipped();
+    void stretchAppliesToTheSlideOnScreen();
+    void everyFileGoneStopsTheShow();
 };
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
@@ -155,6 +157,45 @@ void TestSlideShow::brokenAndMissingFilesAreSkipped()
     QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000));
     show->cmd_exit_Click();
     QCOMPARE(shown.mid(0, 2), (QList<int>{0, 3}));
+}
+
+void TestSlideShow::stretchAppliesToTheSlideOnScreen()
+{
+    Rig rig;
+    rig.open(2);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return !shown.isEmpty() && !show->controller().busy(); }, 30000));
+    show->cmd_stop_Click();
+    // 160 x 120 on a 320 x 240 screen: centred at its own size, black around it.
+    const QImage before = show->slide()->image();
+    QCOMPARE(before.pixelColor(4, 4), QColor(Qt::black));
+    show->stretchPicture()->setChecked(true);
+    // At once, without waiting for the next slide: the whole screen.
+    const QImage after = show->slide()->image();
+    QVERIFY(fixtures::closeTo(after.pixelColor(4, 4), fixtures::colourOf(0), 30));
+    QVERIFY(fixtures::closeTo(after.pixelColor(315, 235), fixtures::colourOf(0), 30));
+    show->cmd_exit_Click();
+}
+
+void TestSlideShow::everyFileGoneStopsTheShow()
+{
+    Rig rig;
+    rig.open(3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(QFile::remove(rig.path(i)));
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.prompts.asked.isEmpty(); }, 30000));
+    QCOMPARE(rig.prompts.asked, QStringList{"There are no image files in this directory."});
+    QVERIFY(!show->isVisible());
+    QVERIFY(!show->controller().timerOn());
+    QVERIFY(rig.view->isVisible());
+    const int ticks = show->ticks();
+    QTest::qWait(100);
+    QCOMPARE(show->ticks(), ticks);
 }
 
 QTEST_MAIN(TestSlideShow)

@@ -39,7 +39,8 @@ private slots:
     void displayTime();
     void missingFilesAreSkipped();
     void stepsSkipMissingFiles();
-    void allMissingCyclesWithoutShowing();
+    void allMissingStopsWithNothingToShow();
+    void unreadableAndMissingStopTogether();
     void undecodableSlideIsSkipped();
     void stopDuringATickClearsBusy();
     void stepsIgnoredWhileBusy();
@@ -187,16 +188,41 @@ void TestSlideShowController::stepsSkipMissingFiles()
     QCOMPARE(s.shown.last(), 0);
 }
 
-void TestSlideShowController::allMissingCyclesWithoutShowing()
+void TestSlideShowController::allMissingStopsWithNothingToShow()
 {
     Show s;
     s.missing = {0, 1, 2};
-    s.c.start(3, 0);
-    for (int k = 0; k < 7; ++k)
-        s.tick();
+    s.c.start(3, 1);
+    s.tick();
+    s.tick();
+    QVERIFY(s.c.timerOn());
+    QVERIFY(!s.c.nothingToShow());
+    // The third file passed over in a row is the last one: the show stops instead of going
+    // round the list for ever.
+    s.tick();
     QVERIFY(s.shown.isEmpty());
-    QCOMPARE(s.c.intervalMs(), 10);
-    QCOMPARE(s.c.slideIndex(), 1);
+    QVERIFY(s.c.nothingToShow());
+    QVERIFY(!s.c.timerOn());
+}
+
+void TestSlideShowController::unreadableAndMissingStopTogether()
+{
+    // Missing and undecodable files count together; a slide shown in between starts over.
+    Show s;
+    s.missing = {1};
+    s.c.start(3, 0);
+    s.tick();
+    QCOMPARE(s.shown, QList<int>{0});
+    QCOMPARE(s.c.beginTick(), -1);  // 1 is missing
+    s.c.endTick();
+    QCOMPARE(s.c.beginTick(), 2);
+    s.c.skipSlide();                // 2 cannot be decoded
+    s.c.endTick();
+    QVERIFY(!s.c.nothingToShow());
+    s.missing = {0, 1};             // and now 0 is gone as well
+    s.tick();
+    QVERIFY(s.c.nothingToShow());
+    QVERIFY(!s.c.timerOn());
 }
 
 void TestSlideShowController::undecodableSlideIsSkipped()

@@ -37,8 +37,12 @@ void TestSlideTransitions::fit_data()
     QTest::newRow("small landscape enlarged") << QSize(320, 240) << QSize(1024, 768) << true << QRect(0, 0, 1024, 768);
     QTest::newRow("portrait stretched fills the height") << QSize(480, 640) << QSize(1024, 768) << true << QRect(224, 0, 576, 768);
     QTest::newRow("square counts as portrait") << QSize(500, 500) << QSize(1024, 768) << true << QRect(128, 0, 768, 768);
-    // Orientation alone decides: a landscape narrower than the screen overflows its height.
-    QTest::newRow("4:3 landscape on a 16:9 screen") << QSize(800, 600) << QSize(1280, 720) << true << QRect(0, -120, 1280, 960);
+    // The whole picture fits, aspect kept: bars at the free sides, nothing cut.
+    QTest::newRow("4:3 landscape on a 16:9 screen") << QSize(800, 600) << QSize(1280, 720) << true << QRect(160, 0, 960, 720);
+    QTest::newRow("16:9 on a 16:10 screen") << QSize(1920, 1080) << QSize(1280, 800) << true << QRect(0, 40, 1280, 720);
+    QTest::newRow("portrait on a 16:9 screen") << QSize(720, 1280) << QSize(1280, 720) << true << QRect(438, 0, 405, 720);
+    QTest::newRow("panorama on a 4:3 screen") << QSize(4000, 1000) << QSize(1024, 768) << true << QRect(0, 256, 1024, 256);
+    QTest::newRow("tall strip on a 16:9 screen") << QSize(100, 2000) << QSize(1280, 720) << true << QRect(622, 0, 36, 720);
     QTest::newRow("odd sizes") << QSize(101, 51) << QSize(200, 100) << false << QRect(49, 25, 101, 51);
 }
 
@@ -49,6 +53,13 @@ void TestSlideTransitions::fit()
     QFETCH(bool, stretch);
     QFETCH(QRect, place);
     QCOMPARE(fitPictureToScreen(picture, canvas, stretch), place);
+    if (stretch) {
+        // Whole on the screen, one side filling it, aspect kept to the pixel.
+        QVERIFY(QRect(QPoint(0, 0), canvas).contains(place));
+        QVERIFY(place.width() == canvas.width() || place.height() == canvas.height());
+        QVERIFY(std::abs(place.width() * picture.height() - place.height() * picture.width())
+                <= std::max(picture.width(), picture.height()));
+    }
 }
 
 void TestSlideTransitions::composeCentresOnBlack()

@@ -5,6 +5,51 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A 1280 x 720 picture of fine detail, as a camera saves it.
+QByteArray cameraJpeg()
+{
+    QImage q(1280, 720, QImage::Format_RGB32);
+    for (int y = 0; y < q.height(); ++y)
+        for (int x = 0; x < q.width(); ++x)
+            q.setPixel(x, y, qRgb((x * 7 + y) & 255, (x ^ y) & 255, (x * y) & 255));
+    ImgxImage img;
+    img.setImage(q);
+    QByteArray bytes;
+    img.exportJpeg(&bytes);
+    return bytes;
+}
+
+// A small JPEG whose header declares 60000 x 60000 pixels.
+QByteArray bombJpeg()
+{
+    QByteArray bytes = cameraJpeg();
+    const int sof = int(bytes.indexOf("\xFF\xC0"));
+    const char big[4] = {char(0xEA), char(0x60), char(0xEA), char(0x60)};
+    bytes.replace(sof + 5, 4, QByteArray(big, 4));
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
 class TestThumbnails : public QObject {
     Q_OBJECT
 private slots:
@@ -13,6 +58,9 @@ private slots:
     void thumbnailKeepsColourAndPlace_data();
     void thumbnailKeepsColourAndPlace();
     void unreadableFile();
+    void nearSquareShowsBothBands();
+    void hostileFiles_data();
+    void hostileFiles();
 };
 
 void TestThumbnails::scaledDecodeNeverFullSize_data()
@@ -61,8 +109,7 @@ void TestThumbnails::thumbnailKeepsColourAndPlace()
     const QColor colour(40, 60, 230);
     QVERIFY(name.endsWith(".bmp") ? fixtures::writeBmp(path, picture, colour)
                                   : fixtures::writeJpeg(path, picture, colour));
-    ThumbnailMaker maker;
-    const ThumbnailResult r = maker.make(path);
+    const ThumbnailResult r = ThumbnailMaker::make(path);
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QCOMPARE(r.pictureSize, picture);
     QCOMPARE(r.thumbnail.size(), QSize(100, 75));
@@ -85,11 +132,103 @@ void TestThumbnails::unreadableFile()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("\xFF\xD8\xFF this is no picture");
     f.close();
-    ThumbnailMaker maker;
-    const ThumbnailResult r = maker.make(f.fileName());
+    const ThumbnailResult r = ThumbnailMaker::make(f.fileName());
     QVERIFY(r.thumbnail.isNull());
     QVERIFY(!r.error.isEmpty());
-    QVERIFY(maker.make(dir.path() + "/missing.jpg").thumbnail.isNull());
+    QVERIFY(ThumbnailMaker::make(dir.path() + "/missing.jpg").thumbnail.isNull());
+}
+
+void TestThumbnails::nearSquareShowsBothBands()
+{
+    // 100-pixel red and blue bands at the top and the bottom of a landscape picture that is
+    // almost square: the thumbnail must show both.
+    QImage q(1000, 990, QImage::Format_RGB32);
+    q.fill(QColor(30, 200, 40));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            q.setPixel(x, y, qRgb(220, 30, 30));
+            q.setPixel(x, 989 - y, qRgb(40, 60, 230));
+        }
+    ImgxImage img;
+    img.setImage(q);
+    img.setJpegQuality(95);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/bands.jpg";
+    QVERIFY(img.exportFile(path, ImgxFileFormat::Jpeg).ok());
+    const ThumbnailResult r = ThumbnailMaker::make(path);
+    const QRect place = viewergeo::thumbnailPlacement(QSize(1000, 990));
+    QVERIFY(fixtures::closeTo(r.thumbnail.pixelColor(place.center().x(), place.top() + 2),
+                              QColor(220, 30, 30), 40));
+    QVERIFY(fixtures::closeTo(r.thumbnail.pixelColor(place.center().x(), place.bottom() - 2),
+                              QColor(40, 60, 230), 40));
+}
+
+void TestThumbnails::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("random bytes") << "random" << false;
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("plain text") << "text" << false;
+    QTest::newRow("JPEG cut after 600 bytes") << "cut600" << false;
+    QTest::newRow("JPEG cut in its picture data") << "cutHalf" << true;
+    QTest::newRow("60000 x 60000 declared") << "bomb" << false;
+    QTest::newRow("PNG named .jpg") << "png" << true;
+    QTest::newRow("BMP named .jpg") << "bmp" << true;
+    QTest::newRow("sparse 3 GB") << "sparse" << false;
+    QTest::newRow("link to /dev/zero") << "devzero" << false;
+    QTest::newRow("named pipe") << "fifo" << false;
+    QTest::newRow("folder named .jpg") << "folder" << false;
+    QTest::newRow("link loop") << "loop" << false;
+}
+
+void TestThumbnails::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/x.jpg";
+    const QByteArray camera = cameraJpeg();
+    if (kind == "random") {
+        QByteArray bytes(5000, 0);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 2654435761u) >> 13);
+        QVERIFY(writeFile(path, bytes));
+    } else if (kind == "empty") {
+        QVERIFY(writeFile(path, {}));
+    } else if (kind == "text") {
+        QVERIFY(writeFile(path, "Dies ist kein Bild.\n"));
+    } else if (kind == "cut600") {
+        QVERIFY(writeFile(path, camera.left(600)));
+    } else if (kind == "cutHalf") {
+        QVERIFY(writeFile(path, camera.left(camera.size() / 2)));
+    } else if (kind == "bomb") {
+        QVERIFY(writeFile(path, bombJpeg()));
+    } else if (kind == "png" || kind == "bmp") {
+        QImage q(64, 48, QImage::Format_RGB32);
+        q.fill(Qt::red);
+        QVERIFY(q.save(path, kind == "png" ? "PNG" : "BMP"));
+    } else if (kind == "sparse") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(camera);
+        QVERIFY(f.resize(qint64(3) << 30));
+    } else if (kind == "devzero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("x.jpg"));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(dir.path() + "/y.jpg", path));
+        QVERIFY(QFile::link(path, dir.path() + "/y.jpg"));
+    }
+    const long before = peakKiB();
+    const ThumbnailResult r = ThumbnailMaker::make(path);
+    QCOMPARE(!r.thumbnail.isNull(), readable);
+    QCOMPARE(r.error.isEmpty(), readable);
+    // None of them may take memory beyond a thumbnail's decode.
+    QVERIFY2(peakKiB() - before < 64 * 1024, qPrintable(QString::number(peakKiB() - before)));
 }
 
 QTEST_MAIN(TestThumbnails)

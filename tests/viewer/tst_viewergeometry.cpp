@@ -90,9 +90,13 @@ void TestViewerGeometry::placement_data()
     QTest::newRow("80x60 not scaled") << QSize(80, 60) << QRect(10, 8, 80, 60);
     QTest::newRow("98x73 not scaled") << QSize(98, 73) << QRect(1, 2, 98, 73);
     QTest::newRow("99x73") << QSize(99, 73) << QRect(1, 2, 98, 72);
-    // Flatter than 98:73 is never compared with the height: the top row falls off.
-    QTest::newRow("1280x1024 negative top") << QSize(1280, 1024) << QRect(1, -1, 98, 78);
+    // Landscape but taller than 98:73: fitted by the height, so no row falls off.
+    QTest::newRow("1280x1024 whole") << QSize(1280, 1024) << QRect(4, 2, 91, 73);
+    QTest::newRow("1000x990 whole") << QSize(1000, 990) << QRect(13, 2, 74, 73);
     QTest::newRow("1280x720") << QSize(1280, 720) << QRect(1, 11, 98, 55);
+    QTest::newRow("720x1280 portrait") << QSize(720, 1280) << QRect(29, 2, 41, 73);
+    QTest::newRow("1x2000 keeps a column") << QSize(1, 2000) << QRect(49, 2, 1, 73);
+    QTest::newRow("2000x1 keeps a row") << QSize(2000, 1) << QRect(1, 38, 98, 1);
 }
 
 void TestViewerGeometry::placement()
@@ -100,6 +104,13 @@ void TestViewerGeometry::placement()
     QFETCH(QSize, picture);
     QFETCH(QRect, place);
     QCOMPARE(thumbnailPlacement(picture), place);
+    // Whatever the shape: whole inside the canvas, centred, aspect kept to the pixel.
+    QVERIFY(QRect(0, 0, ThumbWidth, ThumbHeight).contains(place));
+    QVERIFY(std::abs((place.left() + place.right()) - (ThumbWidth - 1)) <= 1);
+    const double aspect = double(picture.width()) / picture.height();
+    const double shown = double(place.width()) / place.height();
+    QVERIFY(std::abs(place.width() - place.height() * aspect) <= 1.0
+            || std::abs(place.height() - place.width() / aspect) <= 1.0 || shown == aspect);
 }
 
 QTEST_APPLESS_MAIN(TestViewerGeometry)

@@ -1,0 +1,20 @@
+#include "viewer/DisplayName.h"
+
+namespace displayname {
+
+QString oneLine(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+QString elided(const QString &name, const QFontMetrics &metrics, int widthPx)
+{
+    return metrics.elidedText(oneLine(name), Qt::ElideRight, widthPx);
+}
+
+} // namespace displayname

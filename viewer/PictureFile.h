@@ -1,0 +1,39 @@
+#pragma once
+// Reading the user's picture files without trusting them. Only a regular file is opened (a
+// link to /dev/zero, a pipe or a device named ".jpg" is refused without a byte read, and a
+// pipe never blocks the open), a file above MaxFileBytes is refused unread, and a JPEG is
+// decoded from the file as a stream at the reduced size asked for, never read whole. Other
+// kinds (BMP, and a PNG that is named ".jpg") go through Qt's readers from the same open file,
+// within Qt's allocation limit. Safe to call from any thread.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+namespace picturefile {
+
+// No saved picture comes near this; a larger file is refused before it is read.
+constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
+
+enum class Failure { None, NotRegular, TooLarge, Unreadable };
+
+struct Decoded {
+    QImage image;      // Format_RGB32 or Qt's own format; null on failure
+    QSize fullSize;    // the picture's own size, when its header could be read
+    Failure failure = Failure::None;
+    QString error;     // why it failed, for the log
+};
+
+// The size to decode at, given the picture's own size; an empty size means the full size.
+using WantedSize = std::function<QSize(QSize fullSize)>;
+
+// Decodes a picture file at (at least) the size `wanted` gives, refusing pictures whose
+// decoded form would take more than maxBytes.
+Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes);
+
+// Whether a file may be opened at all: a regular file of at most MaxFileBytes. The error text
+// says why not; empty when it may.
+QString refusal(const QString &path);
+
+} // namespace picturefile

@@ -1,0 +1,19 @@
+#pragma once
+// The viewer's own texts in the language the server is set to: section [Imagoria] of
+// Language/<name>/language.ini in the program folder, where <name> is the "Language" of
+// Webcam.ini's [Options] (English when there is none). A text the file lacks keeps its
+// English default, so the viewer never shows an empty line.
+
+#include <QString>
+
+namespace viewertexts {
+
+// Reads the texts of the program folder (J9_APP_PATH, else the executable's folder).
+void load();
+// Reads the texts of the given program folder (tests).
+void loadFrom(const QString &appPath);
+
+// "1 file could not be read." / "N files could not be read."
+QString unreadableCount(int count);
+
+} // namespace viewertexts
