@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -32,6 +33,41 @@ void ensureHomeTrash()
 
 } // namespace
 
+QByteArray encodeTrashPath(const QByteArray &pathBytes)
+{
+    return pathBytes.toPercentEncoding("/");
+}
+
+bool encodeTrashEntry(const QString &sourcePath, const QString &movedPath)
+{
+    // The entry lies in the trash's "info" folder beside "files", named after the moved file.
+    const QFileInfo moved(movedPath);
+    const QString infoPath = moved.dir().absolutePath() + QStringLiteral("/../info/")
+        + moved.fileName() + QStringLiteral(".trashinfo");
+    QFile info(QDir::cleanPath(infoPath));
+    if (!info.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> lines = info.readAll().split('\n');
+    info.close();
+    const QByteArray source = QFile::encodeName(QFileInfo(sourcePath).absoluteFilePath());
+    bool changed = false;
+    for (QByteArray &line : lines) {
+        if (!line.startsWith("Path="))
+            continue;
+        const QByteArray value = line.mid(5);
+        // Written as plain text: the whole path, or (in a trash at the top of another file
+        // system) its part below that folder. An entry already encoded is left as it is.
+        if (!source.endsWith(value) || encodeTrashPath(value) == value)
+            continue;
+        line = "Path=" + encodeTrashPath(value);
+        changed = true;
+    }
+    if (!changed)
+        return true;
+    QSaveFile out(info.fileName());
+    return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n')) >= 0 && out.commit();
+}
+
 bool moveToDesktopTrash(const QString &path)
 {
     ensureHomeTrash();
@@ -46,6 +82,9 @@ bool moveToDesktopTrash(const QString &path)
         QFile::remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
         return false;
     }
+    // The file is in the trash either way; an entry that stays plain only makes it harder
+    // to put back, so the move still counts.
+    encodeTrashEntry(path, moved);
     return true;
 }
 

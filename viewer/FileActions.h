@@ -18,6 +18,13 @@ using OpenFn = std::function<bool(const QString &path)>;
 
 // The freedesktop trash (QFile::moveToTrash): with no trash to move to, the file stays.
 bool moveToDesktopTrash(const QString &path);
+// The Path value of a trash entry: the path's bytes percent-encoded, "/" kept, as the
+// freedesktop trash wants it, so that a file manager can put the file back.
+QByteArray encodeTrashPath(const QByteArray &pathBytes);
+// Makes the entry of a file just moved to `movedPath` name `sourcePath` percent-encoded,
+// when the entry holds it as plain text. False when the entry could not be mended.
+bool encodeTrashEntry(const QString &sourcePath, const QString &movedPath);
+
 // QDesktopServices with the file's address.
 bool openWithDesktop(const QString &path);
 

@@ -12,6 +12,8 @@ private slots:
     void refusedConfirmationMovesNothing();
     void failedMovesAreNotCounted();
     void nothingToMoveAsksNothing();
+    void trashEntryIsEncoded_data();
+    void trashEntryIsEncoded();
 
 private:
     QTemporaryDir m_home;
@@ -128,6 +130,41 @@ void TestFileActions::nothingToMoveAsksNothing()
     const auto outcome = fileactions::trashFiles({}, prompts, fileactions::moveToDesktopTrash);
     QVERIFY(outcome.aborted);
     QVERIFY(prompts.asked.isEmpty());
+}
+
+void TestFileActions::trashEntryIsEncoded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << "Urlaub am See.jpg";
+    QTest::newRow("a literal %20") << "Bild%20eins.jpg";
+    QTest::newRow("hash") << "Nr #3.jpg";
+    QTest::newRow("apostrophe and ampersand") << "Tom's & Jerry's.jpg";
+    QTest::newRow("umlauts") << QString::fromUtf8("Schöne Grüße aus Köln.jpg");
+    QTest::newRow("all of them") << QString::fromUtf8("a b%20c#d'e&f ä.jpg");
+}
+
+void TestFileActions::trashEntryIsEncoded()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir().mkpath(m_home.path() + "/enc"));
+    QFile f(m_home.path() + "/enc/" + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const QString source = QFileInfo(f).absoluteFilePath();
+    QVERIFY(fileactions::moveToDesktopTrash(source));
+    QFile info(m_home.path() + "/data/Trash/info/" + name + ".trashinfo");
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QByteArray path;
+    for (const QByteArray &line : info.readAll().split('\n'))
+        if (line.startsWith("Path="))
+            path = line.mid(5);
+    // Only unreserved characters and "/" stay as they are; decoding gives the path back.
+    for (char c : path)
+        QVERIFY2(QByteArray("/-._~%").contains(c) || std::isalnum(uchar(c)), path.constData());
+    QCOMPARE(QByteArray::fromPercentEncoding(path), source.toUtf8());
+    QFile::remove(m_home.path() + "/data/Trash/files/" + name);
+    info.remove();
 }
 
 QTEST_GUILESS_MAIN(TestFileActions)
