@@ -1,10 +1,12 @@
 #include "viewer/DisplayName.h"
 
+#include "viewer/FileNames.h"
+
 namespace displayname {
 
 QString oneLine(const QString &name)
 {
-    QString out = name;
+    QString out = filenames::forDisplay(name);
     for (QChar &c : out) {
         if (c.category() == QChar::Other_Control)
             c = QChar::ReplacementCharacter;

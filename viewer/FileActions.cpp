@@ -1,5 +1,7 @@
 #include "viewer/FileActions.h"
 
+#include "viewer/FileNames.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QDir>
@@ -90,7 +92,9 @@ bool moveToDesktopTrash(const QString &path)
 
 bool openWithDesktop(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Built from the name's bytes, so a name that is not UTF-8 reaches the program intact.
+    const QByteArray absolute = filenames::encode(QFileInfo(path).absoluteFilePath());
+    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + absolute.toPercentEncoding("/")));
 }
 
 QString confirmText(int count)
@@ -129,7 +133,7 @@ TrashOutcome trashFiles(const QStringList &paths, Prompts &prompts, const TrashF
     }
     for (const QString &path : paths) {
         // A file counts as deleted only when it really left the folder.
-        if (trash(path) && !QFileInfo::exists(path))
+        if (trash(path) && !filenames::exists(path))
             ++out.moved;
         else
             out.failed << path;

@@ -1,6 +1,7 @@
 #include "viewer/PictureFile.h"
 
 #include "imgx/JpegFileDecoder.h"
+#include "viewer/FileNames.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -34,7 +35,7 @@ Decoded failed(Failure failure, const QString &error)
 // keeps the open of a pipe from waiting for a writer that never comes.
 FileHandle openRegular(const QString &path, Decoded *refused)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(filenames::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *refused = failed(Failure::Unreadable, QString::fromLocal8Bit(std::strerror(errno)));
         return {};
@@ -129,6 +130,19 @@ QString refusal(const QString &path)
 {
     Decoded refused;
     return openRegular(path, &refused) ? QString() : refused.error;
+}
+
+QString readAll(const QString &path, QByteArray *bytes)
+{
+    Decoded refused;
+    const FileHandle file = openRegular(path, &refused);
+    if (!file)
+        return refused.error;
+    QFile device;
+    if (!device.open(file.get(), QIODevice::ReadOnly))
+        return device.errorString();
+    *bytes = device.read(MaxFileBytes);
+    return QString();
 }
 
 } // namespace picturefile

@@ -35,5 +35,7 @@ Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes);
 // Whether a file may be opened at all: a regular file of at most MaxFileBytes. The error text
 // says why not; empty when it may.
 QString refusal(const QString &path);
+// The bytes of a file that may be opened; the error text, or empty on success.
+QString readAll(const QString &path, QByteArray *bytes);
 
 } // namespace picturefile

@@ -1,5 +1,7 @@
 #include "viewer/PictureFolder.h"
 
+#include "viewer/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,10 +32,16 @@ QString resolveFolder(const QString &requested, const QString &fallback)
 
 QStringList listPictures(const QString &folder)
 {
-    QDir dir(folder);
-    const QStringList patterns{QStringLiteral("*.jpg"), QStringLiteral("*.jpe"),
-                               QStringLiteral("*.bmp")};
-    QStringList names = dir.entryList(patterns, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Listed by the viewer itself, so that names which are not UTF-8 are there too.
+    QStringList names;
+    for (const QString &name : filenames::listFiles(folder)) {
+        for (const char *suffix : {".jpg", ".jpe", ".bmp"}) {
+            if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
+                names << name;
+                break;
+            }
+        }
+    }
     // The saved pictures are named by date and time, so name order is time order. The order
     // does not depend on the user's language, so every start lists a folder the same way.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

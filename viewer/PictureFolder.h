@@ -20,7 +20,7 @@ QString resolveFolder(const QString &requested, const QString &fallback);
 QString withTrailingSlash(const QString &folder);
 
 // The picture files of a folder ("*.jpg", "*.jpe", "*.bmp" in any case), by name. Hidden
-// files and folders are not listed.
+// files and folders are not listed; names that are not UTF-8 are (see FileNames).
 QStringList listPictures(const QString &folder);
 
 // The file name without its last four characters (".jpg") and its last three characters, as

@@ -4,6 +4,7 @@
 #include "common/FileTests.h"
 #include "controls/FormServices.h"
 #include "viewer/ElidedLabel.h"
+#include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/ThumbnailPane.h"
 #include "viewer/ToolbarIcons.h"
@@ -300,7 +301,7 @@ QString PictureView::filePath(int index) const
 bool PictureView::fileExists(int index) const
 {
     const QString path = filePath(index);
-    return !path.isEmpty() && FileExists(path);
+    return !path.isEmpty() && filenames::exists(path);
 }
 
 void PictureView::redrawFrame(int index)

@@ -131,9 +131,10 @@ void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInf
     // Only a regular file of a picture's size is read: never a device, a pipe or a file of
     // gigabytes that happens to be named like a picture.
     const QString path = folderPath + picInfo;
-    const QString refused = picturefile::refusal(path);
+    QByteArray bytes;
+    const QString refused = picturefile::readAll(path, &bytes);
     const ImgxStatus status =
-        refused.isEmpty() ? m_image->importFile(path) : ImgxStatus::failure(refused);
+        refused.isEmpty() ? m_image->importData(bytes) : ImgxStatus::failure(refused);
     YieldOnce();
     characteristics::Lines before;
     before.caption = frameCaption();

@@ -3,6 +3,7 @@
 #include "controls/DMSlider.h"
 #include "controls/FlagText.h"
 #include "common/FileTests.h"
+#include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/SlideCanvas.h"
 #include "viewer/SlideTransitions.h"
@@ -42,7 +43,7 @@ frmSlideShow::frmSlideShow(QWidget *parent)
     connect(m_image1, &SlideCanvas::clicked, this, &frmSlideShow::togglePanel);
     m_timer1 = new QTimer(this);
     connect(m_timer1, &QTimer::timeout, this, &frmSlideShow::Timer1_Timer);
-    m_show.setExists([this](int i) { return FileExists(filePath(i)); });
+    m_show.setExists([this](int i) { return filenames::exists(filePath(i)); });
     buildPanel();
     Form_Load();
 }
@@ -252,7 +253,7 @@ void frmSlideShow::prefetchNext()
     if (next >= m_files.size() || next < 0)
         next = next < 0 ? int(m_files.size()) - 1 : 0;
     const QString path = filePath(next);
-    if (FileExists(path))
+    if (filenames::exists(path))
         m_decoder.prefetch(path);
 }
 

@@ -1,7 +1,12 @@
 // The folder from the command line and its list of pictures.
+#include "helpers/PictureFixtures.h"
+#include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
+#include "viewer/Thumbnails.h"
 
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestPictureFolder : public QObject {
     Q_OBJECT
@@ -11,6 +16,8 @@ private slots:
     void resolve();
     void listing();
     void nameParts();
+    void unusualNamesAreListedAndRead_data();
+    void unusualNamesAreListedAndRead();
 };
 
 void TestPictureFolder::commandLine_data()
@@ -73,6 +80,33 @@ void TestPictureFolder::nameParts()
     QCOMPARE(picturefolder::nameWithoutExtension("picture.bmp"), QString("picture"));
     QCOMPARE(picturefolder::lastThree("picture.bmp"), QString("bmp"));
     QCOMPARE(picturefolder::nameWithoutExtension("a.b"), QString());
+}
+
+void TestPictureFolder::unusualNamesAreListedAndRead_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("not UTF-8") << QByteArray("Bild \xFF\xFE vom Mai.jpg");
+    QTest::newRow("Latin-1 umlaut") << QByteArray("K\xF6ln.jpg");
+    QTest::newRow("new line") << QByteArray("erste\nzweite.jpg");
+    QTest::newRow("UTF-8 umlauts") << QByteArray("Gr\xC3\xBC\xC3\x9F""e.jpg");
+}
+
+void TestPictureFolder::unusualNamesAreListedAndRead()
+{
+    QFETCH(QByteArray, name);
+    QTemporaryDir tmp;
+    // The file is made under its raw name, as a camera or an old system would write it.
+    const QString made = tmp.path() + "/made.jpg";
+    QVERIFY(fixtures::writeJpeg(made, QSize(64, 48), Qt::red));
+    const QByteArray raw = QFile::encodeName(tmp.path()) + '/' + name;
+    QCOMPARE(::rename(QFile::encodeName(made).constData(), raw.constData()), 0);
+    const QStringList listed = picturefolder::listPictures(tmp.path());
+    QCOMPARE(listed.size(), 1);
+    // The listed name leads back to the same file, byte for byte.
+    const QString path = tmp.path() + '/' + listed.first();
+    QCOMPARE(filenames::encode(path), raw);
+    QVERIFY(!ThumbnailMaker::make(path).thumbnail.isNull());
+    QVERIFY(::unlink(raw.constData()) == 0);
 }
 
 QTEST_APPLESS_MAIN(TestPictureFolder)
