@@ -8,6 +8,7 @@
 #include "viewer/ViewerGeometry.h"
 #include "viewer/frmPicOptions.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
@@ -77,6 +78,7 @@ private slots:
     void commandsDuringALoadAreIgnored();
     void closingStopsTheLoad();
     void unreadableFilesAreMarkedAndTheLoadGoesOn();
+    void longNamesAreElidedWithAMark();
     void openAndDropChangeFolder();
     void secondInstanceIsRefused();
     void dragBeyondThePaneScrollsAndSelects();
@@ -353,6 +355,29 @@ void TestPictureView::unreadableFilesAreMarkedAndTheLoadGoesOn()
     QVERIFY(rig.waitLoaded());
     QCOMPARE(v.unreadableNotice(), QString("3 files could not be read."));
     QVERIFY(rig.prompts.asked.size() == 1);
+}
+
+void TestPictureView::longNamesAreElidedWithAMark()
+{
+    Rig rig;
+    const QString name = QString::fromUtf8("Schöne Grüße aus Köln am Rhein, Sommer 2026.jpg");
+    QVERIFY(fixtures::writeJpeg(rig.dir.path() + "/" + name, QSize(64, 48), Qt::red));
+    rig.open();
+    QVERIFY(rig.waitLoaded());
+    PictureView &v = *rig.view;
+    v.pressFrame(0, Qt::LeftButton, Qt::NoModifier);
+    const QString full = "File Name: " + name.chopped(4);
+    QCOMPARE(v.statusText(), full);
+    // On screen the name ends in "…" where it is cut, and the tooltip holds all of it.
+    auto *label = v.findChild<QLabel *>("Textframe");
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(full.startsWith(label->text().chopped(1)));
+    QCOMPARE(label->toolTip(), full);
+    // The path line does the same in a narrow window.
+    v.resize(360, 400);
+    auto *path = v.findChild<QLabel *>("Pathframe");
+    QVERIFY(path->text().endsWith(QChar(0x2026)));
+    QCOMPARE(path->toolTip(), rig.dir.path() + "/" + name);
 }
 
 void TestPictureView::openAndDropChangeFolder()
