@@ -29,6 +29,9 @@ int main(int argc, char *argv[])
     const QString folder = picturefolder::folderFromArguments(QApplication::arguments().mid(1));
     PictureView view(folder, services);
     prompts.setOwner(&view);
+    // For the benchmark (bench_imagoria): end as soon as the first load has finished.
+    if (qEnvironmentVariableIsSet("IMAGORIA_QUIT_AFTER_LOAD"))
+        QObject::connect(&view, &PictureView::loadEnded, &a, &QApplication::quit, Qt::QueuedConnection);
     view.show();
     const int rc = a.exec();
     app().setPrompts(nullptr);
