@@ -19,8 +19,12 @@ ViewerListPanel::ViewerListPanel(QWidget *parent) : QWidget(parent), m_list(new 
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The columns have no header texts: an empty header strip would only take a row.
     m_list->setHeaderHidden(true);
-    m_list->header()->setStretchLastSection(true);
+    // The four columns share the panel's width: the address takes what the others leave.
+    m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultSectionSize(70);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Narrow cells: the panel is 213 pixels wide and holds a whole address beside three numbers.
+    m_list->setStyleSheet(m_list->styleSheet() + QStringLiteral("QAbstractItemView::item { padding: 0 2px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_list);
@@ -29,6 +33,24 @@ ViewerListPanel::ViewerListPanel(QWidget *parent) : QWidget(parent), m_list(new 
 void ViewerListPanel::setModel(QAbstractItemModel *model)
 {
     m_list->setModel(model);
-    if (model && model->columnCount() > 0)
-        m_list->header()->resizeSection(0, 92);
+    fitColumns();
+}
+
+// The first-seen time, the picture count and the progress get the width of their widest text;
+// the address column stretches over the rest.
+void ViewerListPanel::fitColumns()
+{
+    QHeaderView *header = m_list->header();
+    if (header->count() < 1)
+        return;
+    m_list->ensurePolished();
+    const QFontMetrics fm(m_list->font());
+    constexpr int kCellMargins = 6;  // the cell's padding on both sides and a pixel to spare
+    static const char *const kWidest[] = {"", "00:00:00", "99999", "100%"};
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column) {
+        const char *widest = column < 4 ? kWidest[column] : "0000";
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, fm.horizontalAdvance(QLatin1String(widest)) + kCellMargins);
+    }
 }

@@ -9,20 +9,47 @@
 class TestViewerListPanel : public QObject {
     Q_OBJECT
 private slots:
-    // The four columns are wider than the panel, so the horizontal scroll bar shows; it must
-    // keep the panel's dark look instead of the light system bar.
-    void scrollBarKeepsTheDarkLook()
+    // In the window's own size every column shows whole, the progress column included: no
+    // horizontal scroll bar hides one.
+    void allColumnsFit()
     {
         QStandardItemModel model(1, 4);
-        model.setItem(0, 0, new QStandardItem(QStringLiteral("127.0.0.1")));
+        const QStringList row{QStringLiteral("192.168.178.100"), QStringLiteral("22:14:05"), QStringLiteral("12345"),
+                              QStringLiteral("100%")};
+        for (int column = 0; column < row.size(); ++column)
+            model.setItem(0, column, new QStandardItem(row.at(column)));
         ViewerListPanel panel;
         panel.resize(213, 237);
         panel.setModel(&model);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        auto *list = panel.findChild<QTreeView *>();
-        QVERIFY(list);
-        QWidget *bar = list->horizontalScrollBar();
+        QTreeView *list = panel.ListView1();
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        const QFontMetrics fm(list->font());
+        int right = 0;
+        for (int column = 0; column < row.size(); ++column) {
+            const QRect cell = list->visualRect(model.index(0, column));
+            QVERIFY2(cell.width() >= fm.horizontalAdvance(row.at(column)), qPrintable(row.at(column)));
+            right = std::max(right, cell.right());
+        }
+        QVERIFY(right < list->viewport()->width());
+        // A picture for a look by eye when J9_SHOTS names a folder.
+        if (const QString folder = qEnvironmentVariable("J9_SHOTS"); !folder.isEmpty())
+            panel.grab().save(folder + QStringLiteral("/viewer-list.png"));
+    }
+
+    // A long list scrolls with a bar in the panel's dark look, not the light system bar.
+    void scrollBarKeepsTheDarkLook()
+    {
+        QStandardItemModel model(40, 4);
+        for (int r = 0; r < 40; ++r)
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("127.0.0.%1").arg(r + 1)));
+        ViewerListPanel panel;
+        panel.resize(213, 237);
+        panel.setModel(&model);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QWidget *bar = panel.ListView1()->verticalScrollBar();
         QVERIFY(bar->isVisible());
         const QImage shot = bar->grab().toImage();
         int light = 0;
