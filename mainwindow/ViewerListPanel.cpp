@@ -3,8 +3,13 @@
 #include "mainwindow/PanelStyle.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kCellPadding = 0;  // the style keeps its own margin beside the text
+} // namespace
 
 ViewerListPanel::ViewerListPanel(QWidget *parent) : QWidget(parent), m_list(new QTreeView(this))
 {
@@ -23,8 +28,12 @@ ViewerListPanel::ViewerListPanel(QWidget *parent) : QWidget(parent), m_list(new 
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultSectionSize(70);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Narrow cells: the panel is 213 pixels wide and holds a whole address beside three numbers.
-    m_list->setStyleSheet(m_list->styleSheet() + QStringLiteral("QAbstractItemView::item { padding: 0 2px; }"));
+    // Small type and narrow cells: the panel is 213 pixels wide and holds a whole address beside
+    // a time and two numbers.
+    m_list->setStyleSheet(m_list->styleSheet()
+                          + QStringLiteral("QAbstractItemView { font: 10px 'Liberation Sans'; }"
+                                           "QAbstractItemView::item { padding: 0 %1px; }")
+                                .arg(kCellPadding));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_list);
@@ -45,12 +54,14 @@ void ViewerListPanel::fitColumns()
         return;
     m_list->ensurePolished();
     const QFontMetrics fm(m_list->font());
-    constexpr int kCellMargins = 6;  // the cell's padding on both sides and a pixel to spare
+    // The style keeps a margin beside the text inside the cell's padding; a pixel to spare.
+    const int textMargin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    const int cellMargins = 2 * (textMargin + kCellPadding) + 1;
     static const char *const kWidest[] = {"", "00:00:00", "99999", "100%"};
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column) {
         const char *widest = column < 4 ? kWidest[column] : "0000";
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, fm.horizontalAdvance(QLatin1String(widest)) + kCellMargins);
+        header->resizeSection(column, fm.horizontalAdvance(QLatin1String(widest)) + cellMargins);
     }
 }

@@ -3,6 +3,8 @@
 
 #include <QStandardItemModel>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeView>
 
@@ -26,11 +28,19 @@ private slots:
         QTreeView *list = panel.ListView1();
         QVERIFY(!list->horizontalScrollBar()->isVisible());
         const QFontMetrics fm(list->font());
+        // The text's room is the cell less its padding and the style's margin on each side.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         int right = 0;
         for (int column = 0; column < row.size(); ++column) {
-            const QRect cell = list->visualRect(model.index(0, column));
-            QVERIFY2(cell.width() >= fm.horizontalAdvance(row.at(column)), qPrintable(row.at(column)));
-            right = std::max(right, cell.right());
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.rect = list->visualRect(model.index(0, column));
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.text = row.at(column);
+            option.font = list->font();
+            const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+            QVERIFY2(text.width() - 2 * textMargin >= fm.horizontalAdvance(row.at(column)), qPrintable(row.at(column)));
+            right = std::max(right, option.rect.right());
         }
         QVERIFY(right < list->viewport()->width());
         // A picture for a look by eye when J9_SHOTS names a folder.
