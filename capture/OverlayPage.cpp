@@ -266,6 +266,25 @@ void OverlayPage::ov_check_list_Click()
     refresh();
 }
 
+void OverlayPage::ov_check_list_ItemCheck(int row)
+{
+    if (!mainActivated())
+        return;
+    OptionControl &list = c(QStringLiteral("ov_check_list"));
+    if (row < 0 || row >= list.count())
+        return;
+    // The selected row's tick runs the selection as well: its handle shows or hides.
+    if (row == list.listIndex()) {
+        ov_check_list_Click();
+        return;
+    }
+    UiBusyScope busy;
+    const int effect = row - 1;
+    if (row >= 2 && effect < m_mirror.EffectTableEdit.size())
+        m_mirror.EffectTableEdit[effect].enabled = list.isTicked(row) ? 1 : 0;
+    refresh();
+}
+
 // Binds the effect's parameters, in order, to the first controls of their kind. An effect
 // with more than four parameters of one kind gets the first four bound; the rest stay
 // unbound rather than failing the whole selection.
@@ -286,7 +305,9 @@ void OverlayPage::bindParameters(int effect)
             OptionControl &slider = at("Parameter_Slider", sliders++);
             if (slider.value() > param.maximum)
                 slider.setValue(param.value);
-            slider.setRange(0, param.maximum);
+            // The slider spans the parameter's own range: Contrast goes down to -100, and
+            // a parameter whose lowest value is 1 cannot be set to 0.
+            slider.setRange(param.minimum, param.maximum);
             slider.setValue(param.value);
             slider.setCaption(param.caption);
             slider.setVisible(true);

@@ -59,6 +59,9 @@ public:
     void chkforebackcolor_Click();
     void ov_check_list_Click();
     void ov_check_list_DblClick() { ov_check_list_Click(); }
+    // The user ticked or unticked a row, selected or not: the row's own flag takes the mark
+    // (an effect's edited flag; the overlays' marks are their flags) and the preview follows.
+    void ov_check_list_ItemCheck(int row);
     void Parameter_Check_Click(int index);
     void Parameter_Slider_MouseUp(int index);
     // A page control about to lose the focus: true keeps it there (while the preview is active).

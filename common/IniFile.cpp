@@ -150,7 +150,13 @@ bool save(const QString &path, const IniDocument &doc)
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.setPermissions(kOwnerOnly);
-    f.write(doc.toBytes());
+    // A full disk or a quota shows only when the buffer is written out; the commit would then
+    // put an empty file in the place of the good one.
+    const QByteArray bytes = doc.toBytes();
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
     if (!f.commit())
         return false;
     // QSaveFile keeps an existing file's mode; the settings hold passwords, so insist on 0600.

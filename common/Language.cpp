@@ -8,6 +8,7 @@
 #include "common/SettingsStore.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QDir>
 #include <QLocale>
 
@@ -86,6 +87,19 @@ EffectParam readParam(const QString &languageFile, const QString &iniFile, int n
     if (!stored.isEmpty()) {
         if (const auto v = SettingsCodec::fit32(SettingsCodec::lenient(stored)))
             param.value = *v;
+    }
+    // A hand-edited value beyond the parameter's range would reach the effect unchecked and
+    // show on a slider that cannot hold it: it is brought to the nearer end. A parameter whose
+    // language file gives no range keeps its value.
+    if (param.minimum < param.maximum && (param.value < param.minimum || param.value > param.maximum)) {
+        const double used = std::clamp(param.value, param.minimum, param.maximum);
+        LogStatus(QStringLiteral("Webcam.ini [OV] %1=%2 is outside %3 to %4; %5 is used")
+                      .arg(np + QStringLiteral("_OV_P_value") + ps)
+                      .arg(param.value)
+                      .arg(param.minimum)
+                      .arg(param.maximum)
+                      .arg(used));
+        param.value = used;
     }
     return param;
 }

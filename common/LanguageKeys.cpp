@@ -24,7 +24,9 @@ QStringList mainTexts()
 {
     return numbered(QStringLiteral("Fehler"), 1, 4) + numbered(QStringLiteral("Fehler"), 7, 25)
         + QStringList{QStringLiteral("Fehler28"), QStringLiteral("Message1"), QStringLiteral("Message3"),
-                      QStringLiteral("Message4"), QStringLiteral("Message5")};
+                      QStringLiteral("Message4"), QStringLiteral("Message5")}
+        // What a save that writes nothing says, and the picture folder an emptied box keeps.
+        + QStringList{QStringLiteral("Fehler26"), QStringLiteral("PortInvalid"), QStringLiteral("SavePathDefault")};
 }
 
 QStringList helpHoverTexts()

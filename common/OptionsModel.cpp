@@ -134,15 +134,19 @@ void OptionsModel::applyDesignValues()
     c(QStringLiteral("txtport")).setText(QStringLiteral("3080"));
     c(QStringLiteral("txtpicanz")).setText(QStringLiteral("30"));
     c(QStringLiteral("piclimitcount")).setText(QStringLiteral("2"));
-    struct SliderDesign { const char *name; double max; double value; };
-    for (const SliderDesign &s : {SliderDesign{"Slider_Pic_Puffer", 50, 5}, SliderDesign{"Slider_Min_Puffer", 1000, 100},
-                                  SliderDesign{"Slider_Max_Puffer", 2000, 1000}, SliderDesign{"Slider_Pic_Bewegung", 60, 10},
-                                  SliderDesign{"Slider_Framerate", 10, 5}, SliderDesign{"Opaciti_Slider", 255, 200},
-                                  SliderDesign{"txt_opaciti_slider", 255, 180}}) {
+    struct SliderDesign { const char *name; double min; double max; double value; };
+    // The text's opacity starts at 1: the stored 0 has always meant "no opacity stored yet",
+    // so a slider at 0 would show a transparent text that the picture never draws.
+    for (const SliderDesign &s : {SliderDesign{"Slider_Pic_Puffer", 0, 50, 5}, SliderDesign{"Slider_Min_Puffer", 0, 1000, 100},
+                                  SliderDesign{"Slider_Max_Puffer", 0, 2000, 1000}, SliderDesign{"Slider_Pic_Bewegung", 0, 60, 10},
+                                  SliderDesign{"Slider_Framerate", 0, 10, 5}, SliderDesign{"Opaciti_Slider", 0, 255, 200},
+                                  SliderDesign{"txt_opaciti_slider", 1, 255, 180}}) {
         OptionControl &ctl = c(QLatin1String(s.name));
-        ctl.setRange(0, s.max);
+        ctl.setRange(s.min, s.max);
         ctl.setValue(s.value);
     }
+    // The server listens on this port; a stored number outside it loads the design port.
+    c(QStringLiteral("txtport")).setRange(1, 65535);
     // The live picture shows from the first start: a preview that is off looks like a dead camera.
     for (const char *n : {"schowerr", "chk_user_sound", "chk_user_tracker", "chkPreview", "chkStretch"})
         c(QLatin1String(n)).setValue(1);

@@ -6,8 +6,10 @@
 // loads the language, applies the defaults and fall-backs. Never fails to its caller.
 void LoadSettings();
 // Writes the block of the option page that is showing (every block before the main window's
-// first activation, or when forced), then reloads everything.
-void SaveSettings(bool force);
+// first activation, or when forced), then reloads everything. False when nothing was written
+// (a server port that is no port, a file that cannot be written): the status line says why
+// and the option controls keep their edits.
+bool SaveSettings(bool force);
 // Compares the option controls with the stored values and, when something differs, asks
 // whether to save (Yes saves every block, No reloads).
 void CheckSettingsChanged();

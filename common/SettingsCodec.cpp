@@ -24,6 +24,20 @@ std::optional<long long> strict(const QString &text)
     return j9::roundToInt(v);
 }
 
+std::optional<int> serverPort(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    const int port = t.toInt();
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
 std::optional<int> fit16(long long v)
 {
     if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())

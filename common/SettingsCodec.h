@@ -12,6 +12,9 @@ long long lenient(const QString &text);
 // The whole text as one number (blanks around allowed), rounded; nullopt when it is not one.
 std::optional<long long> strict(const QString &text);
 
+// A server port: the whole text (blanks around allowed) as a whole number from 1 to 65535.
+std::optional<int> serverPort(const QString &text);
+
 // A stored value of that width takes the number, or the assignment fails (nullopt).
 std::optional<int> fit16(long long v);
 std::optional<int> fit32(long long v);

@@ -102,6 +102,24 @@ void loadSecondAddress()
         restoreFirstAddress();
 }
 
+// Without a stored voice the first run speaks the chosen language: the voice list holds the
+// English and the German voices, and its first entry need not be the user's language.
+void chooseVoiceOfLanguage()
+{
+    OptionControl &voices = c("cmb_speakengines");
+    const QString language = app().LanguageName;
+    const QString word = language.compare(QLatin1String("Deutsch"), Qt::CaseInsensitive) == 0 ? QStringLiteral("German")
+                                                                                             : language;
+    for (int i = 0; i < voices.count(); ++i) {
+        const QString voice = voices.items().at(i);
+        if (voice.contains(word, Qt::CaseInsensitive) || voice.contains(language, Qt::CaseInsensitive)) {
+            voices.setListIndex(i);
+            settings().mirror.SpeakerIndex = i;
+            return;
+        }
+    }
+}
+
 void loadConnection()
 {
     SettingsMirror &m = settings().mirror;
@@ -208,7 +226,9 @@ void loadOptions()
                             "highperfcam", "maxpicbuffer", "maxbufferspeed", "minpicbuffer", "ServerPort"})
         load(kOptions, QLatin1String(key));
     loadSecondAddress();
-    for (const char *key : {"Speaker", "Sollsound", "User_Sound", "User_Tracker", "piclimitcount"})
+    if (load(kOptions, QStringLiteral("Speaker")).isEmpty())
+        chooseVoiceOfLanguage();
+    for (const char *key : {"Sollsound", "User_Sound", "User_Tracker", "piclimitcount"})
         load(kOptions, QLatin1String(key));
     loadConnection();
     for (const char *key : {"schowerr_var", "Cam_Driver_Index", "Framerate", "Preview", "StretchPreview", "AutoCenter"})
@@ -218,7 +238,12 @@ void loadOptions()
 void loadPictureFolder()
 {
     SettingsMirror &m = settings().mirror;
-    if (m.SavePath.isEmpty() || !FolderExists(m.SavePath)) {
+    // The root folder came from an emptied folder box; no one keeps pictures there, and the
+    // pruning would run over it.
+    const bool root = !m.SavePath.isEmpty() && QDir(m.SavePath).isRoot();
+    if (root)
+        LogStatus(QStringLiteral("Webcam.ini [Options] SavePath=%1 is no picture folder; the default is used").arg(m.SavePath));
+    if (m.SavePath.isEmpty() || root || !FolderExists(m.SavePath)) {
         m.SavePath = app().AppPath + QStringLiteral("/my picture/");
         c("txtsavepath").setText(m.SavePath);
         if (!QDir().mkpath(m.SavePath))

@@ -79,7 +79,7 @@ void loadText(const Row &row, const QString &text)
 // A number outside its control's range is brought to the nearer bound, with one line in the
 // event log: a hand-edited buffer size of -5 or 32767, or a negative capture interval, would
 // otherwise leave the server without a picture, starve the computer, or spin the capture.
-long long clampToRange(const Row &row, long long v)
+long long clampToRange(const Row &row, long long v, const QString &text)
 {
     if (row.rangeControl.isEmpty())
         return v;
@@ -88,10 +88,9 @@ long long clampToRange(const Row &row, long long v)
     const long long high = j9::roundToInt(range.maximum());
     if (v >= low && v <= high)
         return v;
-    const long long used = v < low ? low : high;
+    const long long used = row.outsideValue ? *row.outsideValue : v < low ? low : high;
     LogStatus(QStringLiteral("Webcam.ini [%1] %2=%3 is outside %4 to %5; %6 is used")
-                  .arg(row.section, row.key)
-                  .arg(v)
+                  .arg(row.section, row.key, text.trimmed())
                   .arg(low)
                   .arg(high)
                   .arg(used));
@@ -126,7 +125,7 @@ QString loadRow(const Row &row)
         number = SettingsCodec::lenient(text);
     if (!number)
         return raw;
-    const std::optional<int> v = fitWidth(row, clampToRange(row, *number));
+    const std::optional<int> v = fitWidth(row, clampToRange(row, *number, text));
     if (!v)
         return raw;
     row.stored(settings().mirror) = *v;

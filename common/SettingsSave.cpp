@@ -144,12 +144,41 @@ void updateListing()
         listing.ListingOffline(s.mirror.ListingUser, s.mirror.ListingPass);
 }
 
+// A save that writes nothing says why in the status line and, when messages are wanted, in a
+// warning box.
+void refuseSave(const QString &key)
+{
+    const QString text = settings().texts.text(QStringLiteral("main"), key);
+    app().lblmenue.setText(text);
+    if (settings().mirror.ShowMessages == 1)
+        app().prompts().ask(text, PromptButtons::Ok, PromptIcon::Warning);
+}
+
+// The server listens on the port box's number: a whole number from 1 to 65535, blanks around
+// it allowed. Anything else is refused before a single key is written.
+bool acceptPort()
+{
+    OptionControl &box = c(QStringLiteral("txtport"));
+    const std::optional<int> port = SettingsCodec::serverPort(box.text());
+    if (!port) {
+        refuseSave(QStringLiteral("PortInvalid"));
+        return false;
+    }
+    if (box.text() != QString::number(*port))
+        box.setText(QString::number(*port));
+    return true;
+}
+
 } // namespace
 
-void SaveSettings(bool force)
+bool SaveSettings(bool force)
 {
+    const bool server = blockWanted("Frame_Server", force);
+    if (server && !acceptPort())
+        return false;
+    const QString languageName = app().LanguageName;
     SettingsRowWriter::Batch batch;
-    if (blockWanted("Frame_Server", force))
+    if (server)
         saveServer();
     if (blockWanted("Frame_Cam", force))
         saveBlock(Block::Camera);
@@ -159,8 +188,15 @@ void SaveSettings(bool force)
     }
     if (blockWanted("Frame_Overlay", force))
         saveOverlay();
-    batch.commit();
+    if (!batch.commit()) {
+        // Nothing was written: the pages keep their edits, so the change check still finds
+        // them (the language too), and the status line must not claim a save.
+        app().LanguageName = languageName;
+        refuseSave(QStringLiteral("Fehler26"));
+        return false;
+    }
     LoadSettings();
     updateListing();
     app().lblmenue.setText(QStringLiteral("OK"));
+    return true;
 }

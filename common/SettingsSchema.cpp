@@ -74,7 +74,9 @@ void serverRows(Builder &b)
     b.section = QStringLiteral("Options");
     b.add(QStringLiteral("Language"), Encoding::Typed, QStringLiteral("Combo_Sprache")).width = Width::Text;
     b.add(QStringLiteral("Language_Index"), Encoding::Index, QStringLiteral("Combo_Sprache"));
-    b.number(QStringLiteral("ServerPort"), Encoding::Typed, QStringLiteral("txtport"), INT(ServerPort), Width::W32);
+    Row &port = b.number(QStringLiteral("ServerPort"), Encoding::Typed, QStringLiteral("txtport"), INT(ServerPort), Width::W32);
+    port.rangeControl = QStringLiteral("txtport");
+    port.outsideValue = 3080;
     b.number(QStringLiteral("usefirstip"), Encoding::Number, QStringLiteral("txtip1"), INT(FirstIpIndex)).source = Source::LastTicked;
     b.check(QStringLiteral("usesecondip"), QStringLiteral("chksecondip"), INT(UseSecondIp));
     b.number(QStringLiteral("manusecondip"), Encoding::Pair, QStringLiteral("getip2"), INT(ManualSecondIp));

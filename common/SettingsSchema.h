@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace SettingsSchema {
 
@@ -54,6 +55,9 @@ struct Row {
     // The control whose range a loaded number must lie in: sliders have their own; a twin
     // names the slider that edits it. Empty: the number has no range of its own.
     QString rangeControl;
+    // A number outside that range loads this value instead of the nearer bound (a port of 0
+    // or 70000 is no nearer to 1 or 65535 than to the usual port).
+    std::optional<int> outsideValue;
     bool secret = false;      // a password: never shown or logged
     // A gate password: only ever compared with what is typed, so the file holds its salted
     // hash (see PasswordHash::storedValue). The passwords sent to peers stay as they are.

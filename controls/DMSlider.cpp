@@ -60,8 +60,8 @@ double DMSlider::MaxValue() const { return numberFromLabel(m_maxText); }
 
 void DMSlider::setValue(double v)
 {
-    if (!(v >= 0))
-        v = 0;
+    if (!(v >= m_minValue))
+        v = m_minValue;
     if (v > MaxValue())
         v = MaxValue();
     m_valueText = labelFromNumber(v);
@@ -73,19 +73,29 @@ void DMSlider::setMaxValue(double m)
 {
     m_maxText = labelFromNumber(m);
     computeScale();
-    m_handleX = slider::handleXFor(Value(), m_pixelsPerUnit);
+    m_handleX = slider::handleXFor(Value() - m_minValue, m_pixelsPerUnit);
+    DrawSlider();
+}
+
+void DMSlider::setMinValue(double m)
+{
+    if (!std::isfinite(m))
+        return;
+    m_minValue = m;
+    computeScale();
+    m_handleX = slider::handleXFor(Value() - m_minValue, m_pixelsPerUnit);
     DrawSlider();
 }
 
 void DMSlider::computeScale()
 {
-    if (auto ppu = slider::pixelsPerUnit(surfaceRect().width(), m_handle.width(), MaxValue()))
+    if (auto ppu = slider::pixelsPerUnit(surfaceRect().width(), m_handle.width(), MaxValue() - m_minValue))
         m_pixelsPerUnit = *ppu;
 }
 
 void DMSlider::UpdateSlider()
 {
-    m_handleX = slider::handleXFor(Value(), m_pixelsPerUnit);
+    m_handleX = slider::handleXFor(Value() - m_minValue, m_pixelsPerUnit);
     m_handleY = int(j9::roundHalfEven(surfaceRect().height() / 2.0 - m_handle.height() / 2.0));
     DrawSlider();
 }
@@ -175,7 +185,7 @@ void DMSlider::resizeEvent(QResizeEvent *)
 void DMSlider::showEvent(QShowEvent *)
 {
     computeScale();
-    m_handleX = slider::handleXFor(Value(), m_pixelsPerUnit);
+    m_handleX = slider::handleXFor(Value() - m_minValue, m_pixelsPerUnit);
     DrawSlider();
 }
 
@@ -200,11 +210,11 @@ void DMSlider::handleMouse(MouseKind kind, QMouseEvent *e, int button)
         emit MouseUp(button, shift, pos.x(), pos.y());
     if (button != 1)
         return;
-    const double v = slider::valueFromX(pos.x(), m_pixelsPerUnit, Value(), MaxValue());
+    const double v = slider::valueFromX(pos.x(), m_pixelsPerUnit, Value(), MaxValue(), m_minValue);
     m_valueText = labelFromNumber(v);
     emit Change(Value());
     // A Change handler may have set another value; the handle follows what the label holds.
-    m_handleX = slider::handleXFor(Value(), m_pixelsPerUnit);
+    m_handleX = slider::handleXFor(Value() - m_minValue, m_pixelsPerUnit);
     m_handleX = slider::clampHandleX(m_handleX, m_handle.width(), surfaceRect().width());
     DrawSlider();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The own horizontal slider of both programs: a background picture (stretched or at its own
 // size), a centred caption and a handle picture on top, drawn plainly or through an AND mask.
-// Its value runs from 0 to MaxValue; the left mouse button sets whole values under the pointer
+// Its value runs from MinValue (0 unless set) to MaxValue; the left mouse button sets whole values under the pointer
 // and every setting of the value, by the mouse or by code, raises Change.
 //
 // The control keeps Value, MaxValue, StrechPicture and Mask as text, as its saved form always
@@ -55,6 +55,9 @@ public:
     void setValue(double v);
     double MaxValue() const;
     void setMaxValue(double m);
+    // The lowest value; the handle's left end stands for it.
+    double MinValue() const { return m_minValue; }
+    void setMinValue(double m);
 
     void UpdateSlider();
     void ShowAboutBox() {}
@@ -100,6 +103,7 @@ private:
     QImage m_handleMask;
     QString m_valueText = QStringLiteral("5");
     QString m_maxText = QStringLiteral("10");
+    double m_minValue = 0;
     QString m_strechText = QStringLiteral("true");
     QString m_maskText = QStringLiteral("false");
 

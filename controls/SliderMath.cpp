@@ -14,13 +14,13 @@ std::optional<double> pixelsPerUnit(int surfaceWidth, int handleWidth, double ma
     return double(surfaceWidth - handleWidth) / maxValue;
 }
 
-double valueFromX(double x, double pixelsPerUnit, double currentValue, double maxValue)
+double valueFromX(double x, double pixelsPerUnit, double currentValue, double maxValue, double minValue)
 {
     double v = currentValue;
     if (pixelsPerUnit != 0 && std::isfinite(pixelsPerUnit))
-        v = std::floor(x / pixelsPerUnit);
-    if (v < 0)
-        v = 0;
+        v = minValue + std::floor(x / pixelsPerUnit);
+    if (v < minValue)
+        v = minValue;
     if (v > maxValue)
         v = maxValue;
     return v;

@@ -212,6 +212,7 @@ void my_Combo::toggleList(bool fromTextBox)
     } else {
         m_list->show();
         m_list->raise();
+        raise();  // the open list lies over the controls below the box
         qApp->installEventFilter(m_outsideWatcher);  // the next release outside the list closes it
         if (fromTextBox)
             m_list->setFocus();

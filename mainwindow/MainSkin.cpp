@@ -37,6 +37,9 @@ void MainSkin::LoadSkinPictures(const QString &folder)
     for (int i = 0; i < kMenuItems; ++i) {
         MenuPictures[size_t(i)] = QPixmap(folder + u'/' + menuPictureName(i, false));
         MenuHoverPictures[size_t(i)] = QPixmap(folder + u'/' + menuPictureName(i, true));
+        // The menu items are skin buttons too: every pointer move asks for their pictures by name.
+        m_pictures.insert(menuPictureName(i, false), MenuPictures[size_t(i)]);
+        m_pictures.insert(menuPictureName(i, true), MenuHoverPictures[size_t(i)]);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 OptionsModel &model() { return settings().model(); }
@@ -45,20 +47,44 @@ QWidget *OverlayPageWidget::control(const QString &name) const { return findChil
 void OverlayPageWidget::buildList()
 {
     m_list = PageKit::checkList(this, model(), QStringLiteral("ov_check_list"), QRect(6, 6, 180, 250));
-    // A click on a row (its text or its check mark) and a tick by key run the list's click once,
-    // after the binding has put the row and its mark into the model.
-    const auto clicked = [this] {
-        if (m_clickPending)
-            return;
+    // A click on a row and a tick (by mouse or key) reach the page once the binding has put the
+    // row and its mark into the model. A tick belongs to the row that changed, which need not
+    // be the selected one.
+    connect(m_list, &QListWidget::itemClicked, this, [this] {
         m_clickPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_clickPending = false;
-            m_page.ov_check_list_Click();
-        });
-    };
-    connect(m_list, &QListWidget::itemClicked, this, clicked);
-    connect(m_list, &QListWidget::itemChanged, this, clicked);
+        scheduleListEvents();
+    });
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        const int row = m_list->row(item);
+        if (row >= 0 && !m_tickedRows.contains(row))
+            m_tickedRows << row;
+        scheduleListEvents();
+    });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { m_page.ov_check_list_DblClick(); });
+}
+
+void OverlayPageWidget::scheduleListEvents()
+{
+    if (m_listEventsPending)
+        return;
+    m_listEventsPending = true;
+    QTimer::singleShot(0, this, &OverlayPageWidget::runListEvents);
+}
+
+void OverlayPageWidget::runListEvents()
+{
+    m_listEventsPending = false;
+    const QList<int> ticked = std::exchange(m_tickedRows, {});
+    bool click = std::exchange(m_clickPending, false);
+    const int selected = model().c(QStringLiteral("ov_check_list")).listIndex();
+    for (int row : ticked) {
+        if (row == selected)
+            click = true;  // the selection's own run takes the selected row's mark
+        else
+            m_page.ov_check_list_ItemCheck(row);
+    }
+    if (click)
+        m_page.ov_check_list_Click();
 }
 
 my_button *OverlayPageWidget::button(QWidget *parent, const QString &name, const QString &caption, const QRect &at,

@@ -6,6 +6,7 @@
 
 #include "mainwindow/options/OptionPage.h"
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -31,6 +32,8 @@ public:
 
 private:
     void buildList();
+    void scheduleListEvents();
+    void runListEvents();
     void buildPictureFrame();
     void buildTextFrame();
     void buildParameterFrame();
@@ -41,5 +44,7 @@ private:
 
     OverlayPage &m_page;
     QListWidget *m_list = nullptr;
+    bool m_listEventsPending = false;
     bool m_clickPending = false;
+    QList<int> m_tickedRows;
 };

@@ -43,8 +43,7 @@ void applyList(QAbstractItemView *list)
         " border-right: 1px solid #3A4757; padding: 2px 4px; font: bold 10px 'Liberation Sans'; }"
         "QScrollBar:vertical { background: #161C24; width: 8px; }"
         "QScrollBar::handle:vertical { background: #3A4757; border-radius: 4px; min-height: 20px; }"
-        // The viewer list's columns are wider than its panel: its horizontal bar shows from the
-        // start and takes the panel's dark look too.
+        // A list narrower than its columns shows a horizontal bar; it takes the dark look too.
         "QScrollBar:horizontal { background: #161C24; height: 8px; }"
         "QScrollBar::handle:horizontal { background: #3A4757; border-radius: 4px; min-width: 20px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"));

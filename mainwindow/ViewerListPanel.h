@@ -15,5 +15,7 @@ public:
     QTreeView *ListView1() const { return m_list; }
 
 private:
+    void fitColumns();
+
     QTreeView *m_list;
 };

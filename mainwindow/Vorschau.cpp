@@ -1,6 +1,7 @@
 #include "mainwindow/Vorschau.h"
 
 #include "capture/OverlayPage.h"
+#include "capture/Overlays.h"
 #include "common/AppState.h"
 #include "common/FileTests.h"
 #include "common/Numbers.h"
@@ -15,6 +16,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -262,28 +266,22 @@ void Vorschau::refresh_timer_Timer()
     RefreshPreview();
 }
 
+// The text handle marks the text as the served picture shows it (the date and time filled
+// in) and lets it show through: only the blinking frame is drawn, so the handle never covers
+// the text it stands for.
 void Vorschau::renderTextHandle()
 {
     const SettingsMirror &m = mirror();
-    const QColor text = j9::colorFromBgr(quint32(m.FontColorEdit));
-    QColor back = j9::colorFromBgr(quint32(m.FontBackColorEdit));
-    if (m.FontBackOnEdit != 0)
-        back = (quint32(m.FontColorEdit) & 0xFFFFFF) == 0xFFFFFF ? QColor(Qt::black) : QColor(Qt::white);
-    const QSize size = m_page.labelFontSize() + QSize(1, 1);
-    QImage drawing(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    drawing.fill(back);
-    QPainter p(&drawing);
-    const QFont font = m_page.labelFont();
-    p.setFont(font);
-    p.setPen(text);
-    const QFontMetrics fm(font);
-    int y = fm.ascent();
-    for (const QString &line : imgx::splitTextLines(control("Labelfont").caption())) {
-        p.drawText(0, y, line);
-        y += fm.height();
-    }
-    p.end();
-    m_txtHandle->setPicture(drawing);
+    const QString shown = ExpandOverlayText(control("Labelfont").caption(), QDateTime::currentDateTime(), QLocale::system());
+    const QFontMetrics fm(m_page.labelFont());
+    const QStringList lines = imgx::splitTextLines(shown);
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    const QSize size = QSize(width, int(lines.size()) * fm.height()) + QSize(1, 1);
+    QImage clear(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    m_txtHandle->setPicture(clear);
     m_txtHandle->move(m.TextLeftEdit, m.TextTopEdit);
 }
 

@@ -63,6 +63,9 @@ public:
     // Every five seconds while open: closes a window that is suppressed or hidden, else refreshes.
     void refresh_timer_Timer();
 
+    // F1 opens the help page; the program's wiring gives the way there.
+    void setOpenHelp(std::function<void()> openHelp) { m_hooks.openHelp = std::move(openHelp); }
+
     bool isOpen() const { return m_open; }
     bool isPicking() const { return m_picking; }
     PreviewHandle *pictureHandle() const { return m_picHandle; }

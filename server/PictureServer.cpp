@@ -46,6 +46,7 @@ void PictureServer::StopServer()
     m_timer2.stop();
     m_meters.setBufferShare(0);
     m_meters.setCaptureSpeed(0);
+    m_meters.setPicsPerSecondText(QStringLiteral("0"));
     QCoreApplication::processEvents();
     for (ConnectionId id : m_listener.connectionIds())
         CloseConnection(id);

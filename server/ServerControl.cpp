@@ -165,6 +165,8 @@ bool ServerControl::StopServer()
         m_parts.motion->resetMeter();
     server.meters().setBufferShare(0);
     server.meters().setCaptureSpeed(0);
+    // A stopped server sends no pictures; the last rate would tell a story that has ended.
+    server.meters().setPicsPerSecondText(QStringLiteral("0"));
     YieldOnce();
     // Closing may run nested events; the list is taken once and each id checked again.
     for (ConnectionId id : server.listener().connectionIds()) {

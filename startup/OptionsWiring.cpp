@@ -21,6 +21,7 @@
 #include "server/ServerEngine.h"
 #include "common/PasswordGates.h"
 #include "mainwindow/OverlayPageWidget.h"
+#include "mainwindow/Vorschau.h"
 #include "startup/OverlayEditor.h"
 #include "common/Services.h"
 
@@ -113,6 +114,9 @@ void OptionsWiring::wirePages(ServerEngine &engine)
         if (!m_overlays)
             return makePlaceholderPage(parent, QStringLiteral("Overlay"));
         m_overlays->setDialogParent(&m_window);
+        // F1 in the preview does what F1 in the main window does: the help page, through the
+        // options gate.
+        m_overlays->preview().setOpenHelp([this] { m_window.Form_KeyDown(112); });
         return m_overlays->createPage(parent);
     };
     pages[4] = [&model, &engine](QWidget *parent) {

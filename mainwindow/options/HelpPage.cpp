@@ -53,19 +53,22 @@ QString HelpPage::languageFolder() const
 
 void HelpPage::pageShown()
 {
-    LoadHelpTopics();
+    LoadHelpTopics(MissingFolder::Report);
     m_search->setFocus();
 }
 
-void HelpPage::LoadHelpTopics()
+void HelpPage::LoadHelpTopics(MissingFolder missing)
 {
     if (app().LanguageName.isEmpty())
         app().LanguageName = QStringLiteral("English");
     const QString folder = languageFolder();
     if (!FolderExists(folder)) {
-        app().prompts().ask(QStringLiteral("Error: ") + settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler4"))
-                                + QStringLiteral("\r\n\r\n") + folder,
-                            PromptButtons::Ok, PromptIcon::Critical, QStringLiteral("Corvala J9"));
+        // Said once, when the page opens; typing in the search box then finds nothing.
+        m_list->clear();
+        if (missing == MissingFolder::Report)
+            app().prompts().ask(QStringLiteral("Error: ") + settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler4"))
+                                    + QStringLiteral("\r\n\r\n") + folder,
+                                PromptButtons::Ok, PromptIcon::Critical, QStringLiteral("Corvala J9"));
         return;
     }
     const QStringList names = HelpTopics::topicNames(folder);
@@ -79,7 +82,7 @@ void HelpPage::LoadHelpTopics()
 
 void HelpPage::FilterHelpTopics()
 {
-    LoadHelpTopics();
+    LoadHelpTopics(MissingFolder::Quiet);
     const QString t = m_search->text();
     if (t.isEmpty())
         return;

@@ -21,7 +21,10 @@ public:
 
     void pageShown() override;
 
-    void LoadHelpTopics();
+    // A missing language folder is reported in a box when the page opens (Report) and passed
+    // over quietly while the user types a search (Quiet); either way the list is empty.
+    enum class MissingFolder { Report, Quiet };
+    void LoadHelpTopics(MissingFolder missing = MissingFolder::Report);
     void FilterHelpTopics();
     void Listhelp_DblClick();
     void VScroll2_Change();

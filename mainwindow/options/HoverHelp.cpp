@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -196,13 +197,22 @@ void attach(QWidget *root)
     auto *filter = new Filter(root);
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     widgets.prepend(root);
+    QList<QPointer<QWidget>> tipped;
     for (QWidget *w : widgets) {
         w->setMouseTracking(true);
         w->installEventFilter(filter);
         if (const std::optional<Entry> e = entryFor(w->objectName()); e && !e->key.isEmpty()
             && e->rule != Rule::CornerRect && e->rule != Rule::Clears)
-            w->setToolTip(settings().texts.text(QStringLiteral("Help"), e->key));
+            tipped << w;
     }
+    // The tooltips speak the language chosen last, as the status line's help does.
+    const auto showTips = [tipped] {
+        for (QWidget *w : tipped)
+            if (w)
+                w->setToolTip(settings().texts.text(QStringLiteral("Help"), entryFor(w->objectName())->key));
+    };
+    showTips();
+    QObject::connect(&settings().model(), &OptionsModel::languageLoaded, filter, showTips);
 }
 
 } // namespace HoverHelp

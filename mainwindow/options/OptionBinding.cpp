@@ -157,11 +157,13 @@ void bindSlider(DMSlider *slider, OptionControl &ctl)
     bindState(slider, ctl);
     {
         const QSignalBlocker block(slider);
+        slider->setMinValue(ctl.minimum());
         slider->setMaxValue(ctl.maximum());
         slider->setValue(ctl.value());
     }
     QObject::connect(&ctl, &OptionControl::rangeChanged, slider, [slider, &ctl] {
         const QSignalBlocker block(slider);
+        slider->setMinValue(ctl.minimum());
         slider->setMaxValue(ctl.maximum());
     });
     QObject::connect(&ctl, &OptionControl::valueChanged, slider, [slider](double v) {

@@ -129,18 +129,15 @@ void ServerPage::buildAdvancedTab()
     QGroupBox *conn = group(f, m, QStringLiteral("asFlatFrame3"), QStringLiteral("Connection"), {4, 2, 210, 86});
     check(conn, m, QStringLiteral("asFlatCheck1"), QStringLiteral("Keep the connection alive"), {8, 16, 194, 18});
     check(conn, m, QStringLiteral("einwahl"), QStringLiteral("Redial"), {8, 36, 194, 18});
-    combo(conn, m, QStringLiteral("rascombo"), {8, 58, 194, 20});
 
     QGroupBox *optPass = group(f, m, QStringLiteral("Label19"), QStringLiteral("Options password"), {4, 92, 210, 68});
     check(optPass, m, QStringLiteral("chk_pass"), QStringLiteral("Password for the options"), {8, 16, 194, 18});
     passwordBox(optPass, m, QStringLiteral("txtpass2"), {8, 38, 194, 22});
 
-    QGroupBox *lang = group(f, m, QStringLiteral("Label14"), QStringLiteral("Language"), {4, 164, 210, 72});
-    combo(lang, m, QStringLiteral("Combo_Sprache"), {8, 20, 194, 20});
+    group(f, m, QStringLiteral("Label14"), QStringLiteral("Language"), {4, 164, 210, 72});
 
     QGroupBox *msg = group(f, m, QStringLiteral("Ueberschrift1"), QStringLiteral("Messages"), {218, 2, 206, 100});
     check(msg, m, QStringLiteral("speakcheck"), QStringLiteral("Spoken announcements"), {8, 16, 190, 18});
-    combo(msg, m, QStringLiteral("cmb_speakengines"), {8, 38, 190, 20});
     check(msg, m, QStringLiteral("schowerr"), QStringLiteral("Show messages"), {8, 72, 190, 18});
 
     QGroupBox *viewers = group(f, m, QStringLiteral("Label6"), QStringLiteral("New viewers"), {218, 106, 206, 130});
@@ -155,6 +152,12 @@ void ServerPage::buildAdvancedTab()
     check(start, m, QStringLiteral("chkStart_minimiert"), QStringLiteral("Start minimised"), {8, 38, 188, 18});
     check(start, m, QStringLiteral("chkmax_pass"), QStringLiteral("Password to restore the window"), {8, 60, 188, 18});
     passwordBox(start, m, QStringLiteral("txtpass"), {8, 84, 188, 22});
+
+    // The drop-down lists lie on the tab itself, over their groups: a group would cut an open
+    // list off at its own border. An open list comes in front of everything beside it.
+    combo(f, m, QStringLiteral("rascombo"), {12, 60, 194, 20});
+    combo(f, m, QStringLiteral("Combo_Sprache"), {12, 184, 194, 20});
+    combo(f, m, QStringLiteral("cmb_speakengines"), {226, 40, 190, 20});
 }
 
 void ServerPage::connectSlider(DMSlider *slider, QLabel *label, const QString &pressedColour)
@@ -271,10 +274,14 @@ void ServerPage::txtsavepath_ButtonClick()
 
 void ServerPage::txtsavepath_Change()
 {
-    // An empty folder box stands for the file system's root, as it always did for the drive.
+    // An empty folder box keeps the program's own picture folder: pictures are saved, and
+    // pruned, only in a folder chosen for them, never in the file system's root.
     OptionControl &box = m_model.c(QStringLiteral("txtsavepath"));
-    if (box.text().isEmpty())
-        box.setText(QStringLiteral("/"));
+    if (!box.text().trimmed().isEmpty())
+        return;
+    const QString folder = app().AppPath + QStringLiteral("/my picture/");
+    box.setText(folder);
+    app().lblmenue.setText(settings().texts.text(QStringLiteral("main"), QStringLiteral("SavePathDefault")) + u' ' + folder);
 }
 
 void ServerPage::cmd_vorschau_Click()

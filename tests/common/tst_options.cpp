@@ -223,8 +223,10 @@ private slots:
     {
         c("txt_opaciti_slider").setValue(120);
         QCOMPARE(settings().mirror.TextAlphaEdit, 120);
+        // The text opacity slider starts at 1: what it shows is what the text gets.
         c("txt_opaciti_slider").setValue(0);
-        QCOMPARE(settings().mirror.TextAlphaEdit, 120);
+        QCOMPARE(c("txt_opaciti_slider").value(), 1.0);
+        QCOMPARE(settings().mirror.TextAlphaEdit, 1);
         c("chkforebackcolor").setValue(1);
         QCOMPARE(settings().mirror.FontBackOnEdit, 1);
         QVERIFY(!c("color(3)").isEnabled());

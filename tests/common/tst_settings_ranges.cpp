@@ -62,7 +62,15 @@ private slots:
         QTest::newRow("motion share") << o << "MovementPerCent" << "500" << 60 << "Slider_Pic_Bewegung" << true;
         QTest::newRow("frame rate") << o << "Framerate" << "-3" << 0 << "Slider_Framerate" << true;
         QTest::newRow("picture opacity") << "Overlay" << "Opaciti_Slider" << "999" << 255 << "Opaciti_Slider" << true;
-        QTest::newRow("text opacity") << "Overlay" << "txt_alpha" << "-7" << 0 << "" << true;
+        QTest::newRow("text opacity") << "Overlay" << "txt_alpha" << "-7" << 1 << "" << true;
+        QTest::newRow("text opacity 0: the slider starts at 1") << "Overlay" << "txt_alpha" << "0" << 1 << "txt_opaciti_slider"
+                                                                << true;
+        QTest::newRow("port letters") << o << "ServerPort" << "abc" << 3080 << "" << true;
+        QTest::newRow("port 0") << o << "ServerPort" << "0" << 3080 << "" << true;
+        QTest::newRow("port above 65535") << o << "ServerPort" << "70000" << 3080 << "" << true;
+        QTest::newRow("port negative") << o << "ServerPort" << "-1" << 3080 << "" << true;
+        QTest::newRow("port with letters after it") << o << "ServerPort" << "3080x" << 3080 << "" << false;
+        QTest::newRow("port in range") << o << "ServerPort" << "8080" << 8080 << "" << false;
         QTest::newRow("viewer knob beyond 16 bits") << o << "User_Max" << "99999" << 177 << "" << true;
         QTest::newRow("viewer knob negative") << o << "User_Max" << "-1" << 177 << "" << true;
         QTest::newRow("viewer knob in a turn") << o << "User_Max" << "200" << 200 << "" << false;
@@ -82,6 +90,8 @@ private slots:
         QCOMPARE(stored(section, key), loaded);
         if (!slider.isEmpty())
             QCOMPARE(f->c(slider).value(), double(loaded));
+        if (key == QLatin1String("ServerPort"))
+            QCOMPARE(f->c(QStringLiteral("txtport")).text(), QString::number(loaded));
         const QStringList lines = logMessages().filter(key + u'=' + value);
         QCOMPARE(lines.size(), logged ? 1 : 0);
         if (logged)
@@ -89,6 +99,71 @@ private slots:
         // The value is brought into range at each load, so a second load logs it again, once.
         LoadSettings();
         QCOMPARE(logMessages().filter(key + u'=' + value).size(), logged ? 2 : 0);
+    }
+
+    // An effect parameter edited by hand beyond its range is brought to the nearer end of the
+    // range the language file gives it, with one line in the event log.
+    void effectParametersTakeTheirRange_data()
+    {
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("loaded");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("contrast below -100") << 2 << 1 << "-300" << -100.0 << true;
+        QTest::newRow("contrast below 0, in range") << 2 << 1 << "-50" << -50.0 << false;
+        QTest::newRow("sharpen 0, its lowest is 1") << 11 << 1 << "0" << 1.0 << true;
+        QTest::newRow("sharpen above its highest") << 11 << 1 << "500" << 100.0 << true;
+    }
+    void effectParametersTakeTheirRange()
+    {
+        QFETCH(int, effect);
+        QFETCH(int, param);
+        QFETCH(QString, value);
+        QFETCH(double, loaded);
+        QFETCH(bool, logged);
+        const QString key = QStringLiteral("%1_OV_P_value%2").arg(effect).arg(param);
+        f->writeIni(QStringLiteral("[OV]\n%1=%2\n").arg(key, value).toUtf8());
+        LoadSettings();
+        QCOMPARE(settings().mirror.EffectTable.at(effect).params.at(param).value, loaded);
+        QCOMPARE(logMessages().filter(key + u'=' + value).size(), logged ? 1 : 0);
+    }
+
+    // The root folder is no picture folder (an emptied folder box once stored it): the program's
+    // own folder takes its place before anything is saved or pruned there.
+    void rootPictureFolderIsNotUsed()
+    {
+        f->writeIni("[Options]\nSavePath=/\n");
+        LoadSettings();
+        const QString folder = f->appPath() + QStringLiteral("/my picture/");
+        QCOMPARE(settings().mirror.SavePath, folder);
+        QCOMPARE(f->c(QStringLiteral("txtsavepath")).text(), folder);
+        QCOMPARE(logMessages().filter(QStringLiteral("SavePath=/ ")).size(), 1);
+        QCOMPARE(f->hooks.pruneCalls, 1);
+    }
+
+    // Without a stored voice, the first run speaks the chosen language when it has a voice.
+    void firstRunVoiceSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("voice");
+        QTest::newRow("English") << QByteArray("[Options]\nLanguage=English\n") << 1;
+        QTest::newRow("Deutsch") << QByteArray("[Options]\nLanguage=Deutsch\n") << 0;
+        QTest::newRow("a stored voice stays") << QByteArray("[Options]\nLanguage=English\nSpeaker=2\n") << 2;
+    }
+    void firstRunVoiceSpeaksTheLanguage()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, voice);
+        OptionControl &voices = f->c(QStringLiteral("cmb_speakengines"));
+        voices.clear();
+        for (const char *name : {"German", "English (Great Britain)", "English (America)"})
+            voices.addItem(QLatin1String(name));
+        voices.setListIndex(0);
+        f->writeIni(ini);
+        LoadSettings();
+        QCOMPARE(voices.listIndex(), voice);
+        QCOMPARE(settings().mirror.SpeakerIndex, voice);
     }
 
     // Something that is there but cannot be read is reported once and never replaced, neither

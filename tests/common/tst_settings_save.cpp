@@ -1,6 +1,7 @@
 // SaveSettings and CheckSettingsChanged: the blocks, the special save rules, the listing update
 // and the change question.
 
+#include "helpers/FileGrowthRefused.h"
 #include "helpers/SettingsFixture.h"
 
 #include "common/EventLog.h"
@@ -319,6 +320,80 @@ private slots:
         CheckSettingsChanged();
         QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("User_Sound")), QStringLiteral("0"));
         QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("Framerate")), QStringLiteral("9"));
+    }
+
+    // The server port is a whole number from 1 to 65535; anything else is refused with a
+    // message and nothing is written, and the box keeps what was typed.
+    void serverPortOnSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");  // empty: refused
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("above the highest port") << "65536" << "";
+        QTest::newRow("negative") << "-1" << "";
+        QTest::newRow("blank in front") << " 80" << "80";
+        QTest::newRow("the usual port") << "3080" << "3080";
+    }
+    void serverPortOnSave()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        activatedOn("Frame_Server");
+        f->c(QStringLiteral("chk_user_sound")).setValue(0);
+        const QByteArray before = f->iniBytes();
+        f->c(QStringLiteral("txtport")).setText(typed);
+        QCOMPARE(SaveSettings(false), !written.isEmpty());
+        if (written.isEmpty()) {
+            QCOMPARE(f->iniBytes(), before);
+            QCOMPARE(app().lblmenue.text(), settings().texts.text(QStringLiteral("main"), QStringLiteral("PortInvalid")));
+            QCOMPARE(f->c(QStringLiteral("txtport")).text(), typed);
+            QCOMPARE(settings().mirror.ServerPort, 3080);
+            return;
+        }
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("ServerPort")), written);
+        QCOMPARE(iniValue(QStringLiteral("Options"), QStringLiteral("User_Sound")), QStringLiteral("0"));
+        QCOMPARE(settings().mirror.ServerPort, written.toInt());
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+    }
+
+    // A save that cannot write the file says so instead of "OK", with a box when messages are
+    // on; the page keeps its edits, and the change check still counts them as unsaved.
+    void saveThatCannotWriteKeepsTheEdits_data()
+    {
+        QTest::addColumn<int>("showMessages");
+        QTest::newRow("messages on") << 1;
+        QTest::newRow("messages off") << 0;
+    }
+    void saveThatCannotWriteKeepsTheEdits()
+    {
+        QFETCH(int, showMessages);
+        activatedOn("Frame_Server");
+        settings().mirror.ShowMessages = showMessages;
+        f->c(QStringLiteral("schowerr")).setValue(showMessages);
+        const QByteArray before = f->iniBytes();
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("4711"));
+        f->c(QStringLiteral("chk_user_sound")).setValue(0);
+        bool saved = true;
+        {
+            FileGrowthRefused full;
+            saved = SaveSettings(false);
+        }
+        QVERIFY(!saved);
+        const QString notWritten = settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler26"));
+        QVERIFY(!notWritten.isEmpty());
+        QCOMPARE(app().lblmenue.text(), notWritten);
+        QCOMPARE(app().scriptedPrompts().asked, showMessages == 1 ? QStringList{notWritten} : QStringList());
+        IniFile::clearCache();
+        QCOMPARE(f->iniBytes(), before);
+        QCOMPARE(f->c(QStringLiteral("txtport")).text(), QStringLiteral("4711"));
+        QCOMPARE(f->c(QStringLiteral("chk_user_sound")).intValue(), 0);
+        QCOMPARE(settings().mirror.ServerPort, 3080);
+        app().scriptedPrompts().asked.clear();
+        app().scriptedPrompts().answers << PromptAnswer::No;
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked.size(), 1);
+        QCOMPARE(app().scriptedPrompts().asked.first(), settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1")));
     }
 
     void changeCheckLettersInPort_data()

@@ -123,15 +123,20 @@ private slots:
         QVERIFY(!app().flags.UiBusy);
     }
 
-    void missingFolderKeepsTheList()
+    // Without the language folder the page says so once, when it opens; typing a search then
+    // finds nothing, without a box per key.
+    void missingFolderSaysSoOnce()
     {
         Rig rig;
         rig.page->pageShown();
         QDir(rig.folder).removeRecursively();
-        rig.page->LoadHelpTopics();
+        rig.page->pageShown();
         QCOMPARE(rig.fx.prompts().asked.size(), 1);
         QVERIFY(rig.fx.prompts().asked.first().endsWith(rig.folder));
-        QCOMPARE(rig.listed().size(), 4);
+        QCOMPARE(rig.listed().size(), 0);
+        QTest::keyClicks(rig.page->txthelp(), QStringLiteral("serv"));
+        QCOMPARE(rig.fx.prompts().asked.size(), 1);
+        QCOMPARE(rig.listed().size(), 0);
     }
 
     void noTopicFileSaysSo()

@@ -2,6 +2,7 @@
 // filter on real pages putting texts into the status line.
 #include "mainwindow/helpers/OptionsTestKit.h"
 
+#include "common/Language.h"
 #include "controls/my_button.h"
 #include "mainwindow/options/HoverHelp.h"
 #include "mainwindow/options/OptionsView.h"
@@ -130,6 +131,26 @@ private slots:
         app().lblmenue.setText(QStringLiteral("OK"));
         QTest::mouseMove(view.saveButton(), QPoint(10, 10));
         QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+    }
+
+    // A language chosen after the pages were made reaches their tooltips too.
+    void tooltipsFollowTheLanguage()
+    {
+        OptionsFixture fx;
+        QWidget panel;
+        OptionsView view(settings().model(), OptionsViewHooks{}, &panel);
+        std::array<OptionsView::PageFactory, 5> pages;
+        pages[2] = [](QWidget *parent) { return new ServerPage(settings().model(), ServerPageHooks{}, parent); };
+        view.buildPages(pages);
+        HoverHelp::attach(&view);
+        auto *save = view.framemenue()->findChild<QWidget *>(QStringLiteral("chkpicsave"));
+        const QString english = save->toolTip();
+        QCOMPARE(english, settings().texts.text(QStringLiteral("Help"), QStringLiteral("chkpicsave")));
+        app().LanguageName = QStringLiteral("Deutsch");
+        LoadLanguage();
+        const QString german = settings().texts.text(QStringLiteral("Help"), QStringLiteral("chkpicsave"));
+        QVERIFY(!german.isEmpty() && german != english);
+        QCOMPARE(save->toolTip(), german);
     }
 };
 

@@ -2,14 +2,20 @@
 #include "common/helpers/SettingsFixture.h"
 
 #include "capture/OverlayPage.h"
+#include "capture/Overlays.h"
+#include "controls/DMSlider.h"
 #include "common/Numbers.h"
 #include "common/OptionsModel.h"
+#include "common/Settings.h"
 #include "mainwindow/OverlayPageWidget.h"
 #include "mainwindow/PreviewParts.h"
 #include "mainwindow/Vorschau.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -205,13 +211,95 @@ private slots:
         QCOMPARE(rig.pictureHandle.last(), false);
     }
 
-    void textOpacityZeroIgnored()
+    // The text opacity starts at 1: the slider, the edited opacity and so the picture agree
+    // at its left end, where 0 once showed on the slider while the old opacity stayed in use.
+    void textOpacityStartsAtOne()
     {
         PageRig rig;
+        OverlayPageWidget widget(*rig.page);
+        widget.resize(OverlayPageWidget::kPageSize);
+        widget.show();
         OptionControl &slider = rig.fx.c(QStringLiteral("txt_opaciti_slider"));
         slider.setValue(90);
-        slider.setValue(0);
-        QCOMPARE(settings().mirror.TextAlphaEdit, 90);
+        auto *shown = qobject_cast<DMSlider *>(widget.control(QStringLiteral("txt_opaciti_slider")));
+        QVERIFY(shown);
+        QCOMPARE(shown->MinValue(), 1.0);
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(0, shown->height() / 2));
+        QCOMPARE(shown->Value(), 1.0);
+        QCOMPARE(slider.value(), 1.0);
+        QCOMPARE(settings().mirror.TextAlphaEdit, 1);
+    }
+
+    // Each effect's sliders run over their parameter's own range, in the model and on the page:
+    // dragged to the left end, Contrast stores -100 and a parameter that starts at 1 stores 1.
+    void effectSlidersSpanTheirParameters()
+    {
+        SettingsFixture fx;
+        fx.setUp();
+        LoadSettings();
+        fx.fillOverlayList();
+        OverlayPage page(settings().model(), settings().mirror);
+        page.connectModel();
+        app().flags.MainActivated = true;
+        OverlayPageWidget widget(page);
+        widget.resize(OverlayPageWidget::kPageSize);
+        widget.show();
+        SettingsMirror &m = settings().mirror;
+        OptionControl &list = fx.c(QStringLiteral("ov_check_list"));
+        int checked = 0;
+        for (int effect = 1; effect <= m.EffectCount; ++effect) {
+            list.setListIndex(effect + 1);
+            page.ov_check_list_Click();
+            int slider = 0;
+            for (int p = 1; p <= m.EffectTableEdit.at(effect).paramCount; ++p) {
+                const EffectParam param = m.EffectTableEdit.at(effect).params.at(p);
+                if (param.kind != u"slider")
+                    continue;
+                const QString name = QStringLiteral("Parameter_Slider(%1)").arg(slider);
+                OptionControl &held = fx.c(name);
+                auto *shown = qobject_cast<DMSlider *>(widget.control(name));
+                QVERIFY(shown && shown->isVisible());
+                QCOMPARE(held.minimum(), param.minimum);
+                QCOMPARE(held.maximum(), param.maximum);
+                QCOMPARE(shown->MinValue(), param.minimum);
+                QCOMPARE(shown->MaxValue(), param.maximum);
+                QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(0, shown->height() / 2));
+                QCOMPARE(m.EffectTableEdit.at(effect).params.at(p).value, param.minimum);
+                ++slider;
+                ++checked;
+            }
+        }
+        QVERIFY(checked >= 10);
+        QCOMPARE(m.EffectTableEdit.at(2).params.at(1).minimum, -100.0);  // Contrast reaches below 0
+    }
+
+    // The text handle marks the text as it is served (date and time filled in) and lets it
+    // show through: the frame under the handle is what the preview shows.
+    void textHandleLetsTheTextShowThrough()
+    {
+        PageRig rig;
+        QImage frame(320, 120, QImage::Format_RGB32);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                frame.setPixel(x, y, qRgb(x % 256, (y * 2) % 256, 90));
+        VorschauHooks hooks;
+        hooks.previewImage = [&] { return frame; };
+        Vorschau window(*rig.page, hooks);
+        window.RefreshPreview();
+        rig.fx.c(QStringLiteral("txtoverlay")).setText(QStringLiteral("%DATE%, %TIME%"));
+        window.ShowTextHandle(true);
+        PreviewHandle *handle = window.textHandle();
+        QVERIFY(handle->isVisible());
+        const QString served = ExpandOverlayText(QStringLiteral("%DATE%, %TIME%"), QDateTime::currentDateTime(), QLocale::system());
+        const QFontMetrics fm(rig.page->labelFont());
+        QCOMPARE(handle->width(), fm.horizontalAdvance(served) + 1);
+        const QImage shown = window.picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int covered = 0;
+        for (int y = handle->y() + 1; y < handle->y() + handle->height() - 1; ++y)
+            for (int x = handle->x() + 1; x < handle->x() + handle->width() - 1; ++x)
+                covered += shown.pixel(x, y) != frame.pixel(x, y);
+        QCOMPARE(covered, 0);
+        window.closePreview();
     }
 
     void colourDialog_data()

@@ -6,6 +6,7 @@
 #include "common/Ini.h"
 #include "common/PasswordHash.h"
 #include "controls/DMSlider.h"
+#include "controls/my_Combo.h"
 #include "controls/my_button.h"
 #include "mainwindow/options/ServerPage.h"
 
@@ -351,8 +352,60 @@ private slots:
         rig.fx.c(QStringLiteral("txtsavepath")).setText(QStringLiteral("/not/saved"));
         rig.page->cmd_vorschau_Click();
         QCOMPARE(rig.calls.last(), app().AppPath + QStringLiteral("/Imagoria ") + settings().mirror.SavePath);
-        rig.fx.c(QStringLiteral("txtsavepath")).setText(QString());
-        QCOMPARE(rig.fx.c(QStringLiteral("txtsavepath")).text(), QStringLiteral("/"));
+    }
+
+    // Emptying the folder box keeps the program's own picture folder, the status line says so,
+    // and the save stores that folder: never the file system's root.
+    void emptiedFolderBoxKeepsTheDefaultFolder()
+    {
+        Rig rig;
+        rig.click(QStringLiteral("chkpicsave"));
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtsavepath")));
+        QVERIFY(box && box->isEnabled());
+        box->setText(QStringLiteral("/srv/webcam"));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        const QString folder = app().AppPath + QStringLiteral("/my picture/");
+        QCOMPARE(box->text(), folder);
+        QCOMPARE(rig.fx.c(QStringLiteral("txtsavepath")).text(), folder);
+        QCOMPARE(app().lblmenue.text(),
+                 settings().texts.text(QStringLiteral("main"), QStringLiteral("SavePathDefault")) + u' ' + folder);
+        QVERIFY(SaveSettings(true));
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("SavePath")), folder);
+    }
+
+    // The voice list opens whole on the advanced tab: every row it shows lies in front of the
+    // boxes around it, none cut off by its group.
+    void voiceListOpensWhole()
+    {
+        Rig rig;
+        OptionControl &voices = rig.fx.c(QStringLiteral("cmb_speakengines"));
+        voices.clear();
+        for (const char *voice : {"German", "English (Great Britain)", "English (America)", "English (Scotland)",
+                                  "English (Caribbean)", "English (Lancaster)"})
+            voices.addItem(QLatin1String(voice));
+        rig.fx.c(QStringLiteral("speakcheck")).setValue(1);
+        rig.page->servertab_Click(2);
+        auto *combo = rig.page->findChild<my_Combo *>(QStringLiteral("cmb_speakengines"));
+        QVERIFY(combo && combo->isEnabled());
+        QTest::mouseClick(combo->dropButton(), Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(combo->isListOpen());
+        QListWidget *list = combo->listBox();
+        QWidget *tab = combo->parentWidget();
+        int shown = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            if (!list->viewport()->rect().contains(r))
+                continue;
+            ++shown;
+            const QPoint at = list->viewport()->mapTo(tab, r.center());
+            QVERIFY2(tab->rect().contains(at), qPrintable(QString::number(row)));
+            QCOMPARE(tab->childAt(at), list->viewport());
+        }
+        QVERIFY2(shown >= 5, qPrintable(QString::number(shown)));
+        // A picture for a look by eye when J9_SHOTS names a folder.
+        if (const QString folder = qEnvironmentVariable("J9_SHOTS"); !folder.isEmpty())
+            rig.page->grab().save(folder + QStringLiteral("/voice-list-open.png"));
     }
 };
 

@@ -513,7 +513,9 @@ private slots:
         TestClient client(rig.port);
         client.get("/cv.jpg");
         QVERIFY(client.read());
+        rig.server.meters().setPicsPerSecondText(QStringLiteral("12.5"));
         rig.server.StopServer();
+        QCOMPARE(rig.server.meters().picsPerSecondText(), QStringLiteral("0"));
         QVERIFY(client.waitClosed());
         QVERIFY(!rig.server.capture().Timer1().isActive());
         QVERIFY(!rig.server.Timer2().isActive());

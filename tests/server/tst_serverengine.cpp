@@ -7,6 +7,7 @@
 #include "server/HttpListener.h"
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
+#include "server/StatusMeters.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -103,7 +104,10 @@ private slots:
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), QSize(160, 120));
 
+        // The rate the capture last showed goes back to 0 with the stop.
+        rig.engine->meters().setPicsPerSecondText(QStringLiteral("12.5"));
         rig.control().btn_stop_Click(0);
+        QCOMPARE(rig.engine->meters().picsPerSecondText(), QStringLiteral("0"));
         QVERIFY(!app().flags.ServerRunning);
         QVERIFY(!app().flags.ServerStarted);
         QVERIFY(!listener.isListening());

@@ -1,5 +1,6 @@
 // The options view on the real window and the real engine: opening it, the pages, and a change
 // made in a page's widget that the save button writes into Webcam.ini.
+#include "common/helpers/FileGrowthRefused.h"
 #include "server/helpers/EngineRig.h"
 
 #include "common/AppPaths.h"
@@ -8,18 +9,24 @@
 #include "mainwindow/CapturePreview.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SkinButton.h"
 #include "mainwindow/options/OptionsView.h"
 #include "mainwindow/options/HelpPage.h"
 #include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
 #include "platform/speech/Speech.h"
+#include "mainwindow/OverlayPageWidget.h"
+#include "mainwindow/Vorschau.h"
 #include "startup/OptionsWiring.h"
+#include "startup/OverlayEditor.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 
@@ -29,9 +36,11 @@ class TestOptionsWindow : public QObject {
     struct Rig {
         EngineRig engine;
         std::unique_ptr<MainWindow> window;
+        std::unique_ptr<OverlayEditor> overlays;
         std::unique_ptr<OptionsWiring> options;
 
-        Rig()
+        // With overlays, the overlay page is the program's own, with its preview window.
+        explicit Rig(bool withOverlays = false)
         {
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"), app().AppPath + QStringLiteral("/Bitmaps"));
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app().AppPath + QStringLiteral("/Language"));
@@ -44,7 +53,9 @@ class TestOptionsWindow : public QObject {
             window = std::make_unique<MainWindow>(hooks, &engine.control(), &engine.engine->speech(), nullptr);
             window->setCaptureWidget(new CapturePreview(engine.engine->captureControl()));
             window->Form_Load();
-            options = std::make_unique<OptionsWiring>(*window, *engine.engine);
+            if (withOverlays)
+                overlays = std::make_unique<OverlayEditor>(*engine.engine);
+            options = std::make_unique<OptionsWiring>(*window, *engine.engine, overlays.get());
             // As the first run leaves it: the drivers are listed and the file holds every key
             // the pages save.
             QImage monitor(320, 240, QImage::Format_RGB32);
@@ -57,6 +68,7 @@ class TestOptionsWindow : public QObject {
         {
             options.reset();
             window.reset();
+            overlays.reset();
         }
         OptionsView &view() { return options->view(); }
     };
@@ -146,6 +158,115 @@ private slots:
         QCOMPARE(list.items().mid(0, 3), (QStringList{"Bild-Overlay", "Text-Overlay", "Automatische Helligkeit"}));
         for (int i = 0; i < list.count(); ++i)
             QCOMPARE(list.isTicked(i), ticks.at(i));
+    }
+
+    // The check mark of an effect row that is not the selected one: ticked with the mouse, it
+    // reaches the edit state, stays ticked through the save and is in the file.
+    void tickOnARowThatIsNotSelectedIsSaved()
+    {
+        Rig rig(true);
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(3);
+        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        QVERIFY(page);
+        QListWidget *list = page->overlayList();
+        OptionControl &rows = settings().model().c(QStringLiteral("ov_check_list"));
+        const int negative = int(rows.items().indexOf(QStringLiteral("Negative")));
+        QVERIFY(negative > 1 && !rows.isTicked(negative));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTRY_COMPARE(rows.listIndex(), 0);
+        list->scrollToItem(list->item(negative));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(list->item(negative));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect mark = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark.center());
+        QVERIFY(rows.isTicked(negative));
+        QTRY_COMPARE(settings().mirror.EffectTableEdit.at(negative - 1).enabled, 1);
+        QTest::mouseClick(rig.view().saveButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+        IniFile::clearCache();
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("OV"), QStringLiteral("OVE%1").arg(negative - 1)), QStringLiteral("1"));
+        QVERIFY(rows.isTicked(negative));
+        QCOMPARE(list->item(negative)->checkState(), Qt::Checked);
+        rig.overlays->preview().closePreview();
+    }
+
+    // A save that cannot write the settings file: the status line says so, the page keeps the
+    // typed port, and leaving the page asks about the unsaved change.
+    void saveToAFileThatCannotBeWritten()
+    {
+        Rig rig;
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(2);
+        auto *port = rig.view().page(2)->findChild<QLineEdit *>(QStringLiteral("txtport"));
+        QVERIFY(port && port->isVisible());
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("4711"));
+        {
+            FileGrowthRefused full;
+            QTest::mouseClick(rig.view().saveButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        QCOMPARE(app().lblmenue.text(), settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler26")));
+        QCOMPARE(port->text(), QStringLiteral("4711"));
+        IniFile::clearCache();
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("ServerPort")),
+                 QString::number(rig.engine.port));
+        app().scriptedPrompts().asked.clear();
+        app().scriptedPrompts().answers << PromptAnswer::No;
+        rig.view().pic_menue_Click(0);
+        QVERIFY(app().scriptedPrompts().asked.contains(settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1"))));
+        QCOMPARE(port->text(), QString::number(rig.engine.port));  // No puts the file's value back
+    }
+
+    // F1 in the preview window opens the help page, as F1 in the main window does.
+    void f1InThePreviewOpensHelp()
+    {
+        Rig rig(true);
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(3);
+        QTest::keyClick(&rig.overlays->preview(), Qt::Key_F1);
+        QCOMPARE(rig.view().currentPage(), 4);
+        QVERIFY(rig.window->optionsPanel()->isVisible());
+    }
+
+    // Every option menu item shows its own picture through hover, press, release and hover
+    // again: never the plain stand-in tile.
+    void menuItemsKeepTheirPictures()
+    {
+        Rig rig;
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        const MainSkin &skin = rig.window->skin();
+        const auto shows = [](QWidget *item, const QPixmap &picture) {
+            const QImage shot = item->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage want = picture.toImage().convertToFormat(QImage::Format_RGB32);
+            // Above the caption, which is drawn over the lower part of the picture.
+            int differing = 0;
+            for (int y = 0; y < std::min(56, want.height()); ++y)
+                for (int x = 0; x < std::min(shot.width(), want.width()); ++x)
+                    differing += shot.pixel(x, y) != want.pixel(x, y);
+            return differing;
+        };
+        for (int i = 0; i < MainSkin::kMenuItems; ++i) {
+            auto *item = rig.window->findChild<SkinButton *>(QStringLiteral("pic_menue(%1)").arg(i));
+            QVERIFY(item);
+            QVERIFY(!skin.MenuPictures[size_t(i)].isNull() && !skin.MenuHoverPictures[size_t(i)].isNull());
+            QTest::mouseMove(item, QPoint(10, 10));
+            QTest::mouseMove(item, QPoint(12, 11));
+            QCOMPARE(shows(item, skin.MenuHoverPictures[size_t(i)]), 0);
+            QTest::mousePress(item, Qt::LeftButton, {}, QPoint(12, 11));
+            QCOMPARE(shows(item, skin.MenuHoverPictures[size_t(i)]), 0);
+            QTest::mouseRelease(item, Qt::LeftButton, {}, QPoint(12, 11));
+            QCOMPARE(shows(item, skin.MenuPictures[size_t(i)]), 0);
+            QTest::mouseMove(item, QPoint(14, 12));
+            QCOMPARE(shows(item, skin.MenuHoverPictures[size_t(i)]), 0);
+            shot(*rig.window, QStringLiteral("menu-hover%1").arg(i));
+        }
     }
 
     void f1PassesTheOptionsGateAndOpensHelp()
