@@ -105,19 +105,36 @@ bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
     const int rows = h.height < 0 ? -h.height : h.height;
     const bool bottomUp = h.height > 0;
     const size_t stride = strideOf(h);
-    const bool reusable = target.width() == w && target.height() == rows
-        && target.format() == QImage::Format_BGR888 && target.isDetached();
-    if (!reusable) {
+    const size_t rowBytes = size_t(w) * 3;
+    const auto sourceRow = [&](int y) { return bits + size_t(bottomUp ? rows - 1 - y : y) * stride; };
+    const bool sameSize = target.width() == w && target.height() == rows && target.isDetached();
+    if (sameSize && target.format() == QImage::Format_RGB32) {
+        // The previous frame was widened for an effect or an overlay: this one is widened as it
+        // is copied, in the same pass, and holds the same colours either way.
+        for (int y = 0; y < rows; ++y)
+            convertRow24(sourceRow(y), reinterpret_cast<uint32_t *>(target.scanLine(y)), w);
+        return true;
+    }
+    if (!sameSize || target.format() != QImage::Format_BGR888) {
         target = QImage(w, rows, QImage::Format_BGR888);
         if (target.isNull())
             return false;
     }
     uchar *out = target.bits();
     const qsizetype outStride = target.bytesPerLine();
-    const size_t rowBytes = size_t(w) * 3;
     for (int y = 0; y < rows; ++y)
-        std::memcpy(out + y * outStride, bits + size_t(bottomUp ? rows - 1 - y : y) * stride, rowBytes);
+        std::memcpy(out + y * outStride, sourceRow(y), rowBytes);
     return true;
+}
+
+QImage widenBgr888(const QImage &source)
+{
+    QImage wide(source.size(), QImage::Format_RGB32);
+    if (wide.isNull())
+        return wide;
+    for (int y = 0; y < source.height(); ++y)
+        convertRow24(source.constScanLine(y), reinterpret_cast<uint32_t *>(wide.scanLine(y)), source.width());
+    return wide;
 }
 
 } // namespace imgx
