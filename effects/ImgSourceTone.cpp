@@ -33,12 +33,12 @@ J9_PIXEL_LOOP void luminanceRun(const uint8_t *p, int count, uint8_t *out)
         out[x] = uint8_t((77 * p[kRedByte] + 150 * p[kGreenByte] + 29 * p[kBlueByte] + 128) >> 8);
 }
 
-// One pass over the picture. The counts go to four tables in turn, so that neighbouring pixels
+// One pass over the picture. The counts go to eight tables in turn, so that neighbouring pixels
 // of the same level do not wait for each other's increment.
 std::array<long long, 256> luminanceHistogram(const PixelView &buffer)
 {
     constexpr int kRun = 512;
-    std::array<std::array<uint32_t, 256>, 4> counts {};
+    std::array<std::array<uint32_t, 256>, 8> counts {};
     alignas(64) uint8_t levels[kRun];
     for (int y = 0; y < buffer.height; ++y) {
         const uint8_t *row = buffer.row(y);
@@ -46,12 +46,9 @@ std::array<long long, 256> luminanceHistogram(const PixelView &buffer)
             const int n = std::min(kRun, buffer.width - x0);
             luminanceRun(row + qsizetype(x0) * 4, n, levels);
             int x = 0;
-            for (; x + 4 <= n; x += 4) {
-                ++counts[0][levels[x]];
-                ++counts[1][levels[x + 1]];
-                ++counts[2][levels[x + 2]];
-                ++counts[3][levels[x + 3]];
-            }
+            for (; x + 8 <= n; x += 8)
+                for (int k = 0; k < 8; ++k)
+                    ++counts[size_t(k)][levels[x + k]];
             for (; x < n; ++x)
                 ++counts[0][levels[x]];
         }

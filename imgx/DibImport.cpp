@@ -1,5 +1,7 @@
 #include "imgx/DibImport.h"
 
+#include "imgx/RowWiden.h"
+
 #include <array>
 #include <cstring>
 
@@ -9,11 +11,7 @@ namespace {
 
 using RowConverter = void (*)(const uint8_t *src, uint32_t *dst, int width);
 
-void convertRow24(const uint8_t *src, uint32_t *dst, int width)
-{
-    for (int x = 0; x < width; ++x, src += 3)
-        dst[x] = 0xFF000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
-}
+void convertRow24(const uint8_t *src, uint32_t *dst, int width) { widenRow24(src, dst, width); }
 
 void convertRow32(const uint8_t *src, uint32_t *dst, int width)
 {
@@ -109,8 +107,8 @@ bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
     const auto sourceRow = [&](int y) { return bits + size_t(bottomUp ? rows - 1 - y : y) * stride; };
     const bool sameSize = target.width() == w && target.height() == rows && target.isDetached();
     if (sameSize && target.format() == QImage::Format_RGB32) {
-        // The previous frame was widened for an effect or an overlay: this one is widened as it
-        // is copied, in the same pass, and holds the same colours either way.
+        // The previous frame was widened for an effect or an overlay, so this one will be too:
+        // it is widened as it is copied, in the same pass, with the same colours either way.
         for (int y = 0; y < rows; ++y)
             convertRow24(sourceRow(y), reinterpret_cast<uint32_t *>(target.scanLine(y)), w);
         return true;
@@ -125,16 +123,6 @@ bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
     for (int y = 0; y < rows; ++y)
         std::memcpy(out + y * outStride, sourceRow(y), rowBytes);
     return true;
-}
-
-QImage widenBgr888(const QImage &source)
-{
-    QImage wide(source.size(), QImage::Format_RGB32);
-    if (wide.isNull())
-        return wide;
-    for (int y = 0; y < source.height(); ++y)
-        convertRow24(source.constScanLine(y), reinterpret_cast<uint32_t *>(wide.scanLine(y)), source.width());
-    return wide;
 }
 
 } // namespace imgx

@@ -32,13 +32,7 @@ bool convertDib(const uint8_t *bits, const BitmapInfoHeader &header, QImage &tar
 
 // Copies the rows of a 24-bit bitmap into target as Format_BGR888, top row first: the pixel
 // layout the bitmap already has, so the copy is a plain move of each row. The buffer is reused
-// as by convertDib; a target that already holds 32-bit rows of the same size (the frame before
-// was widened) gets this frame widened in the same pass. False for anything but a 24-bit header
-// that dibImageBytes accepts.
+// as by convertDib. False for anything but a 24-bit header that dibImageBytes accepts.
 bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &header, QImage &target);
-
-// The 32-bit rows of a Format_BGR888 picture, made here row by row rather than by QImage's
-// conversion, which hands large pictures to the thread pool and wakes its threads every frame.
-QImage widenBgr888(const QImage &source);
 
 } // namespace imgx

@@ -1,6 +1,6 @@
 #include "imgx/ImageCompose.h"
 
-#include "imgx/DibImport.h"
+#include "imgx/RowWiden.h"
 
 #include <QRect>
 #include <algorithm>
