@@ -5,8 +5,8 @@
 #     Autostart=1, offscreen, the built-in test pattern (640 x 480), a ring buffer of one slot;
 #   - from exec to listening, three starts;
 #   - its CPU with no viewer over 60 s, three programs side by side;
-#   - its CPU per capture on demand (highperfcam=1, one keep-alive client), beside the plain
-#     libjpeg-turbo encode of the same frame (from bench_frameroad);
+#   - the CPU of one capture beside the plain libjpeg-turbo encode of the same frame, and of the
+#     auto-brightness effect (from bench_frameroad);
 #   - pictures per second and the 99th-percentile latency of the program, the picture
 #     server's engine alone (bench_server) and nginx with one worker process, each with 1, 64
 #     and 256 keep-alive clients (the 256 from four 127.x source addresses, with the viewer
@@ -101,8 +101,8 @@ make_app_dir() {
   } >"$dir/Webcam.ini"
 }
 
-# Starts the program on a folder; sets started_pid and prints the milliseconds from exec to
-# listening (polled every 5 ms).
+# Starts the program on a folder; sets started_pid and started_ms, the milliseconds from exec
+# to listening (polled every 5 ms).
 start_program() {
   local dir=$1 port=$2 t0
   t0=$(now_ns)
@@ -112,7 +112,7 @@ start_program() {
   pids+=("$started_pid")
   for _ in $(seq 3000); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      echo $(( ($(now_ns) - t0) / 1000000 ))
+      started_ms=$(( ($(now_ns) - t0) / 1000000 ))
       return 0
     fi
     sleep 0.005
@@ -128,8 +128,8 @@ idle_pids=()
 for i in $(seq "$RUNS"); do
   port=$(free_port)
   make_app_dir "$work/app$i" "$port"
-  ms=$(start_program "$work/app$i" "$port" 2>/dev/null) || { cat "$work/app$i/program.out" >&2; exit 1; }
-  startup_ms+=("$ms")
+  start_program "$work/app$i" "$port" || { cat "$work/app$i/program.out" >&2; exit 1; }
+  startup_ms+=("$started_ms")
   idle_pids+=("$started_pid")
   [ "$i" = 1 ] && { j9_port=$port; program_pid=$started_pid; app_dir="$work/app1"; }
 done
@@ -152,23 +152,12 @@ for _ in $(seq 100); do
 done
 [ "$code" = 200 ] || { echo "the program serves no picture" >&2; cat "$app_dir/program.out" >&2; exit 1; }
 
-# Captures on demand: with highperfcam=1 every answer to a viewer that has the newest picture
-# is a fresh capture, so one keep-alive client measures the CPU of a capture as it runs.
-od_port=$(free_port)
-make_app_dir "$work/ondemand" "$od_port" $'highperfcam=1\r\n'
-start_program "$work/ondemand" "$od_port" >/dev/null
-od_pid=$started_pid
-sleep 3
-od_ms=()
-for _ in $(seq "$RUNS"); do
-  before=$(cpu_ticks "$od_pid")
-  wrk -t1 -c1 -d"${SECONDS_PER_RUN}s" "http://127.0.0.1:$od_port/cv.jpg" >"$work/wrk.ondemand" 2>&1
-  t=$(( $(cpu_ticks "$od_pid") - before ))
-  n=$(awk '/requests in/ {print $1}' "$work/wrk.ondemand")
-  od_ms+=("$(awk -v t="$t" -v hz="$ticks_per_second" -v n="$n" 'BEGIN {printf "%.3f", 1000 * t / hz / n}')")
-done
-kill "$od_pid" 2>/dev/null || true
-plain_ms=$("$BUILD_DIR/bench/bench_frameroad" RGB24 640 2>/dev/null | awk '/plain encode/ {gsub(/[()]/, "", $6); print $6; exit}')
+# The CPU of one capture on the same settings, in the program's own code: bench_frameroad's
+# capture step beside the plain libjpeg-turbo encode of the same frame, and the effect alone.
+frameroad=$("$BUILD_DIR/bench/bench_frameroad" RGB24 640 2>/dev/null)
+capture_line=$(grep -m1 "capture step" <<<"$frameroad" | sed 's/^ *//')
+plain_line=$(grep -m1 "plain encode" <<<"$frameroad" | sed 's/^ *//')
+effect_line=$(grep -m1 "auto-brightness" <<<"$frameroad" | sed 's/^ *//')
 
 engine_port=$(free_port)
 "$BUILD_DIR/bench/bench_server" --port "$engine_port" --jpeg-in "$work/www/cv.jpg" >"$work/engine.out" 2>&1 &
@@ -177,7 +166,12 @@ pids+=("$engine_pid")
 wait_port "$engine_port"
 
 nginx_port=$(free_port)
+# As root (also the root of a loopback-only user namespace, where no other user exists) nginx
+# keeps its own user for its temporary folders.
+nginx_user=""
+[ "$(id -u)" = 0 ] && nginx_user="user root root;"
 cat >"$work/nginx.conf" <<CONF
+$nginx_user
 worker_processes 1;
 daemon off;
 master_process off;
@@ -281,9 +275,9 @@ echo "JPEG: $size bytes (the program's test pattern); ${SECONDS_PER_RUN}s per ru
 echo "J9_Server on the first run's settings (auto-brightness and the text overlay on):"
 echo "  exec to listening: $(min_med_max "${startup_ms[@]}") ms (goal <= 2000 ms, the start screen's waits included)"
 echo "  CPU with no viewer over ${IDLE_SECONDS}s: $(min_med_max "${idle_percent[@]}") % (goal <= 0.3 %)"
-echo "  CPU per capture on demand (highperfcam=1, 1 client): $(min_med_max "${od_ms[@]}") ms;" \
-  "plain encode of the same frame ${plain_ms:-?} ms; ratio of the medians" \
-  "$(awk -v a="$(median "${od_ms[@]}")" -v b="${plain_ms:-0}" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "?" }') (goal <= 1.5x)"
+echo "  one capture at 640x480 (bench_frameroad): $capture_line"
+echo "    $plain_line"
+echo "    $effect_line"
 printf '%-8s %26s %26s %26s %9s\n' clients "J9_Server/s" "engine/s" "nginx/s" "J9/nginx"
 for clients in 1 64 256; do
   # shellcheck disable=SC2086
