@@ -1,18 +1,21 @@
-// The frame road without effects, against the plain JPEG encode of the same picture:
+// The frame road on the first run's own settings (the auto-brightness effect and the text
+// overlay of date and time on), against the plain JPEG encode of the same picture:
 //   test-pattern frame -> GrabFrame (frame event, conversion or import into FrameImage)
-//   -> ApplyOverlays "X" with a text overlay of date and time -> JPEG at quality 80 through
+//   -> ApplyOverlays "X" (auto-brightness, then the text) -> JPEG at quality 80 through
 //   FrameImage's own encoder, as the capture tick does
 // and the whole capture step (the same, then the HTTP header in front and the answer stored in
-// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2, UYVY and I420 frames, at 640 x 480 and
-// 1280 x 720, in megapixels per second. The plain encode reads the same picture in the layout
-// the road leaves it in. The aim is that the whole road keeps at least 75% of the plain
-// encode's throughput. The ways are timed in alternating turns and each figure is the best
-// turn, so that a busy neighbour on a shared machine does not decide the ratio.
+// the ring buffer), for 24-bit RGB frames (the test pattern's own format) and YUY2, UYVY and I420
+// frames, at 640 x 480 and 1280 x 720, in megapixels per second. The plain encode reads the same
+// picture in the layout the road leaves it in. Goals: the capture step costs at most 1.5 times
+// the plain encode, and the auto-brightness effect less than 0.5 ms at 640 x 480. The ways are
+// timed in alternating turns and each figure is the best turn, so that a busy neighbour on a
+// shared machine does not decide the ratio.
 
 #include "capture/ConvertFrame.h"
 #include "capture/FrameGrab.h"
 #include "capture/Overlays.h"
 #include "common/AppState.h"
+#include "effects/ImgxFilters.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/capture/TestPatternDevice.h"
 #include "server/EngineFrameSource.h"
@@ -65,18 +68,21 @@ private:
     unsigned char *m_buffer;
 };
 
-// A text overlay of date and time, as a user would set it up; no effects, no picture.
-OverlaySettings textOverlay()
+// What the first run sets up: the auto-brightness effect (effect 1) and the text overlay of
+// date and time with the first run's text, no picture.
+OverlaySettings firstRunOverlay()
 {
     OverlaySettings s;
     s.saved.TextOverlayOn = 1;
-    s.saved.OverlayText = QStringLiteral("J9 Webcam %DATE% %TIME%");
-    s.saved.TextLeft = 10;
-    s.saved.TextTop = 10;
-    s.saved.FontColor = 0x00FFFF;
-    s.saved.TextLineHeight = 18;
-    s.saved.TextFace = QStringLiteral("Liberation Sans");
+    s.saved.OverlayText = QStringLiteral("Corvala J9\r\n%DATE%, %TIME%");
+    s.saved.TextLeft = 0;
+    s.saved.TextTop = 0;
+    s.saved.TextLineHeight = 16;
+    s.saved.FontBackOn = 1;
+    s.saved.FontColor = 0xFFFFFF;
+    s.saved.TextFace = QStringLiteral("Arial");
     s.EffectTable.resize(15);
+    s.EffectTable[1].enabled = 1;
     return s;
 }
 
@@ -159,7 +165,7 @@ void runSize(const QSize &size, uint32_t format)
     InitImages(objects);
     ImgxImage &frameImage = objects.FrameImage;
     grab.setImages(&objects.FrameImage, &objects.PreviewImage);
-    const OverlaySettings overlay = textOverlay();
+    const OverlaySettings overlay = firstRunOverlay();
     grab.hooks().applyOverlays = [&](const QString &mode) { return ApplyOverlays(mode, objects, overlay); };
     app().flags.ServerRunning = true;
     app().flags.OverlayAllowed = true;
@@ -222,11 +228,12 @@ void runSize(const QSize &size, uint32_t format)
                          },
                          {}};
     Contender overlayPart{[&] { ApplyOverlays(QStringLiteral("X"), objects, overlay); }, {}};
+    Contender effectPart{[&] { ImgxFilters(frameImage).AutoBrightness(); }, {}};
     j9cap::DeliveredFrame scratch;
     auto &device = *control.device(0);
     Contender camera{[&] { device.grab(scratch, 0); }, {}};
     Contender grabOnly{[&] { grab.GrabFrame(); }, {}};
-    contest({&conversion, &overlayPart, &camera, &grabOnly});
+    contest({&conversion, &overlayPart, &effectPart, &camera, &grabOnly});
 
     // Figures are the best turn of each; the ratio of the median turns follows in brackets.
     const auto ratio = [&](const Contender &c) { return 100.0 * plain.best() / c.best(); };
@@ -235,14 +242,18 @@ void runSize(const QSize &size, uint32_t format)
                 "(%5.1f%%)\n",
                 name, size.width(), size.height(), megapixelsPerSecond(size, plain.best()), plain.best(),
                 megapixelsPerSecond(size, road.best()), road.best(), ratio(road), medianRatio(road));
-    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.3f ms)   %5.1f%% (%5.1f%%)\n",
-                megapixelsPerSecond(size, step.best()), step.best(), ratio(step), medianRatio(step));
+    std::printf("                  capture step into the ring buffer: %7.1f MP/s (%6.3f ms)   %.2fx the plain encode "
+                "(median %.2fx; goal <= 1.5x)\n",
+                megapixelsPerSecond(size, step.best()), step.best(), step.best() / plain.best(),
+                step.median() / plain.median());
     if (format == j9cap::kBiRgb)
         std::printf("                  widened to 32-bit first: %7.1f MP/s (%6.3f ms)   %5.1f%% (%5.1f%%)\n",
                     megapixelsPerSecond(size, widened.best()), widened.best(), ratio(widened), medianRatio(widened));
-    std::printf("                  parts: test-pattern frame %.3f ms, conversion or import %.3f ms, text overlay %.3f ms, "
-                "whole GrabFrame %.3f ms\n",
+    std::printf("                  parts: test-pattern frame %.3f ms, conversion or import %.3f ms, effect and text "
+                "overlay %.3f ms, whole GrabFrame %.3f ms\n",
                 camera.best(), conversion.best(), overlayPart.best(), grabOnly.best());
+    std::printf("                  auto-brightness effect %.3f ms (median %.3f ms; goal < 0.5 ms at 640x480)\n",
+                effectPart.best(), effectPart.median());
 }
 
 } // namespace
@@ -256,7 +267,9 @@ int main(int argc, char **argv)
     // for profiling a single road.
     const QString onlyFormat = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int onlyWidth = argc > 2 ? std::atoi(argv[2]) : 0;
-    std::printf("Frame road (test pattern -> conversion -> text overlay -> JPEG q%d, 4:2:0)\n", kQuality);
+    std::printf("Frame road on the first run's settings (test pattern -> conversion -> auto-brightness -> text overlay "
+                "-> JPEG q%d, 4:2:0)\n",
+                kQuality);
     for (const uint32_t format : {j9cap::kBiRgb, j9cap::kFourccYuy2, j9cap::kFourccUyvy, j9cap::kFourccI420}) {
         if (!onlyFormat.isEmpty() && onlyFormat.compare(QLatin1String(formatName(format)), Qt::CaseInsensitive) != 0)
             continue;

@@ -3,8 +3,13 @@
 #include "effects/ImgSource.h"
 #include "effects/RowCache.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace isrc {
 namespace {
@@ -20,15 +25,38 @@ long long divideHalfEven(long long num, long long den)
     return q;
 }
 
-// Luminance in whole steps: (77 R + 150 G + 29 B + 128) / 256.
+// Luminance in whole steps, (77 R + 150 G + 29 B + 128) / 256, of one run of pixels. The
+// arithmetic is free of dependencies from pixel to pixel, so the loop runs in vector registers.
+J9_PIXEL_LOOP void luminanceRun(const uint8_t *p, int count, uint8_t *out)
+{
+    for (int x = 0; x < count; ++x, p += 4)
+        out[x] = uint8_t((77 * p[kRedByte] + 150 * p[kGreenByte] + 29 * p[kBlueByte] + 128) >> 8);
+}
+
+// One pass over the picture. The counts go to eight tables in turn, so that neighbouring pixels
+// of the same level do not wait for each other's increment.
 std::array<long long, 256> luminanceHistogram(const PixelView &buffer)
 {
-    std::array<long long, 256> histogram {};
+    constexpr int kRun = 512;
+    std::array<std::array<uint32_t, 256>, 8> counts {};
+    alignas(64) uint8_t levels[kRun];
     for (int y = 0; y < buffer.height; ++y) {
-        const uint8_t *p = buffer.row(y);
-        for (int x = 0; x < buffer.width; ++x, p += 4)
-            ++histogram[size_t((77 * p[kRedByte] + 150 * p[kGreenByte] + 29 * p[kBlueByte] + 128) >> 8)];
+        const uint8_t *row = buffer.row(y);
+        for (int x0 = 0; x0 < buffer.width; x0 += kRun) {
+            const int n = std::min(kRun, buffer.width - x0);
+            luminanceRun(row + qsizetype(x0) * 4, n, levels);
+            int x = 0;
+            for (; x + 8 <= n; x += 8)
+                for (int k = 0; k < 8; ++k)
+                    ++counts[size_t(k)][levels[x + k]];
+            for (; x < n; ++x)
+                ++counts[0][levels[x]];
+        }
     }
+    std::array<long long, 256> histogram {};
+    for (const auto &table : counts)
+        for (size_t v = 0; v < 256; ++v)
+            histogram[v] += table[v];
     return histogram;
 }
 
@@ -72,24 +100,75 @@ Table equaliseTable(const std::array<long long, 256> &histogram, long long pixel
 
 } // namespace
 
+namespace {
+
+// Each pixel is read and written as one word; the three lookups replace the colour bytes and
+// the fourth byte is kept.
+void applyTablesRow(const uint8_t *in, uint8_t *out, int width, const uint8_t *redTable,
+                    const uint8_t *greenTable, const uint8_t *blueTable)
+{
+    constexpr int kRedShift = 8 * kRedByte, kGreenShift = 8 * kGreenByte;
+    constexpr int kBlueShift = 8 * kBlueByte, kAlphaShift = 8 * kAlphaByte;
+    for (int x = 0; x < width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, in + 4 * qsizetype(x), 4);
+        const uint32_t r = redTable[(v >> kRedShift) & 0xFF], g = greenTable[(v >> kGreenShift) & 0xFF];
+        const uint32_t b = blueTable[(v >> kBlueShift) & 0xFF];
+        v = (v & (0xFFu << kAlphaShift)) | (r << kRedShift) | (g << kGreenShift) | (b << kBlueShift);
+        std::memcpy(out + 4 * qsizetype(x), &v, 4);
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(J9_NO_PIXEL_CLONES) \
+    && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#define J9_TABLE_VBMI 1
+// One table for all three colour bytes, 16 pixels at a time: two two-register byte
+// permutations look up the low and the high half of the table, the top bit of each byte picks
+// one, and every fourth byte (alpha) is taken from the input. The same lookups as the row loop.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void applyTableRowVbmi(const uint8_t *in, uint8_t *out,
+                                                                               int width, const uint8_t *table)
+{
+    const __m512i t0 = _mm512_loadu_si512(table), t1 = _mm512_loadu_si512(table + 64);
+    const __m512i t2 = _mm512_loadu_si512(table + 128), t3 = _mm512_loadu_si512(table + 192);
+    constexpr __mmask64 kAlphaBytes = 0x8888888888888888ull;
+    const qsizetype bytes = qsizetype(width) * 4;
+    for (qsizetype i = 0; i < bytes; i += 64) {
+        const qsizetype left = bytes - i;
+        const __mmask64 m = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
+        const __m512i v = _mm512_maskz_loadu_epi8(m, in + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+        __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+        r = _mm512_mask_blend_epi8(kAlphaBytes, r, v);
+        _mm512_mask_storeu_epi8(out + i, m, r);
+    }
+}
+
+bool hasVbmi()
+{
+    static const bool has = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+#endif
+
+} // namespace
+
 Status applyChannelTables(const PixelView &src, const PixelView &dst, const uint8_t *redTable,
                           const uint8_t *greenTable, const uint8_t *blueTable)
 {
     if (!src.valid() || !dst.valid() || !src.sameSize(dst) || src.bytesPerPixel != 4
         || dst.bytesPerPixel != 4 || !redTable || !greenTable || !blueTable)
         return Status::BadArgument;
-    for (int y = 0; y < src.height; ++y) {
-        const uint8_t *in = src.row(y);
-        uint8_t *out = dst.row(y);
-        for (int x = 0; x < src.width; ++x, in += 4, out += 4) {
-            const uint8_t r = redTable[in[kRedByte]], g = greenTable[in[kGreenByte]];
-            const uint8_t b = blueTable[in[kBlueByte]], a = in[kAlphaByte];
-            out[kRedByte] = r;
-            out[kGreenByte] = g;
-            out[kBlueByte] = b;
-            out[kAlphaByte] = a;
-        }
+#ifdef J9_TABLE_VBMI
+    const bool oneTable = std::memcmp(redTable, greenTable, 256) == 0 && std::memcmp(redTable, blueTable, 256) == 0;
+    if (oneTable && hasVbmi()) {
+        for (int y = 0; y < src.height; ++y)
+            applyTableRowVbmi(src.row(y), dst.row(y), src.width, redTable);
+        return Status::Ok;
     }
+#endif
+    for (int y = 0; y < src.height; ++y)
+        applyTablesRow(src.row(y), dst.row(y), src.width, redTable, greenTable, blueTable);
     return Status::Ok;
 }
 

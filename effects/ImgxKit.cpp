@@ -1,5 +1,7 @@
 #include "effects/ImgxKit.h"
 
+#include "imgx/ImageCompose.h"
+
 ImgxKit::ImgxKit(ImgxImage &image, EffectWorkspace *workspace)
     : m_image(image), m_workspace(workspace ? *workspace : EffectWorkspace::forThread())
 {
@@ -8,9 +10,7 @@ ImgxKit::ImgxKit(ImgxImage &image, EffectWorkspace *workspace)
 void ImgxKit::useWorkingFormat()
 {
     QImage &img = current();
-    if (img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32)
-        return;
-    img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    imgx::normaliseFormat(img);
 }
 
 void ImgxKit::useOpaqueFormat()

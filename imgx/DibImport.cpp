@@ -1,5 +1,7 @@
 #include "imgx/DibImport.h"
 
+#include "imgx/RowWiden.h"
+
 #include <array>
 #include <cstring>
 
@@ -9,11 +11,7 @@ namespace {
 
 using RowConverter = void (*)(const uint8_t *src, uint32_t *dst, int width);
 
-void convertRow24(const uint8_t *src, uint32_t *dst, int width)
-{
-    for (int x = 0; x < width; ++x, src += 3)
-        dst[x] = 0xFF000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
-}
+void convertRow24(const uint8_t *src, uint32_t *dst, int width) { widenRow24(src, dst, width); }
 
 void convertRow32(const uint8_t *src, uint32_t *dst, int width)
 {
@@ -105,18 +103,25 @@ bool copyDib24(const uint8_t *bits, const BitmapInfoHeader &h, QImage &target)
     const int rows = h.height < 0 ? -h.height : h.height;
     const bool bottomUp = h.height > 0;
     const size_t stride = strideOf(h);
-    const bool reusable = target.width() == w && target.height() == rows
-        && target.format() == QImage::Format_BGR888 && target.isDetached();
-    if (!reusable) {
+    const size_t rowBytes = size_t(w) * 3;
+    const auto sourceRow = [&](int y) { return bits + size_t(bottomUp ? rows - 1 - y : y) * stride; };
+    const bool sameSize = target.width() == w && target.height() == rows && target.isDetached();
+    if (sameSize && target.format() == QImage::Format_RGB32) {
+        // The previous frame was widened for an effect or an overlay, so this one will be too:
+        // it is widened as it is copied, in the same pass, with the same colours either way.
+        for (int y = 0; y < rows; ++y)
+            convertRow24(sourceRow(y), reinterpret_cast<uint32_t *>(target.scanLine(y)), w);
+        return true;
+    }
+    if (!sameSize || target.format() != QImage::Format_BGR888) {
         target = QImage(w, rows, QImage::Format_BGR888);
         if (target.isNull())
             return false;
     }
     uchar *out = target.bits();
     const qsizetype outStride = target.bytesPerLine();
-    const size_t rowBytes = size_t(w) * 3;
     for (int y = 0; y < rows; ++y)
-        std::memcpy(out + y * outStride, bits + size_t(bottomUp ? rows - 1 - y : y) * stride, rowBytes);
+        std::memcpy(out + y * outStride, sourceRow(y), rowBytes);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "imgx/ImageCompose.h"
 
+#include "imgx/RowWiden.h"
+
 #include <QRect>
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +58,10 @@ void normaliseFormat(QImage &image)
     const QImage::Format f = image.format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32)
         return;
+    if (f == QImage::Format_BGR888) {
+        image = widenBgr888(image);
+        return;
+    }
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 

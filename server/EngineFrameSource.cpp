@@ -18,3 +18,22 @@ QImage EngineFrameSource::currentImage() const
 {
     return m_frameImage.image();
 }
+
+FrameSource::JpegJob EngineFrameSource::jpegJob(int quality)
+{
+    if (m_frameImage.isNull())
+        return {};
+    // A copy shares the frame's pixels and takes its settings; the next frame written into
+    // the live object detaches from it, so the job sees this frame whole.
+    ImgxImage frame(m_frameImage);
+    frame.setJpegQuality(quality);
+    return [frame = std::move(frame)](ImgxImage &encoder) mutable {
+        encoder = frame;
+        frame = ImgxImage();
+        QByteArray bytes;
+        const bool ok = encoder.exportJpeg(&bytes).ok();
+        // The encoder lets go of the pixels, so that the next frame can be written in place.
+        encoder = frame;
+        return ok ? bytes : QByteArray();
+    };
+}

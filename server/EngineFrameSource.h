@@ -18,6 +18,7 @@ public:
     bool grabFrame() override { return m_grab && m_grab(); }
     QByteArray currentJpeg(int quality) override;
     QImage currentImage() const override;
+    JpegJob jpegJob(int quality) override;
 
 private:
     std::function<bool()> m_grab;

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
+
+class ImgxImage;
 
 class FrameSource {
 public:
@@ -17,4 +20,16 @@ public:
     virtual QByteArray currentJpeg(int quality) = 0;
     // The current frame itself, for the motion test.
     virtual QImage currentImage() const = 0;
+
+    // The current frame's JPEG export, made to run later on another thread: the job holds its
+    // own share of the frame, so the next grab may change the frame meanwhile. It encodes
+    // through the encoder object it is given, which belongs to the thread that runs it, and
+    // returns the JPEG bytes (empty on failure). Empty when the source cannot export away
+    // from its own thread; the capture then encodes in place.
+    using JpegJob = std::function<QByteArray(ImgxImage &encoder)>;
+    virtual JpegJob jpegJob(int quality)
+    {
+        Q_UNUSED(quality);
+        return {};
+    }
 };

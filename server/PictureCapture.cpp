@@ -6,12 +6,14 @@
 #include "server/BufferManagement.h"
 #include "server/FrameSource.h"
 #include "server/HttpAnswers.h"
+#include "server/PictureEncoder.h"
 #include "server/ServerClock.h"
 #include "server/StatusMeters.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
+#include <utility>
 
 PictureCapture::PictureCapture(PicBuffer &buffer, StatusMeters &meters, const ServerClock *clock,
                                QObject *parent)
@@ -27,12 +29,29 @@ void PictureCapture::initBuffer()
     m_buffer.allocate(m_settings.PicBufferCount, true);
 }
 
+PictureCapture::~PictureCapture() = default;
+
+void PictureCapture::setEncodeOnWorker(bool on)
+{
+    if (on && !m_encoder)
+        m_encoder = std::make_unique<PictureEncoder>();
+    else if (!on)
+        m_encoder.reset();
+}
+
 void PictureCapture::Timer1_Timer()
 {
     if (m_timer1Busy)
         return;
     m_timer1Busy = true;
+    if (m_encoder && captureOnWorker())
+        return;  // the tick ends when the encoded picture is stored
     CaptureToBuffer();
+    endTick();
+}
+
+void PictureCapture::endTick()
+{
     if (!app().flags.ServerRunning)
         LogStatus(QStringLiteral("Offline."));
     m_timer1Busy = false;
@@ -41,6 +60,10 @@ void PictureCapture::Timer1_Timer()
 void PictureCapture::FillPictureBuffer()
 {
     const int count = m_settings.PicBufferCount;
+    // The fill runs inside the call that starts the server (the play button, the automatic
+    // start of the first activation). A UiBusy held now is that caller's own, and the caller
+    // cannot go on before the fill returns: waiting for it would only run the wait to its cap.
+    m_callerHoldsUi = app().flags.UiBusy;
     m_buffer.allocate(count, false);
     LogStatus(QStringLiteral("Fill Buffer, please wait ..."));
     m_buffer.NotModifiedAnswer = HttpAnswers::notModifiedAnswer();
@@ -70,7 +93,8 @@ void PictureCapture::waitForUserInterface()
     // Bounded by a count of yields; a short sleep between them keeps a stuck flag from
     // spinning the processor.
     AppFlags &flags = app().flags;
-    for (int n = 0; flags.UiBusy && n < kMaxBusyYields && !flags.StopRequested; ++n) {
+    const bool ownCaller = std::exchange(m_callerHoldsUi, false) && flags.UiBusy;
+    for (int n = 0; !ownCaller && flags.UiBusy && n < kMaxBusyYields && !flags.StopRequested; ++n) {
         m_yield();
         if (flags.UiBusy)
             QThread::usleep(100);
@@ -89,27 +113,54 @@ int PictureCapture::recheckSlot(int slot, int generation, qint64 stampBefore) co
     return m_buffer.OldestBufferSlot(m_clock->tickMs());
 }
 
-int PictureCapture::CaptureToBuffer()
+PictureCapture::PendingCapture PictureCapture::beginCapture()
 {
     waitForUserInterface();
-    const qint64 t0 = m_clock->tickMs();
+    PendingCapture p;
+    p.t0 = m_clock->tickMs();
     ManageBuffer();
-    int slot = m_buffer.OldestBufferSlot(m_clock->tickMs());
-    const int generation = m_buffer.generation();
-    const qint64 stampBefore = m_buffer.contains(slot) ? m_buffer[slot].Stamp : 0;
+    p.slot = m_buffer.OldestBufferSlot(m_clock->tickMs());
+    p.generation = m_buffer.generation();
+    p.stampBefore = m_buffer.contains(p.slot) ? m_buffer[p.slot].Stamp : 0;
     if (m_source)
         m_source->grabFrame();
+    return p;
+}
+
+int PictureCapture::CaptureToBuffer()
+{
+    const PendingCapture p = beginCapture();
     const QByteArray jpeg = m_source ? m_source->currentJpeg(app().JpegQuality) : QByteArray();
-    if (jpeg.isEmpty()) {
+    return finishCapture(p, jpeg.isEmpty() ? QByteArray() : HttpAnswers::pictureAnswer(jpeg, m_clock->now()));
+}
+
+bool PictureCapture::captureOnWorker()
+{
+    const PendingCapture p = beginCapture();
+    FrameSource::JpegJob job = m_source ? m_source->jpegJob(app().JpegQuality) : FrameSource::JpegJob();
+    if (!job) {
+        const QByteArray jpeg = m_source ? m_source->currentJpeg(app().JpegQuality) : QByteArray();
+        finishCapture(p, jpeg.isEmpty() ? QByteArray() : HttpAnswers::pictureAnswer(jpeg, m_clock->now()));
+        return false;
+    }
+    m_encoder->encode(std::move(job), m_clock->now(), [this, p](const QByteArray &answer) {
+        finishCapture(p, answer);
+        endTick();
+    });
+    return true;
+}
+
+int PictureCapture::finishCapture(const PendingCapture &p, const QByteArray &answer)
+{
+    int slot = -1;
+    if (answer.isEmpty()) {
         // The slot keeps its previous picture; one line when exports start failing.
         if (!m_exportFailing)
             LogStatus(QStringLiteral("No picture: the frame could not be encoded as JPEG"));
         m_exportFailing = true;
-        slot = -1;
     } else {
         m_exportFailing = false;
-        const QByteArray answer = HttpAnswers::pictureAnswer(jpeg, m_clock->now());
-        slot = recheckSlot(slot, generation, stampBefore);
+        slot = recheckSlot(p.slot, p.generation, p.stampBefore);
         if (slot != -1) {
             PictureSlot &target = m_buffer[slot];
             target.Bytes = answer;
@@ -117,7 +168,7 @@ int PictureCapture::CaptureToBuffer()
             target.Sent = false;
         }
     }
-    showCaptureRate(m_clock->tickMs() - t0);
+    showCaptureRate(m_clock->tickMs() - p.t0);
     return slot;
 }
 

@@ -5,7 +5,10 @@
 //
 // The grab yields to the event loop, so a capture on demand of the HTTP server can run inside
 // a tick; Timer1Busy keeps a second tick out, and a slot chosen before the grab is checked
-// again after it.
+// again after it. With the encode on a worker (the program's set-up), a tick grabs on the event
+// loop and ends when the worker's finished answer is stored; the buffer fill and a capture on
+// demand encode in place, as their callers need the slot at once. The wait for the user interface never waits for a hold of the fill's own
+// caller.
 
 #include "server/PicBuffer.h"
 #include "server/ServerSettings.h"
@@ -13,8 +16,10 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class FrameSource;
+class PictureEncoder;
 class ServerClock;
 class StatusMeters;
 
@@ -25,9 +30,12 @@ public:
 
     PictureCapture(PicBuffer &buffer, StatusMeters &meters, const ServerClock *clock,
                    QObject *parent = nullptr);
+    ~PictureCapture() override;
 
     void setFrameSource(FrameSource *source) { m_source = source; }
     void setSettings(const ServerSettings &settings) { m_settings = settings; }
+    // The capture tick's JPEG encode on a thread of its own, so that answers never wait for it.
+    void setEncodeOnWorker(bool on);
     const ServerSettings &settings() const { return m_settings; }
     // One yield of the waits; tests replace it to run nested events at a known point.
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
@@ -46,6 +54,18 @@ public:
     qint64 LastCaptureMs = 0;
 
 private:
+    // What a capture notes before its grab, to store the picture once it is encoded.
+    struct PendingCapture {
+        qint64 t0 = 0;
+        int slot = -1;
+        int generation = 0;
+        qint64 stampBefore = 0;
+    };
+
+    PendingCapture beginCapture();
+    int finishCapture(const PendingCapture &p, const QByteArray &answer);
+    bool captureOnWorker();
+    void endTick();
     void waitForUserInterface();
     int recheckSlot(int slot, int generation, qint64 stampBefore) const;
     void showCaptureRate(qint64 durationMs);
@@ -59,4 +79,6 @@ private:
     QTimer m_timer1;
     bool m_timer1Busy = false;
     bool m_exportFailing = false;
+    bool m_callerHoldsUi = false;  // the fill's first capture: UiBusy is its caller's own hold
+    std::unique_ptr<PictureEncoder> m_encoder;  // last: its thread ends before the rest goes
 };

@@ -130,6 +130,7 @@ void ServerEngine::buildServer(const ServerEngineOptions &options)
                                                         imagingObjects().FrameImage);
     m_server = std::make_unique<PictureServer>(&SystemClock::shared(), options.limits);
     m_server->setFrameSource(m_frameSource.get());
+    m_server->capture().setEncodeOnWorker(true);
 }
 
 void ServerEngine::buildNotices(const ServerEngineOptions &options)

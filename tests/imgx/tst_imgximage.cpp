@@ -1,9 +1,11 @@
 // The image object as the programs use it: picture files in and out, and its properties.
 
+#include "effects/ImgxFilters.h"
 #include "imgx/ImgxImage.h"
 #include "imgx/helpers/ImageFixtures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +36,8 @@ QImage indexed(const QList<QRgb> &table)
 class TestImgxImage : public QObject {
     Q_OBJECT
 private slots:
+    // First: no test before it may have woken Qt's thread pool.
+    void frameRoadStaysOnThisThread();
     void bmpRoundTripIsExact_data();
     void bmpRoundTripIsExact();
     void bmpOfAPictureWithAlphaUsesTheMatte();
@@ -312,6 +316,37 @@ void TestImgxImage::textOn24BitRowsMatchesTextOn32BitRows()
         }
     }
     QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+}
+
+int threadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+void TestImgxImage::frameRoadStaysOnThisThread()
+{
+    // Qt's own conversion hands a picture this large to its thread pool, whose threads then
+    // wake for every frame. A 24-bit frame is widened for the brightness effect, gets its
+    // text and its JPEG, and the next frame is written into the widened rows: all of it here.
+    const QImage first = fixtures::quadrants(640, 480);
+    const QImage second = first.mirrored(true, true);
+    BitmapInfoHeader header;
+    const std::vector<uint8_t> firstBits = dib24(first, &header);
+    const std::vector<uint8_t> secondBits = dib24(second, &header);
+    const int threadsBefore = threadsOfThisProcess();
+
+    ImgxImage frame;
+    QVERIFY(frame.importDib(firstBits.data(), firstBits.size(), header));
+    QCOMPARE(frame.image(), first);
+    QVERIFY(ImgxFilters(frame).AutoBrightness().ok());
+    QVERIFY(frame.drawText(10, 10, QStringLiteral("14.12.2026 21:45:00"), 255));
+    QByteArray jpeg;
+    QVERIFY(frame.exportJpeg(&jpeg));
+    QVERIFY(frame.importDib(secondBits.data(), secondBits.size(), header));
+    const ImgxImage &held = frame;
+    QCOMPARE(held.image().format(), QImage::Format_RGB32);
+    QCOMPARE(held.image(), second);
+    QCOMPARE(threadsOfThisProcess(), threadsBefore);
 }
 
 QTEST_MAIN(TestImgxImage)

@@ -5,7 +5,9 @@
 #include "server/PictureCapture.h"
 #include "server/StatusMeters.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
 class TestPictureCapture : public QObject {
     Q_OBJECT
@@ -174,6 +176,86 @@ private slots:
         app().flags.UiBusy = true;
         rig.capture.CaptureToBuffer();
         QCOMPARE(yields, 3);
+    }
+
+    void fillDoesNotWaitForItsCallersHold()
+    {
+        // The play button and the first activation hold UiBusy while they start the server;
+        // the fill runs inside them, so their hold can never end during its first capture.
+        Rig rig(2);
+        int yields = 0;
+        rig.capture.setYield([&] { ++yields; });
+        app().flags.UiBusy = true;
+        rig.capture.FillPictureBuffer();
+        QCOMPARE(yields, 3);  // the one yield after each capture of the fill
+        QVERIFY(!app().flags.UiBusy);
+        QCOMPARE(rig.frames.grabs, 3);
+    }
+
+    void fillWaitsForAHoldLeftDuringIt()
+    {
+        // A handler that runs inside the fill's yield and leaves UiBusy set is not the fill's
+        // caller: the next capture waits for it as any capture does.
+        Rig rig(1);
+        int yields = 0;
+        rig.capture.setYield([&] {
+            if (++yields == 1)
+                app().flags.UiBusy = true;
+        });
+        rig.capture.FillPictureBuffer();
+        QCOMPARE(yields, 2 + PictureCapture::kMaxBusyYields);
+        QVERIFY(!app().flags.UiBusy);
+    }
+
+    void tickEncodesOnWorkerWhileEventsRun()
+    {
+        // The tick grabs, hands the encode to the worker and returns: events queued behind it
+        // (a viewer's request) run while the worker encodes, and the slot changes only once,
+        // from the previous whole answer to the next whole answer.
+        Rig rig(0);
+        rig.capture.setEncodeOnWorker(true);
+        rig.capture.FillPictureBuffer();
+        const QByteArray before = rig.buffer[0].Bytes;
+        QSemaphore gate;
+        rig.frames.jobsOnWorker = true;
+        rig.frames.inJob = [&gate] { gate.acquire(); };
+        rig.frames.image = testPicture(64, 48, 7);
+        rig.capture.Timer1_Timer();
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] { answered = true; });
+        QVERIFY(waitUntil([&] { return answered; }));
+        QCOMPARE(rig.buffer[0].Bytes, before);
+        rig.capture.Timer1_Timer();  // a tick while the encode runs stays out
+        QCOMPARE(rig.frames.grabs, 2);
+        gate.release();
+        QVERIFY(waitUntil([&] { return rig.buffer[0].Bytes != before; }));
+        const QByteArray jpeg = jpegOf(rig.frames.image, app().JpegQuality);
+        QVERIFY(rig.buffer[0].Bytes.startsWith("HTTP/1.1 200 OK\r\n"));
+        QVERIFY(rig.buffer[0].Bytes.endsWith(jpeg));
+        QVERIFY(rig.buffer[0].Bytes.contains("Content-Length: " + QByteArray::number(jpeg.size()) + "\r\n"));
+        QVERIFY(!rig.buffer[0].Sent);
+        const qint64 stored = rig.buffer[0].Stamp;
+        rig.capture.Timer1_Timer();  // the tick has ended: the next one captures
+        QCOMPARE(rig.frames.grabs, 3);
+        gate.release();
+        QVERIFY(waitUntil([&] { return rig.buffer[0].Stamp != stored; }));
+    }
+
+    void workerExportFailureKeepsTheSlot()
+    {
+        Rig rig(0);
+        rig.capture.setEncodeOnWorker(true);
+        rig.capture.FillPictureBuffer();
+        const PictureSlot before = rig.buffer[0];
+        rig.frames.jobsOnWorker = true;
+        rig.frames.failExport = true;
+        rig.capture.Timer1_Timer();
+        QVERIFY(waitUntil([&] { return !logged().filter(QStringLiteral("could not be encoded")).isEmpty(); }));
+        QCOMPARE(rig.buffer[0].Bytes, before.Bytes);
+        QCOMPARE(rig.buffer[0].Stamp, before.Stamp);
+        rig.frames.failExport = false;
+        rig.capture.Timer1_Timer();
+        QVERIFY(waitUntil([&] { return rig.buffer[0].Stamp != before.Stamp; }));
     }
 
     void captureRateText()

@@ -30,6 +30,17 @@ QByteArray FakeFrameSource::currentJpeg(int quality)
     return failExport ? QByteArray() : jpegOf(image, quality);
 }
 
+FrameSource::JpegJob FakeFrameSource::jpegJob(int quality)
+{
+    if (!jobsOnWorker)
+        return {};
+    return [picture = image, quality, fail = failExport, before = inJob](ImgxImage &) {
+        if (before)
+            before();
+        return fail ? QByteArray() : jpegOf(picture, quality);
+    };
+}
+
 void RecordingNotices::speak(const QString &text)
 {
     spoken << text;

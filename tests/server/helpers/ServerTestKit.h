@@ -31,8 +31,13 @@ public:
     bool grabFrame() override;
     QByteArray currentJpeg(int quality) override;
     QImage currentImage() const override { return image; }
+    // With jobsOnWorker, an export that runs where the capture sends it; `inJob` runs first,
+    // on that thread (a test holds the worker there).
+    JpegJob jpegJob(int quality) override;
 
     FakeClock *clock;
+    bool jobsOnWorker = false;
+    std::function<void()> inJob;
     QImage image;
     int grabs = 0;
     int grabStepMs = 10;      // the fake clock moves this much per grab
