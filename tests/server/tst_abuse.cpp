@@ -105,7 +105,7 @@ QByteArray largestRequest(int bodyExtra)
     QByteArray r;
     for (int i = 0; i < l.maxLineBytes / 2; ++i)
         r += "\r\n";
-    const QByteArray head = "POST /cv.jpg?";
+    const QByteArray head = "GET /cv.jpg?";
     const QByteArray tail = " HTTP/1.1";
     r += head + QByteArray(l.maxLineBytes - head.size() - tail.size(), 'q') + tail + "\r\n";
     const QByteArray length = "Content-Length: " + QByteArray::number(l.maxBodyBytes + bodyExtra) + "\r\n";
@@ -305,7 +305,7 @@ private slots:
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("line") << "GET /" + QByteArray(4100, 'a');
         QTest::newRow("header block") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(16400, 'h');
-        QTest::newRow("body length") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
+        QTest::newRow("body length") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
     }
     void overLimitAnsweredAtOnce()
     {
