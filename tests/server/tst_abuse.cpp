@@ -326,7 +326,7 @@ private slots:
         QVERIFY(viewer->read());
 
         TricklingFlood flood;
-        flood.start(rig.port, 30, 128, 1000);
+        flood.start(rig.port, 30, 128, 3000);
         QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() >= limits.maxConnections; }, 30000));
         int polls = 0;
         int kept = 0;
