@@ -63,6 +63,51 @@ QByteArray badRequestAnswer()
                              "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
 }
 
+QByteArray refusalAnswer(int code)
+{
+    switch (code) {
+    case 417:
+        return QByteArrayLiteral("HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+    case 501:
+        return QByteArrayLiteral("HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+    case 505:
+        return QByteArrayLiteral("HTTP/1.1 505 HTTP Version Not Supported\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+    default:
+        return badRequestAnswer();
+    }
+}
+
+QByteArray continueAnswer()
+{
+    return QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n");
+}
+
+QByteArray withConnection(const QByteArray &answer, QByteArrayView value)
+{
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return answer;
+    // Each header line starts after a CR LF; the status line is never one.
+    static constexpr QByteArrayView kName("\r\nconnection:");
+    qsizetype at = 0;
+    while ((at = answer.indexOf("\r\n", at)) >= 0 && at < headEnd) {
+        const QByteArrayView start = QByteArrayView(answer).sliced(at, qMin(kName.size(), answer.size() - at));
+        if (start.compare(kName, Qt::CaseInsensitive) == 0)
+            break;
+        at += 2;
+    }
+    const QByteArray line = "\r\nConnection: " + value.toByteArray();
+    if (at < 0 || at >= headEnd)
+        return QByteArray(answer).insert(headEnd, line);
+    const qsizetype lineEnd = answer.indexOf("\r\n", at + 2);
+    if (QByteArrayView(answer).sliced(at, lineEnd - at) == line)
+        return answer;
+    return QByteArray(answer).replace(at, lineEnd - at, line);
+}
+
 QByteArray requestTimeoutAnswer()
 {
     return QByteArrayLiteral("HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\n"

@@ -25,6 +25,18 @@ QByteArray notFoundAnswer();
 // 400 with an empty body; the connection is closed after it.
 QByteArray badRequestAnswer();
 
+// The answer to a request the parser refused (400, 417, 501 or 505; any other code reads as
+// 400), with an empty body; the connection is closed after it.
+QByteArray refusalAnswer(int code);
+
+// The interim answer that lets a client waiting for leave send its request body.
+QByteArray continueAnswer();
+
+// The answer with exactly one Connection header, saying value ("close" or "keep-alive"): an
+// existing one is rewritten, else one is added. An answer that says so already is returned
+// as it is, without a copy.
+QByteArray withConnection(const QByteArray &answer, QByteArrayView value);
+
 // 408 with an empty body: a request did not arrive in time; the connection is closed after it.
 QByteArray requestTimeoutAnswer();
 

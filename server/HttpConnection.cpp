@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -142,11 +143,13 @@ void HttpConnection::processInput()
             if (m_requestStartMs == 0)
                 m_requestStartMs = monotonicMs();
             if (buffered() >= m_inputCap)
-                rejectBadRequest(QStringLiteral("request too long"));
+                rejectBadRequest(QStringLiteral("request too long"), 400);
+            else if (r.expectsContinue && !m_continueSent)
+                sendContinue();
             break;
         }
         if (r.status == RequestParser::Status::BadRequest) {
-            rejectBadRequest(r.error);
+            rejectBadRequest(r.error, r.refusalCode);
             break;
         }
         m_inPos += r.consumed;
@@ -155,10 +158,13 @@ void HttpConnection::processInput()
             m_inPos = 0;
         }
         m_requestStartMs = 0;
+        m_continueSent = false;
         ++m_requestsDone;
         ++handled;
         m_inRequest = true;
         m_headOnly = r.headOnly;
+        m_keepAlive = r.keepAlive;
+        m_http10 = r.http10;
         m_events->handleRequest(m_id, HttpRequest{r.line, r.conditional});
         if (!self)
             return;
@@ -194,12 +200,37 @@ bool HttpConnection::send(const QByteArray &answer)
 {
     if (!isConnected() || m_finishing)
         return false;
+    return write(answerAsSent(answer), Kind::Answer);
+}
+
+QByteArray HttpConnection::answerAsSent(const QByteArray &answer) const
+{
+    // The Connection header says what the server does next, so that a client that trusts it
+    // never sends its next request into a closing connection. A kept HTTP/1.1 connection
+    // needs no word; the usual answer goes out as it is, without a copy.
     QByteArray bytes = answer;
+    if (m_closingAnswer || (m_inRequest && !m_keepAlive))
+        bytes = HttpAnswers::withConnection(bytes, "close");
+    else if (m_inRequest && m_http10)
+        bytes = HttpAnswers::withConnection(bytes, "keep-alive");
     if (m_inRequest && m_headOnly) {
         const qsizetype end = bytes.indexOf("\r\n\r\n");
         if (end >= 0)
             bytes.truncate(end + 4);
     }
+    return bytes;
+}
+
+void HttpConnection::sendContinue()
+{
+    // Answered at once: a client that waits for leave to send its body would otherwise wait
+    // for its own timeout first.
+    m_continueSent = true;
+    write(HttpAnswers::continueAnswer(), Kind::Interim);
+}
+
+bool HttpConnection::write(const QByteArray &bytes, Kind kind)
+{
     m_lastActivityMs = monotonicMs();
     qsizetype written = 0;
     if (m_pending == 0) {
@@ -220,10 +251,13 @@ bool HttpConnection::send(const QByteArray &answer)
             QMetaObject::invokeMethod(this, [this, error] { peerGone(error); }, Qt::QueuedConnection);
             return false;
         }
-        m_sentSinceIdle += written;
+        if (kind == Kind::Answer)
+            m_sentSinceIdle += written;
         if (written > 0)
             m_lastWriteMs = m_lastActivityMs;
     }
+    if (written == bytes.size() && kind == Kind::Interim)
+        return true;
     if (written == bytes.size()) {
         // Out at once: the completion is reported once the answer logic has returned.
         m_completionDue = true;
@@ -241,6 +275,7 @@ bool HttpConnection::send(const QByteArray &answer)
         m_lastWriteMs = m_lastActivityMs;
     }
     m_out.append(bytes);
+    m_answerQueued = m_answerQueued || kind == Kind::Answer;
     addPending(bytes.size() - (m_pending == 0 ? written : 0));
     if (!m_writeNotifier) {
         m_writeNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
@@ -297,14 +332,16 @@ void HttpConnection::onWritable()
     m_writeNotifier->setEnabled(false);
     m_sentSinceIdle = 0;
     m_completionDue = false;
-    m_events->sendComplete(m_id);
-    if (!self || m_closed)
-        return;
+    if (std::exchange(m_answerQueued, false)) {
+        m_events->sendComplete(m_id);
+        if (!self || m_closed)
+            return;
+    }
     // Requests held back while output was waiting can go on now.
     processInput();
 }
 
-void HttpConnection::rejectBadRequest(const QString &why)
+void HttpConnection::rejectBadRequest(const QString &why, int code)
 {
     m_in = QByteArray();
     m_inPos = 0;
@@ -313,15 +350,17 @@ void HttpConnection::rejectBadRequest(const QString &why)
     m_events->badRequest(m_id, why);
     if (!self || m_closed)
         return;
-    finishWith(HttpAnswers::badRequestAnswer());
+    finishWith(HttpAnswers::refusalAnswer(code));
 }
 
 void HttpConnection::finishWith(const QByteArray &lastAnswer)
 {
     if (m_closed || m_lingering)
         return;
-    if (!m_finishing)
+    if (!m_finishing) {
+        m_closingAnswer = true;
         send(lastAnswer);
+    }
     m_finishing = true;
     m_completionDue = false;
     if (m_pending == 0)

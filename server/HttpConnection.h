@@ -43,6 +43,8 @@ public:
     // The output dropped by close(): the listener gives larger amounts back to the system.
     qint64 droppedOutputBytes() const { return m_dropped; }
     qint64 lingerStartMs() const { return m_lingerStartMs; }
+    // A request is being answered, or its answer is still being sent.
+    bool isAnswering() const { return m_inRequest || m_pending > 0; }
     // Neither receiving a request nor answering one nor sending: the connection only waits.
     bool isIdle() const { return m_requestStartMs == 0 && m_pending == 0 && !m_inRequest && !m_lingering; }
 
@@ -69,7 +71,11 @@ private:
     void processInput();
     void scheduleProcessing();
     void deliverCompletion();
-    void rejectBadRequest(const QString &why);
+    void rejectBadRequest(const QString &why, int code);
+    void sendContinue();
+    QByteArray answerAsSent(const QByteArray &answer) const;
+    enum class Kind { Answer, Interim };
+    bool write(const QByteArray &bytes, Kind kind);
     void startLinger();
     void peerGone(const QString &error);
     void updateReading();
@@ -105,6 +111,11 @@ private:
     bool m_completionScheduled = false;
     bool m_inRequest = false;
     bool m_headOnly = false;
+    bool m_keepAlive = true;      // the request being answered lets the connection stay
+    bool m_http10 = false;        // the request being answered is HTTP/1.0
+    bool m_closingAnswer = false; // the answer being sent is the last one
+    bool m_continueSent = false;  // the request now arriving was told to send its body
+    bool m_answerQueued = false;  // the queued output holds an answer, not only an interim one
     bool m_closed = false;
     bool m_finishing = false;   // no more requests: closes once the output is out
     bool m_lingering = false;   // output is out and the write side shut: draining the client

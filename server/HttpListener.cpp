@@ -39,6 +39,54 @@ int sweepInterval(const ConnectionLimits &l)
     return qBound(10, shortest / 4, 1000);
 }
 
+// Why a connection is open, in the order in which connections make room when the cap is full.
+enum class Standing {
+    Closing,       // its last answer is out; it only drains the client's bytes
+    HoldingPlace,  // its request has been unfinished for a while: a trickler, or a silent client
+    Idle,          // kept open between requests by a client that is not a viewer
+    Arriving,      // just accepted, or its request is arriving now
+    Viewer,        // an admitted viewer between two pictures
+    Answering,     // being answered or sent to: never closed to make room
+};
+
+struct RoomKey {
+    Standing standing = Standing::Answering;
+    int addressConnections = 0;
+    qint64 waitedMs = 0;
+
+    // Which of two connections makes room first: the lower standing; then the one whose
+    // address holds more connections, so that one client with many places pays for them
+    // before a client with one; then the one that has waited longest.
+    bool goesBefore(const RoomKey &o) const
+    {
+        if (standing != o.standing)
+            return standing < o.standing;
+        if (addressConnections != o.addressConnections)
+            return addressConnections > o.addressConnections;
+        return waitedMs > o.waitedMs;
+    }
+};
+
+RoomKey roomKey(const HttpConnection &c, qint64 nowMs, int heldPlaceMs, int addressConnections)
+{
+    RoomKey key;
+    key.addressConnections = addressConnections;
+    if (c.isLingering()) {
+        key.standing = Standing::Closing;
+        key.waitedMs = nowMs - c.lingerStartMs();
+    } else if (c.isAnswering()) {
+        key.standing = Standing::Answering;
+    } else if (c.requestStartMs() > 0 || c.requestsDone() == 0) {
+        // A connection that has sent nothing yet has been waiting for its request since it came.
+        key.waitedMs = nowMs - (c.requestStartMs() > 0 ? c.requestStartMs() : c.acceptedMs());
+        key.standing = key.waitedMs >= heldPlaceMs ? Standing::HoldingPlace : Standing::Arriving;
+    } else {
+        key.waitedMs = nowMs - c.lastActivityMs();
+        key.standing = c.isAdmitted() ? Standing::Viewer : Standing::Idle;
+    }
+    return key;
+}
+
 } // namespace
 
 HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &limits, QObject *parent)
@@ -69,6 +117,9 @@ QString HttpListener::listenIPv4(const QString &address, quint16 port)
         return QStringLiteral("not an IPv4 address: %1").arg(address);
     if (!listen(host, port))
         return errorString();
+    // Qt 6.4 listens with a queue of 50 whatever it is told; listening again on the socket
+    // sets the system's maximum.
+    ::listen(int(socketDescriptor()), SOMAXCONN);
     return {};
 }
 
@@ -191,23 +242,20 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
 
 bool HttpListener::makeRoom()
 {
-    // The longest-idle connection that is neither receiving nor answering a request makes room.
-    // When every one is busy, the request that has been arriving the longest goes: a request
-    // that is still incomplete after a moment is almost surely a client holding a place.
-    HttpConnection *idle = nullptr;
-    HttpConnection *slowest = nullptr;
+    // A client that holds places with requests it never finishes goes before a viewer between
+    // two pictures or a client that has only just connected.
+    const qint64 now = monotonicMs();
+    HttpConnection *victim = nullptr;
+    RoomKey victimKey;
     for (HttpConnection *c : std::as_const(m_connections)) {
         if (c->isClosed())
             continue;
-        if (c->isIdle() || c->isLingering()) {
-            if (!idle || c->lastActivityMs() < idle->lastActivityMs())
-                idle = c;
-        } else if (c->requestStartMs() > 0) {
-            if (!slowest || c->requestStartMs() < slowest->requestStartMs())
-                slowest = c;
+        const RoomKey key = roomKey(*c, now, m_limits.heldPlaceMs, m_perAddress.value(c->address()));
+        if (key.standing != Standing::Answering && (!victim || key.goesBefore(victimKey))) {
+            victim = c;
+            victimKey = key;
         }
     }
-    HttpConnection *victim = idle ? idle : slowest;
     if (!victim)
         return false;
     victim->close();

@@ -1,7 +1,7 @@
 #pragma once
 // The listening socket and the connections it accepted, and nothing else. It caps the number of
-// connections overall and per address; when the cap is full, the longest-idle connection makes
-// room for a new one. It gives every connection its deadlines (a first request, each request,
+// connections overall and per address; when the cap is full, a connection that holds a place
+// without finishing its request makes room for a new one before any other does. It gives every connection its deadlines (a first request, each request,
 // the wait between requests, a stalled reader), bounds the output waiting for slow readers over
 // all connections together, and reports every event to the answer logic by connection id.
 // Addresses read "a.b.c.d".
@@ -26,7 +26,9 @@ public:
     ~HttpListener() override;
 
     // Listens on an IPv4 address given as text ("a.b.c.d"; empty: every IPv4 address), so
-    // that peers read as "a.b.c.d". Returns the error text, empty on success.
+    // that peers read as "a.b.c.d". Returns the error text, empty on success. The queue of
+    // connections waiting to be accepted is the system's longest (SOMAXCONN), so that a burst
+    // waits there instead of being dropped and tried again a second later.
     QString listenIPv4(const QString &address, quint16 port);
     // Closes the listening socket; accepted connections stay until closed.
     void stopListening();

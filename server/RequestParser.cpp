@@ -1,62 +1,191 @@
 #include "server/RequestParser.h"
 
+#include <QList>
+
 namespace RequestParser {
 
 namespace {
 
-QByteArrayView stripCr(QByteArrayView line)
-{
-    return line.endsWith('\r') ? line.chopped(1) : line;
-}
+// Why a request is refused, and with which status; code 0: nothing against it.
+struct Refusal {
+    int code = 0;
+    QString why;
+};
 
-Result bad(const QString &why)
+Refusal refusal(int code, const char *why) { return Refusal{code, QString::fromLatin1(why)}; }
+
+Result refused(const Refusal &why)
 {
     Result r;
     r.status = Status::BadRequest;
-    r.error = why;
+    r.refusalCode = why.code;
+    r.error = why.why;
     return r;
 }
 
-bool isMethodChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+Result bad(const char *why) { return refused(refusal(400, why)); }
 
-bool hasName(QByteArrayView header, QByteArrayView lowerName)
+bool isControl(char c)
 {
-    return header.size() >= lowerName.size()
-        && header.first(lowerName.size()).compare(lowerName, Qt::CaseInsensitive) == 0;
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
 }
 
-// The value of a Content-Length header line, -1 when the line is another header, -2 when
-// the value is not a plain decimal number.
-qint64 contentLength(QByteArrayView header)
+// The characters of a method or a header name.
+bool isTokenChar(char c)
 {
-    static constexpr QByteArrayView kName("content-length:");
-    if (!hasName(header, kName))
-        return -1;
-    const QByteArrayView value = header.sliced(kName.size()).trimmed();
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != 0 && QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+bool isToken(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (char c : text) {
+        if (!isTokenChar(c))
+            return false;
+    }
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "HTTP/" digit "." digit: a version, whether served or not.
+bool isVersion(QByteArrayView v)
+{
+    return v.size() == 8 && v.startsWith("HTTP/") && isDigit(v[5]) && v[6] == '.' && isDigit(v[7]);
+}
+
+Refusal checkRequestLine(QByteArrayView line)
+{
+    for (char c : line) {
+        if (isControl(c))
+            return refusal(400, "control character in the request line");
+    }
+    const qsizetype first = line.indexOf(' ');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(' ', first + 1);
+    if (first <= 0 || second < 0 || second == first + 1 || second + 1 == line.size()
+        || line.indexOf(' ', second + 1) >= 0)
+        return refusal(400, "not an HTTP request");
+    const QByteArrayView method = line.first(first);
+    const QByteArrayView version = line.sliced(second + 1);
+    if (!isToken(method))
+        return refusal(400, "malformed method");
+    if (!isVersion(version))
+        return refusal(400, "malformed HTTP version");
+    if (version != "HTTP/1.1" && version != "HTTP/1.0")
+        return refusal(505, "HTTP version not supported");
+    if (method != "GET" && method != "HEAD")
+        return refusal(501, "method not implemented");
+    return {};
+}
+
+// The headers that matter to the framing and the answer, as read so far.
+struct Headers {
+    qint64 bodyBytes = -1;   // -1: no Content-Length
+    bool expectsContinue = false;
+    bool close = false;
+    bool keepAlive = false;
+    bool conditional = false;
+};
+
+bool isName(QByteArrayView name, QByteArrayView lowerName)
+{
+    return name.compare(lowerName, Qt::CaseInsensitive) == 0;
+}
+
+// The items of a comma-separated header value, trimmed; empty items are left out.
+QList<QByteArrayView> listItems(QByteArrayView value)
+{
+    QList<QByteArrayView> items;
+    while (!value.isEmpty()) {
+        const qsizetype comma = value.indexOf(',');
+        const QByteArrayView item = (comma < 0 ? value : value.first(comma)).trimmed();
+        if (!item.isEmpty())
+            items << item;
+        value = comma < 0 ? QByteArrayView() : value.sliced(comma + 1);
+    }
+    return items;
+}
+
+// A plain decimal number of at most twelve digits, -1 for anything else.
+qint64 decimal(QByteArrayView value)
+{
     if (value.isEmpty() || value.size() > 12)
-        return -2;
+        return -1;
     qint64 n = 0;
     for (char c : value) {
-        if (c < '0' || c > '9')
-            return -2;
+        if (!isDigit(c))
+            return -1;
         n = n * 10 + (c - '0');
     }
     return n;
 }
 
-// Whether a comma-separated header value holds the token (case-insensitive).
-bool hasToken(QByteArrayView value, QByteArrayView token)
+Refusal readContentLength(QByteArrayView value, const Limits &limits, Headers &h)
 {
-    while (!value.isEmpty()) {
-        const qsizetype comma = value.indexOf(',');
-        const QByteArrayView item = (comma < 0 ? value : value.first(comma)).trimmed();
-        if (item.compare(token, Qt::CaseInsensitive) == 0)
-            return true;
-        if (comma < 0)
-            break;
-        value = value.sliced(comma + 1);
+    // Two lengths are how one request is read as two by a proxy and a server: never chosen between.
+    if (h.bodyBytes >= 0)
+        return refusal(400, "duplicate Content-Length");
+    const qint64 length = decimal(value);
+    if (length < 0 || length > limits.maxBodyBytes)
+        return refusal(400, "bad request body length");
+    h.bodyBytes = length;
+    return {};
+}
+
+Refusal readExpect(QByteArrayView value, Headers &h)
+{
+    for (QByteArrayView item : listItems(value)) {
+        if (item.compare("100-continue", Qt::CaseInsensitive) != 0)
+            return refusal(417, "expectation not supported");
+        h.expectsContinue = true;
     }
-    return false;
+    return {};
+}
+
+Refusal readHeader(QByteArrayView name, QByteArrayView value, const Limits &limits, Headers &h)
+{
+    if (isName(name, "content-length"))
+        return readContentLength(value, limits, h);
+    if (isName(name, "transfer-encoding"))
+        return refusal(501, "transfer coding not implemented");
+    if (isName(name, "expect"))
+        return readExpect(value, h);
+    if (isName(name, "connection")) {
+        for (QByteArrayView item : listItems(value)) {
+            h.close = h.close || item.compare("close", Qt::CaseInsensitive) == 0;
+            h.keepAlive = h.keepAlive || item.compare("keep-alive", Qt::CaseInsensitive) == 0;
+        }
+    } else if (isName(name, "if-modified-since") || isName(name, "if-none-match")) {
+        h.conditional = true;
+    }
+    return {};
+}
+
+// One header line without its CR LF.
+Refusal checkHeaderLine(QByteArrayView line, const Limits &limits, Headers &h)
+{
+    if (line.front() == ' ' || line.front() == '\t')
+        return refusal(400, "folded header line");
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0)
+        return refusal(400, "header line without a colon");
+    const QByteArrayView name = line.first(colon);
+    if (name.isEmpty())
+        return refusal(400, "empty header name");
+    if (name.back() == ' ' || name.back() == '\t')
+        return refusal(400, "white space before a header's colon");
+    if (!isToken(name))
+        return refusal(400, "malformed header name");
+    const QByteArrayView value = line.sliced(colon + 1);
+    for (char c : value) {
+        if (isControl(c) && c != '\t')
+            return refusal(400, "control character in a header");
+    }
+    return readHeader(name, value.trimmed(), limits, h);
 }
 
 // The line content of a request line that is still missing its end may grow by one CR
@@ -68,32 +197,44 @@ bool unfinishedLineTooLong(QByteArrayView rest, int maxLineBytes)
     return rest.size() == qsizetype(maxLineBytes) + 1 && !rest.endsWith('\r');
 }
 
+// Where the header block of a request that starts at headerStart ends (just past its empty
+// line), reading its lines into h; -1 while the block is incomplete.
+qsizetype readHeaderBlock(QByteArrayView data, qsizetype headerStart, const Limits &limits, Headers &h,
+                          Refusal &why)
+{
+    qsizetype pos = headerStart;
+    for (;;) {
+        const qsizetype end = data.indexOf('\n', pos);
+        if (end < 0) {
+            // Whatever completes the block, it is at least this long.
+            if (data.size() - headerStart > limits.maxHeaderBytes)
+                why = refusal(400, "request header too long");
+            return -1;
+        }
+        if (end + 1 - headerStart > limits.maxHeaderBytes) {
+            why = refusal(400, "request header too long");
+            return -1;
+        }
+        if (end == pos || data[end - 1] != '\r') {
+            why = refusal(400, "line not ended by CR LF");
+            return -1;
+        }
+        const QByteArrayView line = data.sliced(pos, end - 1 - pos);
+        pos = end + 1;
+        if (line.isEmpty())
+            return pos;
+        why = checkHeaderLine(line, limits, h);
+        if (why.code != 0)
+            return -1;
+    }
+}
+
 } // namespace
 
 qsizetype maxRequestBytes(const Limits &limits)
 {
     // Empty lines before the request, the line and its CR LF, the headers, the body.
     return qsizetype(limits.maxLineBytes) * 2 + 2 + limits.maxHeaderBytes + limits.maxBodyBytes;
-}
-
-bool isRequestLine(QByteArrayView line)
-{
-    for (char c : line) {
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
-            return false;
-    }
-    const qsizetype first = line.indexOf(' ');
-    if (first <= 0)
-        return false;
-    const qsizetype second = line.indexOf(' ', first + 1);
-    if (second < 0 || second == first + 1 || line.indexOf(' ', second + 1) >= 0)
-        return false;
-    for (char c : line.first(first)) {
-        if (!isMethodChar(c))
-            return false;
-    }
-    const QByteArrayView version = line.sliced(second + 1);
-    return version.startsWith("HTTP/") && version.size() > 5;
 }
 
 QByteArray target(QByteArrayView line)
@@ -112,62 +253,44 @@ Result parse(QByteArrayView data, const Limits &limits)
     while (start < data.size() && (data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (start > limits.maxLineBytes)
-        return bad(QStringLiteral("request line too long"));
+        return bad("request line too long");
     const qsizetype lineEnd = data.indexOf('\n', start);
     if (lineEnd < 0) {
         if (unfinishedLineTooLong(data.sliced(start), limits.maxLineBytes))
-            return bad(QStringLiteral("request line too long"));
+            return bad("request line too long");
         return Result{};
     }
-    const QByteArrayView line = stripCr(data.sliced(start, lineEnd - start));
+    if (data[lineEnd - 1] != '\r')
+        return bad("line not ended by CR LF");
+    const QByteArrayView line = data.sliced(start, lineEnd - 1 - start);
     if (line.size() > limits.maxLineBytes)
-        return bad(QStringLiteral("request line too long"));
-    if (!isRequestLine(line))
-        return bad(QStringLiteral("not an HTTP request"));
+        return bad("request line too long");
+    if (const Refusal why = checkRequestLine(line); why.code != 0)
+        return refused(why);
 
+    Headers h;
+    Refusal why;
+    const qsizetype bodyStart = readHeaderBlock(data, lineEnd + 1, limits, h, why);
+    if (why.code != 0)
+        return refused(why);
+    if (bodyStart < 0)
+        return Result{};
     Result r;
+    r.http10 = line.endsWith(" HTTP/1.0");
     r.headOnly = line.startsWith("HEAD ");
     // HTTP/1.1 keeps the connection unless told otherwise; HTTP/1.0 closes unless told.
-    r.keepAlive = !line.endsWith(" HTTP/1.0");
-    qint64 bodyBytes = 0;
-    const qsizetype headerStart = lineEnd + 1;
-    qsizetype pos = headerStart;
-    for (;;) {
-        const qsizetype end = data.indexOf('\n', pos);
-        if (end < 0) {
-            // Whatever completes the block, it is at least this long.
-            if (data.size() - headerStart > limits.maxHeaderBytes)
-                return bad(QStringLiteral("request header too long"));
-            return Result{};
-        }
-        if (end + 1 - headerStart > limits.maxHeaderBytes)
-            return bad(QStringLiteral("request header too long"));
-        const QByteArrayView header = stripCr(data.sliced(pos, end - pos));
-        pos = end + 1;
-        if (header.isEmpty())
-            break;
-        if (hasName(header, "transfer-encoding:"))
-            return bad(QStringLiteral("request body not supported"));
-        const qint64 length = contentLength(header);
-        if (length == -2 || length > limits.maxBodyBytes)
-            return bad(QStringLiteral("bad request body length"));
-        if (length >= 0)
-            bodyBytes = length;
-        if (hasName(header, "if-modified-since:") || hasName(header, "if-none-match:"))
-            r.conditional = true;
-        if (hasName(header, "connection:")) {
-            const QByteArrayView value = header.sliced(11);
-            if (hasToken(value, "close"))
-                r.keepAlive = false;
-            else if (hasToken(value, "keep-alive"))
-                r.keepAlive = true;
-        }
+    r.keepAlive = !h.close && (h.keepAlive || !r.http10);
+    const qint64 bodyBytes = qMax<qint64>(0, h.bodyBytes);
+    if (data.size() - bodyStart < bodyBytes) {
+        Result incomplete;
+        // An HTTP/1.0 client does not know the interim answer and must not be sent one.
+        incomplete.expectsContinue = h.expectsContinue && !r.http10;
+        return incomplete;
     }
-    if (data.size() - pos < bodyBytes)
-        return Result{};
     r.status = Status::Ok;
+    r.conditional = h.conditional;
     r.line = line.toByteArray();
-    r.consumed = pos + bodyBytes;
+    r.consumed = bodyStart + bodyBytes;
     return r;
 }
 

@@ -2,8 +2,14 @@
 // Splits the bytes a client sent into requests. Pure: it keeps no state between calls and
 // never reads more than the limits allow, so a client cannot make the server hold an
 // unbounded line. The answer logic looks only at the request line and at whether the request
-// is conditional; the other headers are read just far enough to find where the next request
-// starts and whether the client wants the connection kept.
+// is conditional; the other headers are read to find where the next request starts, whether
+// the client wants the connection kept and whether it waits for leave to send its body.
+//
+// It is strict, as a server behind or in front of other HTTP software must be: every line
+// ends in CR LF, header names are tokens followed directly by their colon, no line is folded,
+// no control byte appears in a name or a value, the length of a body is said at most once,
+// only GET and HEAD of HTTP/1.0 and HTTP/1.1 are served. Anything else is refused, and the
+// connection closed, instead of being read one way here and another way by a proxy.
 //
 // The limits are checked so that the verdict never depends on how the bytes were split into
 // packets: a prefix of a request is either incomplete or already as bad as the whole, and a
@@ -27,10 +33,15 @@ struct Result {
     Status status = Status::Incomplete;
     QByteArray line;          // the request line, without its line end
     qsizetype consumed = 0;   // bytes of the request, headers and body included
-    QString error;            // why a request is bad
+    QString error;            // why a request is refused
+    int refusalCode = 0;      // the status that answers a refused request: 400, 417, 501 or 505
     bool conditional = false; // If-Modified-Since or If-None-Match present
     bool keepAlive = true;    // false: the client asked to close after the answer
+    bool http10 = false;      // an HTTP/1.0 request: keeping the connection must be said
     bool headOnly = false;    // HEAD: the answer goes without its body
+    // Incomplete only: the headers are whole, the body is not, and the client waits for
+    // "100 Continue" before it sends the body.
+    bool expectsContinue = false;
 };
 
 Result parse(QByteArrayView data, const Limits &limits);
@@ -38,10 +49,6 @@ Result parse(QByteArrayView data, const Limits &limits);
 // The largest request parse() can accept whole: a connection buffers at least this much, so
 // every request the parser allows is seen complete.
 qsizetype maxRequestBytes(const Limits &limits);
-
-// "GET /cv.jpg HTTP/1.1": a method of letters, a target, and an HTTP version, one blank apart,
-// with no control characters.
-bool isRequestLine(QByteArrayView line);
 
 // The request target of a request line ("/cv.jpg?x=1" of "GET /cv.jpg?x=1 HTTP/1.1").
 QByteArray target(QByteArrayView line);

@@ -21,13 +21,14 @@ struct ServerSettings {
 // clients from shutting the others out. These are ours, not settings of the user; tests shorten
 // the times.
 struct ConnectionLimits {
-    int maxConnections = 512;            // when full, the longest-idle connection makes room
+    int maxConnections = 512;            // when full, a connection makes room (HttpListener::makeRoom)
     int maxPerAddress = 128;
     int idleTimeoutMs = 120000;          // no byte in or out for this long closes a connection
     int firstRequestTimeoutMs = 10000;   // a new connection completes its first request within this
     int requestTimeoutMs = 10000;        // from a request's first byte to its end
     int keepAliveTimeoutMs = 75000;      // a kept connection waits this long for its next request
     int lingerMs = 2000;                 // a closing connection drains the client's bytes this long
+    int heldPlaceMs = 1000;              // a request still unfinished after this long is holding a place
     int maxRequestLineBytes = 4096;
     int maxHeaderBytes = 16384;
     int maxBodyBytes = 65536;

@@ -3,8 +3,11 @@
 
 #include "helpers/FuzzProperties.h"
 
+#include "server/RequestParser.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TestFuzzCorpus : public QObject {
@@ -37,6 +40,13 @@ private slots:
         const QString error = FuzzProperties::requestParser(reinterpret_cast<const uint8_t *>(bytes.constData()),
                                                             size_t(bytes.size()));
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        // "refused-501-post.txt": the first request of the file is refused with that status.
+        const QString name = QFileInfo(file).fileName();
+        if (name.startsWith(u"refused-")) {
+            const RequestParser::Result r = RequestParser::parse(bytes, RequestParser::Limits{});
+            QCOMPARE(r.status, RequestParser::Status::BadRequest);
+            QCOMPARE(r.refusalCode, name.mid(8, 3).toInt());
+        }
     }
 
     void iniWrite_data()

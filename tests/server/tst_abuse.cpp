@@ -11,10 +11,12 @@
 #include "server/RequestParser.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -105,13 +107,90 @@ QByteArray largestRequest(int bodyExtra)
     QByteArray r;
     for (int i = 0; i < l.maxLineBytes / 2; ++i)
         r += "\r\n";
-    const QByteArray head = "POST /cv.jpg?";
+    const QByteArray head = "GET /cv.jpg?";
     const QByteArray tail = " HTTP/1.1";
     r += head + QByteArray(l.maxLineBytes - head.size() - tail.size(), 'q') + tail + "\r\n";
     const QByteArray length = "Content-Length: " + QByteArray::number(l.maxBodyBytes + bodyExtra) + "\r\n";
     r += length + "X: " + QByteArray(l.maxHeaderBytes - length.size() - 7, 'h') + "\r\n\r\n";
     r += QByteArray(l.maxBodyBytes + bodyExtra, 'b');
     return r;
+}
+
+// Clients from many addresses, on a thread of their own, that each hold a place with a request
+// they send a byte at a time, and connect again at once when their place is taken.
+class TricklingFlood {
+public:
+    ~TricklingFlood() { stop(); }
+    void start(quint16 port, int addresses, int perAddress, int byteEveryMs)
+    {
+        m_thread = std::thread([=, this] { run(port, addresses, perAddress, byteEveryMs); });
+    }
+    // Ends the flood and closes its connections; returns how often it connected.
+    int stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_connects;
+    }
+
+private:
+    void run(quint16 port, int addresses, int perAddress, int byteEveryMs)
+    {
+        std::vector<int> fds(size_t(addresses * perAddress), -1);
+        std::vector<qint64> dueMs(fds.size());
+        for (size_t i = 0; i < fds.size(); ++i)
+            dueMs[i] = qint64(i) * byteEveryMs / qint64(fds.size());
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_stop) {
+            for (size_t i = 0; i < fds.size() && !m_stop; ++i) {
+                if (clock.elapsed() < dueMs[i])
+                    continue;
+                dueMs[i] = clock.elapsed() + byteEveryMs;
+                if (fds[i] >= 0 && rawClosed(fds[i])) {
+                    ::close(fds[i]);
+                    fds[i] = -1;
+                }
+                if (fds[i] >= 0) {
+                    rawSend(fds[i], "-");
+                    continue;
+                }
+                // Back at once, with the first bytes of a request that never ends.
+                fds[i] = rawConnect(port, QStringLiteral("127.0.10.%1").arg(1 + int(i) / perAddress));
+                if (fds[i] >= 0) {
+                    ++m_connects;
+                    rawSend(fds[i], "GET /cv.jpg HTTP/1.1\r\nX");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (int fd : fds) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connects{0};
+};
+
+// How many connections wait in the listen queue of the socket listening on 127.0.0.1:port,
+// as the system counts them; -1 when there is no such socket.
+int acceptQueueLength(quint16 port)
+{
+    QFile file(QStringLiteral("/proc/net/tcp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        // sl, local address, remote address, state (0A: listening), tx_queue:rx_queue
+        if (f.size() > 4 && f[1] == local && f[3] == "0A")
+            return f[4].mid(f[4].indexOf(':') + 1).toInt(nullptr, 16);
+    }
+    return -1;
 }
 
 } // namespace
@@ -232,37 +311,129 @@ private slots:
         QVERIFY(rig.server.listener().connectionCount() <= limits.maxConnections);
     }
 
-    // With every place taken, the connection that has waited longest without a request makes
-    // room; one in the middle of a request is kept while an idle one exists.
-    void fullCapClosesTheLongestIdle()
+    // The flood of hostile clients: 30 addresses that each try to hold 128 places with requests
+    // they send a byte at a time, coming back at once when a place is taken from them. Every
+    // fresh client is served, and a viewer polling twice a second keeps its connection.
+    void tricklingFloodKeepsViewersAndFreshClients()
     {
         ConnectionLimits limits;
-        limits.maxConnections = 4;
-        ServerRig rig(ServerRig::settings(0), limits);
-        std::vector<std::unique_ptr<TestClient>> clients;
-        for (int i = 0; i < 3; ++i) {
-            clients.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.5.%1").arg(i + 1)));
-            clients.back()->get("/cv.jpg");
-            QVERIFY(clients.back()->read());
-            QTest::qWait(30);
-        }
-        clients.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.5.9")));
-        clients.back()->send("GET /cv.jpg HTTP/1.1\r\n");  // in the middle of a request
-        QTest::qWait(30);
-        clients[1]->get("/cv.jpg");  // client 0 is now the longest idle
-        QVERIFY(clients[1]->read());
-        QCOMPARE(rig.server.listener().connectionCount(), 4);
+        limits.firstRequestTimeoutMs = 3000;
+        limits.requestTimeoutMs = 3000;
+        ServerRig rig(ServerRig::settings(1), limits);
+        app().UserLimit = 100;
+        auto viewer = std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.20.1"));
+        viewer->get("/cv.jpg");
+        QVERIFY(viewer->read());
 
-        TestClient fresh(rig.port, QStringLiteral("127.0.6.1"));
-        fresh.get("/cv.jpg");
-        const auto a = fresh.read();
-        QVERIFY(a);
-        QCOMPARE(a->status, 200);
-        QVERIFY(clients[0]->waitClosed());
-        QVERIFY(clients[1]->connected());
-        QVERIFY(clients[2]->connected());
-        clients[3]->send("\r\n");  // the unfinished request is still served
-        QVERIFY(clients[3]->read());
+        TricklingFlood flood;
+        flood.start(rig.port, 30, 128, 3000);
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() >= limits.maxConnections; }, 30000));
+        int polls = 0;
+        int kept = 0;
+        int freshFetches = 0;
+        QStringList freshFailures;
+        QElapsedTimer timer;
+        timer.start();
+        qint64 nextPollMs = 0;
+        qint64 nextFreshMs = 250;
+        while (timer.elapsed() < 5000) {
+            if (timer.elapsed() >= nextPollMs) {
+                nextPollMs += 500;
+                ++polls;
+                const bool wasOpen = viewer->connected();
+                viewer->get("/cv.jpg");
+                const auto a = viewer->read(3000);
+                if (wasOpen && a && a->status == 200) {
+                    ++kept;
+                } else {
+                    viewer = std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.20.1"));
+                    viewer->get("/cv.jpg");
+                    viewer->read(3000);
+                }
+            }
+            if (timer.elapsed() >= nextFreshMs) {
+                nextFreshMs += 250;
+                const QString address = QStringLiteral("127.0.21.%1").arg(++freshFetches);
+                const Fresh fresh = freshViewer(rig.port, address, 10000);
+                if (fresh.status != 200)
+                    freshFailures << QStringLiteral("%1: %2").arg(address).arg(fresh.status);
+            }
+            QTest::qWait(10);
+        }
+        const int floodConnects = flood.stop();
+        qInfo("%d of %d polls on the kept connection, %d fresh clients failed of %d, %d flood connects",
+              kept, polls, int(freshFailures.size()), freshFetches, floodConnects);
+        QVERIFY2(freshFailures.isEmpty(), qPrintable(freshFailures.join(u", ")));
+        QVERIFY2(kept * 100 >= polls * 99, qPrintable(QStringLiteral("%1 of %2").arg(kept).arg(polls)));
+        QVERIFY(floodConnects > limits.maxConnections * 2);
+    }
+
+    // A burst of connections waits in the system's queue while the server is busy, instead of
+    // being dropped and tried again a second later.
+    void listenQueueHoldsABurst()
+    {
+        ServerRig rig(ServerRig::settings(0));
+        rig.server.listener().pauseAccepting();
+        RawClients burst;
+        const int count = 300;
+        for (int i = 0; i < count; ++i)
+            burst.fds.push_back(rawConnect(rig.port, QStringLiteral("127.0.11.%1").arg(1 + i / 100)));
+        int queued = 0;
+        const bool allQueued = waitUntil([&] { return (queued = acceptQueueLength(rig.port)) == count; }, 5000);
+        QVERIFY2(allQueued, qPrintable(QStringLiteral("%1 of %2 queued").arg(queued).arg(count)));
+        rig.server.listener().resumeAccepting();
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == count; }));
+    }
+
+    // With every place taken, room comes first from requests left unfinished the longest, from
+    // the address holding most places before a lone one; then from a connection whose request
+    // is not read yet; last from the viewer that has waited longest since its picture. A viewer
+    // that polls keeps its connection all along.
+    void fullCapMakesRoomInOrder()
+    {
+        ConnectionLimits limits;
+        limits.maxConnections = 5;
+        limits.heldPlaceMs = 500;
+        ServerRig rig(ServerRig::settings(0), limits);
+        app().UserLimit = 20;
+        auto connect = [&](const char *address) {
+            return std::make_shared<TestClient>(rig.port, QString::fromLatin1(address));
+        };
+        const QByteArray unfinished = "GET /cv.jpg HTTP/1.1\r\n";
+        const auto loneTrickler = connect("127.0.5.5");
+        loneTrickler->send(unfinished);
+        QTest::qWait(50);
+        const auto pairedTrickler = connect("127.0.5.2");
+        pairedTrickler->send(unfinished);
+        QTest::qWait(20);
+        const auto secondOfPair = connect("127.0.5.2");
+        secondOfPair->send(unfinished);
+        const auto viewer = connect("127.0.5.1");
+        viewer->get("/cv.jpg");
+        QVERIFY(viewer->read());
+        QTest::qWait(limits.heldPlaceMs + 100);
+        const auto notRead = connect("127.0.5.4");
+        QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 5; }));
+
+        QList<std::shared_ptr<TestClient>> open{loneTrickler, pairedTrickler, secondOfPair, notRead};
+        QList<std::shared_ptr<TestClient>> fresh;
+        QList<std::shared_ptr<TestClient>> expected{pairedTrickler, loneTrickler, secondOfPair, notRead};
+        for (int step = 0; step < 5; ++step) {
+            viewer->get("/cv.jpg");
+            QVERIFY(viewer->read());
+            fresh << connect(qPrintable(QStringLiteral("127.0.6.%1").arg(step + 1)));
+            fresh.last()->get("/cv.jpg");
+            const auto a = fresh.last()->read();
+            QVERIFY(a);
+            QCOMPARE(a->status, 200);
+            // After the unfinished and unread ones, the first fresh viewer has waited longest.
+            const auto victim = step < expected.size() ? expected[step] : fresh.first();
+            QVERIFY2(victim->waitClosed(), qPrintable(QStringLiteral("step %1").arg(step)));
+            open.removeOne(victim);
+            for (qsizetype i = 0; i < open.size(); ++i)
+                QVERIFY2(open[i]->connected(), qPrintable(QStringLiteral("step %1, client %2").arg(step).arg(i)));
+            QVERIFY(viewer->connected());
+        }
     }
 
     // One set of limits, whole or split: the verdict does not depend on the packets.
@@ -305,7 +476,7 @@ private slots:
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("line") << "GET /" + QByteArray(4100, 'a');
         QTest::newRow("header block") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(16400, 'h');
-        QTest::newRow("body length") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
+        QTest::newRow("body length") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
     }
     void overLimitAnsweredAtOnce()
     {

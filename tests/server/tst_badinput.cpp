@@ -33,22 +33,32 @@ class TestBadInput : public QObject {
 private slots:
     void init() { AppState::resetForTests(); }
 
+    // Refused at once with the fitting status, the connection closed after it, the server
+    // going on serving; the whole table of refusals is the parser's.
     void notHttp_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("words") << QByteArray("hello there\r\n\r\n");
-        QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13);
-        QTest::newRow("no version") << QByteArray("GET /cv.jpg\r\n\r\n");
+        QTest::addColumn<int>("code");
+        QTest::newRow("words") << QByteArray("hello there\r\n\r\n") << 400;
+        QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13) << 400;
+        QTest::newRow("no version") << QByteArray("GET /cv.jpg\r\n\r\n") << 400;
+        QTest::newRow("two lengths") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 0\r\n\r\n")
+                                     << 400;
+        QTest::newRow("folded header") << QByteArray("GET /cv.jpg HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << 400;
+        QTest::newRow("POST, body not sent") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 9\r\n") << 501;
+        QTest::newRow("HTTP/9.9") << QByteArray("GET /cv.jpg HTTP/9.9\r\n") << 505;
+        QTest::newRow("unknown expectation") << QByteArray("GET /cv.jpg HTTP/1.1\r\nExpect: x\r\n") << 417;
     }
     void notHttp()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
         ServerRig rig(ServerRig::settings(1));
         TestClient bad(rig.port);
         bad.send(bytes);
         const auto answer = bad.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, HttpAnswers::badRequestAnswer());
+        QCOMPARE(answer->raw, HttpAnswers::refusalAnswer(code));
         QVERIFY(bad.waitClosed());
         QVERIFY(app().lblDriver.text().startsWith(QStringLiteral("Bad request from 127.0.0.1")));
         QVERIFY(servesAPicture(rig.port));

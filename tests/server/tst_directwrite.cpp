@@ -1,6 +1,7 @@
 // The connection's write road on a socket pair with a small send buffer: an answer that fits
 // leaves in the sending call itself, with no write notification armed; only a remainder waits,
-// and that remainder drives the progress reports and the one completion.
+// and that remainder drives the progress reports and the one completion. The head of each
+// answer says what the connection does next, and an interim answer is no answer.
 
 #include "server/HttpConnection.h"
 
@@ -159,6 +160,64 @@ private slots:
         QCOMPARE(::send(m_pair[1], "HEAD /cv.jpg HTTP/1.1\r\n\r\n", 25, 0), 25);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
         QCOMPARE(drain(m_pair[1]), answer.left(answer.indexOf("\r\n\r\n") + 4));
+    }
+
+    // The answer's Connection header says what the connection does after it, whatever the
+    // answer logic sent: a client that trusts it never sends into a closing connection.
+    void connectionHeaderSaysWhatFollows_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("connection");  // the header line the answer carries; empty: none
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("HTTP/1.1") << QByteArray("GET / HTTP/1.1\r\n\r\n") << QByteArray() << false;
+        QTest::newRow("HTTP/1.1, close") << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n")
+                                         << QByteArray("Connection: close") << true;
+        QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << QByteArray("Connection: close") << true;
+        QTest::newRow("HTTP/1.0, keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
+                                              << QByteArray("Connection: keep-alive") << false;
+    }
+    void connectionHeaderSaysWhatFollows()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, connection);
+        QFETCH(bool, closes);
+        const QByteArray answer = answerOf(50);
+        m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answer); };
+        QCOMPARE(::send(m_pair[1], request.constData(), size_t(request.size()), 0), request.size());
+        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
+        const QByteArray received = drain(m_pair[1]);
+        const QByteArray head = received.left(received.indexOf("\r\n\r\n") + 4);
+        QCOMPARE(received.mid(head.size()), answer.mid(answer.indexOf("\r\n\r\n") + 4));
+        QCOMPARE(head.count("Connection:"), connection.isEmpty() ? 0 : 1);
+        if (!connection.isEmpty())
+            QVERIFY2(head.contains("\r\n" + connection + "\r\n"), head.constData());
+        char byte = 0;
+        const bool ended = QTest::qWaitFor([&] { return ::recv(m_pair[1], &byte, 1, MSG_DONTWAIT) == 0; }, 300);
+        QCOMPARE(ended, closes);
+    }
+
+    // A client that waits for leave to send its body is told at once, once, and the interim
+    // answer is not taken for the answer to its request.
+    void expectContinueIsAnsweredAtOnce()
+    {
+        m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answerOf(10)); };
+        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
+        QCOMPARE(::send(m_pair[1], head.constData(), size_t(head.size()), 0), head.size());
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += drain(m_pair[1]);
+            return !received.isEmpty();
+        }));
+        QCOMPARE(received, QByteArray("HTTP/1.1 100 Continue\r\n\r\n"));
+        QCOMPARE(::send(m_pair[1], "ab", 2, 0), 2);
+        QTest::qWait(30);
+        QCOMPARE(drain(m_pair[1]), QByteArray());
+        QVERIFY(m_events.requests.isEmpty());
+        QCOMPARE(::send(m_pair[1], "cde", 3, 0), 3);
+        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
+        QCOMPARE(drain(m_pair[1]), answerOf(10));
+        QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
+        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answerOf(10).size(), 0}}));
     }
 };
 

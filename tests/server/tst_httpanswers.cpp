@@ -81,6 +81,12 @@ private slots:
         QTest::newRow("request timeout") << HttpAnswers::requestTimeoutAnswer() << QByteArray("408 Request Timeout") << true;
         QTest::newRow("no picture yet") << HttpAnswers::noPictureAnswer() << QByteArray("503 Service Unavailable") << false;
         QTest::newRow("viewer limit") << HttpAnswers::viewerLimitAnswer() << QByteArray("503 Service Unavailable") << true;
+        QTest::newRow("refused 400") << HttpAnswers::refusalAnswer(400) << QByteArray("400 Bad Request") << true;
+        QTest::newRow("refused 417") << HttpAnswers::refusalAnswer(417) << QByteArray("417 Expectation Failed") << true;
+        QTest::newRow("refused 501") << HttpAnswers::refusalAnswer(501) << QByteArray("501 Not Implemented") << true;
+        QTest::newRow("refused 505") << HttpAnswers::refusalAnswer(505) << QByteArray("505 HTTP Version Not Supported")
+                                     << true;
+        QTest::newRow("refused, unknown code") << HttpAnswers::refusalAnswer(999) << QByteArray("400 Bad Request") << true;
     }
     void emptyAnswers()
     {
@@ -93,6 +99,55 @@ private slots:
         QCOMPARE(answer.count('\n'), answer.count("\r\n"));
         QVERIFY(answer.contains("\r\nContent-Length: 0\r\n"));
         QCOMPARE(answer.contains("\r\nConnection: close\r\n"), closes);
+    }
+
+    void continueIsOnlyAStatusLine()
+    {
+        QCOMPARE(HttpAnswers::continueAnswer(), QByteArray("HTTP/1.1 100 Continue\r\n\r\n"));
+    }
+
+    // The answer's Connection header says what the server does next; only the head changes.
+    void withConnection_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray jpeg("\xFF\xD8\r\nConnection: keep-alive\r\n\r\n\xFF\xD9", 32);
+        const QDateTime time(QDate(2024, 3, 9), QTime(14, 5, 6), Qt::UTC);
+        const QByteArray picture = HttpAnswers::pictureAnswer(jpeg, time);
+        QByteArray pictureClosing = picture;
+        pictureClosing.replace(0, picture.indexOf("Content-Type"),
+                               "HTTP/1.1 200 OK\r\nContent-Length: 32\r\nConnection: close\r\n");
+        const QByteArray file = HttpAnswers::fileAnswer("body", "text/css");
+        const QByteArray fileHead = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Type: text/css\r\nServer: Corvala/J9";
+        QTest::newRow("picture, close") << picture << QByteArray("close") << pictureClosing;
+        QTest::newRow("picture, keep-alive") << picture << QByteArray("keep-alive") << picture;
+        QTest::newRow("file, close") << file << QByteArray("close")
+                                     << fileHead + "\r\nConnection: close\r\n\r\nbody";
+        QTest::newRow("file, keep-alive") << file << QByteArray("keep-alive")
+                                          << fileHead + "\r\nConnection: keep-alive\r\n\r\nbody";
+        QTest::newRow("refusal stays closing") << HttpAnswers::badRequestAnswer() << QByteArray("close")
+                                               << HttpAnswers::badRequestAnswer();
+        QTest::newRow("lower-case name") << QByteArray("HTTP/1.1 304 Not Modified\r\nconnection: Keep-Alive\r\n\r\n")
+                                         << QByteArray("close")
+                                         << QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n");
+        QTest::newRow("a longer name is another header")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nX-Connection: keep-alive\r\n\r\n") << QByteArray("close")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nX-Connection: keep-alive\r\nConnection: close\r\n\r\n");
+        QTest::newRow("last header") << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: close\r\n\r\n")
+                                     << QByteArray("keep-alive")
+                                     << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: keep-alive\r\n\r\n");
+    }
+    void withConnection()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, expected);
+        const QByteArray result = HttpAnswers::withConnection(answer, value);
+        QCOMPARE(result, expected);
+        // An answer that says so already goes out as it is: a picture is not copied per request.
+        if (answer == expected)
+            QVERIFY(result.isSharedWith(answer));
     }
 };
 

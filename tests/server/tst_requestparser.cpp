@@ -19,16 +19,14 @@ private slots:
         QTest::newRow("whole request") << get << Status::Ok << QByteArray("GET /cv.jpg HTTP/1.1") << int(get.size());
         QTest::newRow("two pipelined, first taken") << get + get << Status::Ok
                                                     << QByteArray("GET /cv.jpg HTTP/1.1") << int(get.size());
-        QTest::newRow("bare LF line ends") << QByteArray("GET /a.css HTTP/1.0\n\n") << Status::Ok
-                                           << QByteArray("GET /a.css HTTP/1.0") << 21;
         QTest::newRow("leading empty lines skipped") << QByteArray("\r\nGET / HTTP/1.1\r\n\r\n") << Status::Ok
                                                      << QByteArray("GET / HTTP/1.1") << 20;
-        QTest::newRow("body consumed") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET")
-                                       << Status::Ok << QByteArray("POST /x HTTP/1.1") << 42;
+        QTest::newRow("body consumed") << QByteArray("GET /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET")
+                                       << Status::Ok << QByteArray("GET /x HTTP/1.1") << 41;
         QTest::newRow("line not ended") << QByteArray("GET /cv.jpg HT") << Status::Incomplete << QByteArray() << 0;
         QTest::newRow("headers not ended") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\n")
                                            << Status::Incomplete << QByteArray() << 0;
-        QTest::newRow("body not complete") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 5\r\n\r\nab")
+        QTest::newRow("body not complete") << QByteArray("GET /x HTTP/1.1\r\nContent-Length: 5\r\n\r\nab")
                                            << Status::Incomplete << QByteArray() << 0;
         QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n") << Status::BadRequest << QByteArray() << 0;
         QTest::newRow("binary") << QByteArray("\x16\x03\x01\x02\x00\x01\r\n", 8) << Status::BadRequest
@@ -66,24 +64,136 @@ private slots:
             QVERIFY(!r.error.isEmpty());
     }
 
+    // What a strict HTTP/1.1 server refuses, beside the forms it accepts. Each refusal closes
+    // the connection, so that no proxy before the server can read the bytes as other requests
+    // than the server does. The same cases are in the fuzz corpus (refused-*.txt).
+    void strictness_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("code");  // 0: accepted
+        const QByteArray get = "GET /cv.jpg HTTP/1.1\r\n";
+        auto row = [](const char *name, const QByteArray &data, int code) { QTest::newRow(name) << data << code; };
+        row("GET with headers", get + "Host: x\r\nAccept: */*\r\n\r\n", 0);
+        row("HEAD, HTTP/1.0", "HEAD / HTTP/1.0\r\n\r\n", 0);
+        row("value with tabs and spaces", get + "X:\t a  b \t\r\n\r\n", 0);
+        row("empty value", get + "X:\r\n\r\n", 0);
+        row("value with 8-bit bytes", get + "X: M\xfcller\r\n\r\n", 0);
+        row("every token character in a name", get + "aZ09!#$%&'*+-.^_`|~: v\r\n\r\n", 0);
+        row("colon in a value", get + "X: a:b\r\n\r\n", 0);
+        row("one Content-Length", get + "Content-Length: 2\r\n\r\nab", 0);
+        row("query with 8-bit bytes", "GET /cv.jpg?n=\xc3\xbc HTTP/1.1\r\n\r\n", 0);
+
+        row("duplicate Content-Length", get + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n", 400);
+        row("two different Content-Lengths", get + "Content-Length: 1\r\ncontent-length: 0\r\n\r\nx", 400);
+        row("Content-Length list", get + "Content-Length: 1, 1\r\n\r\nx", 400);
+        row("space before a colon", get + "Host : x\r\n\r\n", 400);
+        row("tab before a colon", get + "Content-Length\t: 0\r\n\r\n", 400);
+        row("folded line, space", get + "X: a\r\n b\r\n\r\n", 400);
+        row("folded line, tab", get + "X: a\r\n\tb\r\n\r\n", 400);
+        row("folded first header", get + " X: a\r\n\r\n", 400);
+        row("bare LF ends a header line", get + "Host: x\nX: y\r\n\r\n", 400);
+        row("bare LF ends the request line", "GET / HTTP/1.1\nHost: x\r\n\r\n", 400);
+        row("bare LF ends the header block", get + "Host: x\r\n\n", 400);
+        row("bare LF only", "GET /a.css HTTP/1.0\n\n", 400);
+        row("bare CR in a value", get + "X: a\rb\r\n\r\n", 400);
+        row("bare CR in a name", get + "X\rY: a\r\n\r\n", 400);
+        row("bare CR ends a header line", get + "X: a\rY: b\r\n\r\n", 400);
+        row("NUL in a value", get + QByteArray("X: a\0b\r\n\r\n", 10), 400);
+        row("NUL in a name", get + QByteArray("X\0: a\r\n\r\n", 9), 400);
+        row("control byte in a value", get + "X: a\x01" "b\r\n\r\n", 400);
+        row("DEL in a value", get + "X: a\x7f\r\n\r\n", 400);
+        row("escape in a name", get + "X\x1b: a\r\n\r\n", 400);
+        row("line without a colon", get + "Host x\r\n\r\n", 400);
+        row("empty header name", get + ": x\r\n\r\n", 400);
+        row("separator in a name", get + "X(y): a\r\n\r\n", 400);
+        row("8-bit byte in a name", get + "M\xfcller: a\r\n\r\n", 400);
+        row("chunked body", get + "Transfer-Encoding: chunked\r\n\r\n", 501);
+        row("unknown expectation", get + "Expect: 200-ok\r\n\r\n", 417);
+
+        row("POST", "POST /cv.jpg HTTP/1.1\r\nContent-Length: 1\r\n\r\nx", 501);
+        row("unknown method", "PROPFIND / HTTP/1.1\r\n\r\n", 501);
+        row("method with a hyphen", "M-SEARCH * HTTP/1.1\r\n\r\n", 501);
+        row("method in lower case", "get / HTTP/1.1\r\n\r\n", 501);
+        row("separator in a method", "G(T / HTTP/1.1\r\n\r\n", 400);
+        row("8-bit byte in a method", "G\xc9T / HTTP/1.1\r\n\r\n", 400);
+        row("tab between the parts", "GET\t/ HTTP/1.1\r\n\r\n", 400);
+        row("two spaces", "GET  / HTTP/1.1\r\n\r\n", 400);
+        row("space after the version", "GET / HTTP/1.1 \r\n\r\n", 400);
+        row("HTTP/9.9", "GET / HTTP/9.9\r\n\r\n", 505);
+        row("HTTP/2.0", "GET / HTTP/2.0\r\n\r\n", 505);
+        row("HTTP/0.9", "GET / HTTP/0.9\r\n\r\n", 505);
+        row("HTTP/x", "GET / HTTP/x\r\n\r\n", 400);
+        row("HTTP/1.1junk", "GET / HTTP/1.1junk\r\n\r\n", 400);
+        row("HTTP/1", "GET / HTTP/1\r\n\r\n", 400);
+        row("HTTP/11.1", "GET / HTTP/11.1\r\n\r\n", 400);
+        row("version in lower case", "GET / http/1.1\r\n\r\n", 400);
+    }
+    void strictness()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, code);
+        const RequestParser::Result r = RequestParser::parse(data, RequestParser::Limits{});
+        if (code == 0) {
+            QCOMPARE(r.status, Status::Ok);
+            QCOMPARE(r.consumed, data.size());
+        } else {
+            QCOMPARE(r.status, Status::BadRequest);
+            QCOMPARE(r.refusalCode, code);
+            QVERIFY(!r.error.isEmpty());
+        }
+    }
+
+    // A client that says "Expect: 100-continue" waits for leave before it sends its body.
+    void expectsContinue_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<bool>("expectsContinue");
+        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
+        QTest::newRow("headers whole, body missing") << head << Status::Incomplete << true;
+        QTest::newRow("part of the body") << head + "ab" << Status::Incomplete << true;
+        QTest::newRow("body whole") << head + "abcde" << Status::Ok << false;
+        QTest::newRow("headers not whole") << head.chopped(2) << Status::Incomplete << false;
+        QTest::newRow("no body") << QByteArray("GET / HTTP/1.1\r\nExpect: 100-Continue\r\n\r\n") << Status::Ok << false;
+        QTest::newRow("HTTP/1.0 is never told")
+            << QByteArray("GET / HTTP/1.0\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n")
+            << Status::Incomplete << false;
+    }
+    void expectsContinue()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(Status, status);
+        QFETCH(bool, expectsContinue);
+        const RequestParser::Result r = RequestParser::parse(data, RequestParser::Limits{});
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.expectsContinue, expectsContinue);
+    }
+
     void requestFlags_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("conditional");
         QTest::addColumn<bool>("keepAlive");
         QTest::addColumn<bool>("headOnly");
-        QTest::newRow("plain 1.1") << QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n") << false << true << false;
+        QTest::addColumn<bool>("http10");
+        QTest::newRow("plain 1.1") << QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n") << false << true << false << false;
         QTest::newRow("If-Modified-Since") << QByteArray("GET /cv.jpg HTTP/1.1\r\nIf-Modified-Since: x\r\n\r\n")
-                                           << true << true << false;
+                                           << true << true << false << false;
         QTest::newRow("if-none-match, lower case") << QByteArray("GET /cv.jpg HTTP/1.1\r\nif-none-match: \"a\"\r\n\r\n")
-                                                   << true << true << false;
+                                                   << true << true << false << false;
         QTest::newRow("named in a value only") << QByteArray("GET /cv.jpg HTTP/1.1\r\nX: If-None-Match:\r\n\r\n")
-                                               << false << true << false;
-        QTest::newRow("close") << QByteArray("GET / HTTP/1.1\r\nConnection: Close\r\n\r\n") << false << false << false;
-        QTest::newRow("1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false << false << false;
+                                               << false << true << false << false;
+        QTest::newRow("close") << QByteArray("GET / HTTP/1.1\r\nConnection: Close\r\n\r\n")
+                               << false << false << false << false;
+        QTest::newRow("close in a list") << QByteArray("GET / HTTP/1.1\r\nConnection: te, close\r\n\r\n")
+                                         << false << false << false << false;
+        QTest::newRow("close beats keep-alive")
+            << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\nConnection: keep-alive\r\n\r\n")
+            << false << false << false << false;
+        QTest::newRow("1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false << false << false << true;
         QTest::newRow("1.0 keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
-                                        << false << true << false;
-        QTest::newRow("HEAD") << QByteArray("HEAD /cv.jpg HTTP/1.1\r\n\r\n") << false << true << true;
+                                        << false << true << false << true;
+        QTest::newRow("HEAD") << QByteArray("HEAD /cv.jpg HTTP/1.1\r\n\r\n") << false << true << true << false;
     }
     void requestFlags()
     {
@@ -91,11 +201,13 @@ private slots:
         QFETCH(bool, conditional);
         QFETCH(bool, keepAlive);
         QFETCH(bool, headOnly);
+        QFETCH(bool, http10);
         const RequestParser::Result r = RequestParser::parse(data, RequestParser::Limits{});
         QCOMPARE(r.status, Status::Ok);
         QCOMPARE(r.conditional, conditional);
         QCOMPARE(r.keepAlive, keepAlive);
         QCOMPARE(r.headOnly, headOnly);
+        QCOMPARE(r.http10, http10);
     }
 
     // Every prefix of a request is either incomplete or already gets the whole request's
@@ -115,8 +227,10 @@ private slots:
         }
         QTest::newRow("empty lines at the limit") << QByteArray(l.maxLineBytes, '\n') + line + "\r\n";
         QTest::newRow("empty lines over the limit") << QByteArray(l.maxLineBytes + 1, '\n') + line + "\r\n";
-        QTest::newRow("body") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde");
+        QTest::newRow("body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde");
         QTest::newRow("CR before the line end") << QByteArray("GET / HTTP/1.1\r\r\n\r\n");
+        QTest::newRow("duplicate length") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nx");
+        QTest::newRow("unknown method") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\n\r\nx");
     }
     void verdictDoesNotDependOnTheSplit()
     {
@@ -134,6 +248,7 @@ private slots:
             if (part.status == Status::Incomplete)
                 continue;
             QCOMPARE(part.status, whole.status);
+            QCOMPARE(part.refusalCode, whole.refusalCode);
             if (part.status == Status::Ok)
                 QCOMPARE(part.consumed, whole.consumed);
         }

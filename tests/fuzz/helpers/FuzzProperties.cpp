@@ -13,13 +13,15 @@ namespace {
 
 struct Outcome {
     QList<QByteArray> lines;  // the requests accepted, in order
-    bool bad = false;         // the stream ended in a bad request
-    bool operator==(const Outcome &o) const { return lines == o.lines && bad == o.bad; }
+    int refusalCode = 0;      // the status of the refusal the stream ended in; 0: none
+    bool operator==(const Outcome &o) const { return lines == o.lines && refusalCode == o.refusalCode; }
 };
 
 QString describe(const Outcome &o)
 {
-    return QStringLiteral("%1 request(s)%2").arg(o.lines.size()).arg(o.bad ? QStringLiteral(", then bad") : QString());
+    return QStringLiteral("%1 request(s)%2")
+        .arg(o.lines.size())
+        .arg(o.refusalCode ? QStringLiteral(", then refused with %1").arg(o.refusalCode) : QString());
 }
 
 // Takes every complete request off the front of buffer; false once a bad request is seen.
@@ -28,7 +30,7 @@ bool takeRequests(QByteArray &buffer, const RequestParser::Limits &limits, Outco
     for (;;) {
         const RequestParser::Result r = RequestParser::parse(buffer, limits);
         if (r.status == RequestParser::Status::BadRequest) {
-            out.bad = true;
+            out.refusalCode = r.refusalCode;
             return false;
         }
         if (r.status == RequestParser::Status::Incomplete) {
@@ -38,7 +40,7 @@ bool takeRequests(QByteArray &buffer, const RequestParser::Limits &limits, Outco
         }
         if (r.consumed <= 0 || r.consumed > buffer.size()) {
             *error = QStringLiteral("consumed %1 of %2 bytes").arg(r.consumed).arg(buffer.size());
-            out.bad = true;
+            out.refusalCode = -1;
             return false;
         }
         out.lines << r.line;

@@ -13,7 +13,7 @@ namespace FuzzProperties {
 // The input is a byte stream a client sends. It is cut into requests once whole and once in
 // pieces (sizes drawn from the input itself), as a connection would receive it: both must
 // give the same requests and the same verdict, and an incomplete request must always fit the
-// buffer a connection keeps.
+// buffer a connection keeps. A refusal has the same status both ways.
 QString requestParser(const uint8_t *data, size_t size);
 
 // The input's first line is "section<TAB>key<TAB>value", the rest an INI file. Writing that

@@ -26,7 +26,7 @@ struct ServerRig {
         server.setFrameSource(&frames);
         server.setNotices(&notices);
         server.capture().FillPictureBuffer();
-        server.listener().listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        server.listener().listenIPv4(QStringLiteral("127.0.0.1"), 0);
         port = server.listener().serverPort();
     }
     static ServerSettings settings(int count, int highPerfCam = 0)
