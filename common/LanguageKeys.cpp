@@ -143,7 +143,7 @@ QStringList program()
             QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline"),        QStringLiteral("PicsPerSecond"),
             // the start-up, the wizard and the password window
             QStringLiteral("PasswordRefused"), QStringLiteral("WizardNoLookup"), QStringLiteral("DnsCheckDone"),
-            QStringLiteral("Locale")};
+            QStringLiteral("Locale"), QStringLiteral("Unchanged")};
 }
 
 QStringList pageCaptions()
