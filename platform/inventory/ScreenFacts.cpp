@@ -24,7 +24,10 @@ QByteArray xResources()
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11)
         return {};
+    // Platforms other than xcb (offscreen among them) may answer without a connection.
     xcb_connection_t *c = x11->connection();
+    if (!c || xcb_connection_has_error(c))
+        return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return {};
