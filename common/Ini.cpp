@@ -1,20 +1,16 @@
 #include "common/Ini.h"
 
-#include "common/AppState.h"
 #include "common/IniFile.h"
 
 QString ReadIni(const QString &file, const QString &section, const QString &key)
 {
-    const QString v = IniFile::read(file, section, key);
-    app().lblmenue.setText(QStringLiteral("loadfrom inifile: ") + key);
-    return v;
+    // The status line is the user's: the settings file's reads and writes leave it alone.
+    return IniFile::read(file, section, key);
 }
 
 int WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    const bool ok = IniFile::write(file, section, key, sanitizeIniValue(value));
-    app().lblmenue.setText(QStringLiteral("write to inifile: ") + key);
-    return ok ? 1 : 0;
+    return IniFile::write(file, section, key, sanitizeIniValue(value)) ? 1 : 0;
 }
 
 QString sanitizeIniValue(const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
-// `ReadIni` and `WriteIni`: one key of an INI file, with a trace in the status line.
+// `ReadIni` and `WriteIni`: one key of an INI file. They leave the status line alone: it is
+// the user's, not a trace of the settings file's keys.
 
 #include <QString>
 

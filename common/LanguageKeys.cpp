@@ -142,7 +142,10 @@ QStringList program()
     return {QStringLiteral("EventLog"),       QStringLiteral("Camera"),         QStringLiteral("Options"),
             QStringLiteral("Input"),          QStringLiteral("UserLog"),        QStringLiteral("Wizard"),
             QStringLiteral("MonitorHeading"), QStringLiteral("ViewersHeading"), QStringLiteral("QualityKnob"),
-            QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline"),        QStringLiteral("PicsPerSecond")};
+            QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline"),        QStringLiteral("PicsPerSecond"),
+            // the start-up, the wizard and the password window
+            QStringLiteral("PasswordRefused"), QStringLiteral("WizardNoLookup"), QStringLiteral("DnsCheckDone"),
+            QStringLiteral("Locale"), QStringLiteral("Unchanged")};
 }
 
 QStringList pageCaptions()

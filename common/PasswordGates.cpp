@@ -1,5 +1,6 @@
 #include "common/PasswordGates.h"
 
+#include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/PasswordHash.h"
 #include "common/SettingsStore.h"
@@ -29,7 +30,27 @@ bool pass(Gate gate)
                                            "available: they stay closed."));
         return false;
     }
-    return decide(passSwitch, restore ? m.MaxPassword : m.OptionPassword, ask());
+    const QString stored = restore ? m.MaxPassword : m.OptionPassword;
+    std::optional<QString> accepted;
+    const auto accepts = [&](const QString &typed) {
+        if (decide(passSwitch, stored, typed)) {
+            accepted = typed;
+            return true;
+        }
+        app().lblmenue.setText(refusedText());
+        return false;
+    };
+    const std::optional<QString> answer = ask(accepts);
+    if (!answer)
+        return false;
+    // A window that answers without offering the text first is held to the same decision.
+    return accepted == answer || accepts(*answer);
+}
+
+QString refusedText()
+{
+    const QString text = settings().texts.text(QStringLiteral("Program"), QStringLiteral("PasswordRefused"));
+    return text.isEmpty() ? QStringLiteral("Wrong password, please try again.") : text;
 }
 
 } // namespace PasswordGates

@@ -17,9 +17,15 @@ enum class Gate { Restore, Options };
 // keeps a gate that is switched on closed.
 bool decide(int passSwitch, const QString &stored, const std::optional<QString> &typed);
 
-// Asks for the password when the gate is on and decides. Without a password window a gate
-// that is on refuses, with one line in the event log that names the gate, never the password.
+// Asks for the password when the gate is on and decides. A refused password says so in the
+// status line while the password window stays open for another try; Cancel closes the gate.
+// Without a password window a gate that is on refuses, with one line in the event log that
+// names the gate, never the password.
 bool pass(Gate gate);
+
+// What the status line and the password window say about a refused password, in the current
+// language.
+QString refusedText();
 
 } // namespace PasswordGates
 

@@ -45,9 +45,11 @@ struct SettingsHooks {
     std::function<void()> unloadPreview = [] {};
     // The screen's horizontal twips per pixel.
     std::function<double()> twipsPerPixelX = [] { return 15.0; };
-    // The password window: the text typed, or nothing when it was cancelled. Empty until the
-    // window exists; the password gates then refuse (see PasswordGates).
-    std::function<std::optional<QString>()> askPassword;
+    // The password window: it offers every typed text to `accepts` and stays open after a
+    // refused one, so the user can try again; the answer is the accepted text, or nothing when
+    // the window was cancelled. Empty until the window exists; the password gates then refuse
+    // (see PasswordGates).
+    std::function<std::optional<QString>(const std::function<bool(const QString &typed)> &accepts)> askPassword;
     // The default address of the listing entry's off-line picture.
     QString defaultOfflinePicture = QStringLiteral("http://localhost/j9/offline.jpg");
 };

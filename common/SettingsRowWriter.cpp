@@ -74,7 +74,6 @@ void writeKey(const QString &section, const QString &key, const QString &value)
     // CR and LF removed as WriteIni does, so a typed line break can never start a new key.
     batch().doc.setValue(section, key, sanitizeIniValue(value));
     batch().dirty = true;
-    app().lblmenue.setText(QStringLiteral("write to inifile: ") + key);
 }
 
 Batch::Batch()

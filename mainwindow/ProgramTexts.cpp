@@ -44,6 +44,7 @@ QString qualityKnobCaption() { return programText("QualityKnob", "QUALITY"); }
 QString viewersKnobCaption() { return programText("ViewersKnob", "VIEWERS"); }
 QString tagline() { return programText("Tagline", "webcam server"); }
 QString picsPerSecondUnit() { return programText("PicsPerSecond", "pics/s"); }
+QString unchangedPassword() { return programText("Unchanged", "(unchanged)"); }
 
 QString menuItemCaption(int item)
 {

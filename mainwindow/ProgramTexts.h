@@ -20,6 +20,8 @@ QString qualityKnobCaption();
 QString viewersKnobCaption();
 QString tagline();
 QString picsPerSecondUnit();
+// What a password box shows while it stands for a stored password.
+QString unchangedPassword();
 // The caption under the icon of option menu item 0 to 4: the frame caption of its page
 // ([pic_menue] "framemenuecaption0" to 4) without the blanks that pad it in the frame.
 QString menuItemCaption(int item);

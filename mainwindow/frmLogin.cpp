@@ -1,6 +1,7 @@
 #include "mainwindow/frmLogin.h"
 
 #include "common/Numbers.h"
+#include "common/PasswordGates.h"
 #include "controls/SkinPictures.h"
 #include "controls/my_button.h"
 #include "controls/xp_canvas.h"
@@ -36,7 +37,7 @@ QLabel *passwordLabel(const QString &colour, QWidget *parent)
 
 frmLogin::frmLogin(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_canvas(new xp_canvas(this)),
-      m_box(new QLineEdit(this)), m_ok(nullptr), m_cancel(nullptr)
+      m_box(new QLineEdit(this)), m_ok(nullptr), m_cancel(nullptr), m_refused(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Enter Password"));
@@ -60,6 +61,13 @@ frmLogin::frmLogin(QWidget *parent)
     m_box->setEchoMode(QLineEdit::Password);
     m_box->setGeometry(86, 6, frame->width() - 92, 22);
 
+    m_refused->setParent(m_canvas);
+    m_refused->setObjectName(QStringLiteral("lblRefused"));
+    m_refused->setAlignment(Qt::AlignCenter);
+    m_refused->setStyleSheet(QStringLiteral("background: transparent; font: bold 10px 'Liberation Sans'; color: #C00000;"));
+    m_refused->setGeometry(12, 69, width() - 24, 14);
+    m_refused->hide();
+
     m_ok = dialogButton(QStringLiteral("cmdOK"), QStringLiteral("OK"), m_canvas);
     m_cancel = dialogButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), m_canvas);
     m_ok->setGeometry(width() / 2 - 80, height() - 42, 71, 29);
@@ -69,22 +77,37 @@ frmLogin::frmLogin(QWidget *parent)
     connect(m_box, &QLineEdit::returnPressed, this, &frmLogin::cmdOK_Click);
     setTabOrder(m_box, m_ok);
     setTabOrder(m_ok, m_cancel);
+    // The window frame takes every key that reaches it, so Escape is caught where the focus is.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_box, m_ok, m_cancel})
+        w->installEventFilter(this);
 }
 
-std::optional<QString> frmLogin::ask()
+std::optional<QString> frmLogin::ask(Accepts accepts)
 {
     m_box->clear();
+    m_refused->hide();
+    m_accepts = std::move(accepts);
     m_answer.reset();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_canvas->make_trans(this);
     exec();
+    m_accepts = {};
     return m_answer;
 }
 
 void frmLogin::cmdOK_Click()
 {
-    m_answer = m_box->text();
+    const QString typed = m_box->text();
+    if (m_accepts && !m_accepts(typed)) {
+        // The window stays for another try: the box empties and the line says why.
+        m_refused->setText(PasswordGates::refusedText());
+        m_refused->show();
+        m_box->clear();
+        m_box->setFocus();
+        return;
+    }
+    m_answer = typed;
     hide();
     done(Accepted);
 }
@@ -101,6 +124,15 @@ void frmLogin::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_box->isVisible())
         m_box->setFocus();
+}
+
+bool frmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        cmdCancel_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmLogin::keyPressEvent(QKeyEvent *event)

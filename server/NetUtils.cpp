@@ -44,7 +44,7 @@ void NetUtils::showError(const QString &message)
     app().prompts().ask(message, PromptButtons::Ok, PromptIcon::Critical);
 }
 
-QStringList NetUtils::collectAddresses(bool logProgress)
+QStringList NetUtils::collectAddresses(bool logProgress, bool *waitLogged)
 {
     const QStringList found =
         m_hooks.hostAddresses ? m_hooks.hostAddresses() : NetworkAddresses::hostIpv4Addresses();
@@ -52,8 +52,11 @@ QStringList NetUtils::collectAddresses(bool logProgress)
     for (const QString &address : found) {
         // While the server is not running the wait is shown and the windows stay alive.
         if (!app().flags.ServerRunning) {
-            if (logProgress)
+            if (logProgress) {
                 LogStatus(QStringLiteral("DNS-Check -> please wait ..."));
+                if (waitLogged)
+                    *waitLogged = true;
+            }
             YieldOnce();
         }
         entries << address;
@@ -74,12 +77,19 @@ int NetUtils::tickChosen(const QStringList &entries, const std::function<bool(in
 
 QString NetUtils::DnsCheck()
 {
-    QStringList entries = collectAddresses(true);
+    bool waitLogged = false;
+    QStringList entries = collectAddresses(true, &waitLogged);
     entries << NetUtilsRules::placeholderEntry(int(entries.size()));
     m_controls.setLocalAddresses(entries);
     const int index = tickChosen(entries, [this](int i) { return m_controls.tickLocalAddress(i); });
     m_localEntries = entries;
     m_localIndex = index;
+    // The wait lines end with the check's result, so the log never stops at "please wait".
+    if (waitLogged) {
+        const QString done = m_hooks.languageText ? m_hooks.languageText(QStringLiteral("Program"), QStringLiteral("DnsCheckDone"))
+                                                  : QString();
+        LogStatus((done.isEmpty() ? QStringLiteral("DNS-Check -> done, address:") : done) + u' ' + entries.value(index));
+    }
     return entries.value(index);
 }
 
@@ -99,7 +109,7 @@ QString NetUtils::ListenAddress(bool logFallBack)
 
 QString NetUtils::DnsCheckWizard()
 {
-    const QStringList entries = collectAddresses(false);
+    const QStringList entries = collectAddresses(false, nullptr);
     m_controls.setWizardAddresses(entries);
     const int index = tickChosen(entries, [this](int i) { return m_controls.selectWizardAddress(i); });
     return entries.value(index);

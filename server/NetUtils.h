@@ -62,7 +62,8 @@ public:
     int ReconnectRetries = 0; // failed redials in a row; the server start resets it
 
 private:
-    QStringList collectAddresses(bool logProgress);
+    // `waitLogged` learns whether a "please wait" line went to the event log.
+    QStringList collectAddresses(bool logProgress, bool *waitLogged);
     int tickChosen(const QStringList &entries, const std::function<bool(int)> &tick);
     QString secondAddress(int source);
     void restartServer();

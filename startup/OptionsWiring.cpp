@@ -29,10 +29,10 @@ OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine, OverlayEd
     : m_window(window), m_engine(engine), m_overlays(overlays)
 {
     // The password window answers both gates; the decision stays with PasswordGates.
-    settings().hooks.askPassword = [this]() -> std::optional<QString> {
+    settings().hooks.askPassword = [this](const frmLogin::Accepts &accepts) -> std::optional<QString> {
         if (!m_login)
             m_login = std::make_unique<frmLogin>(&m_window);
-        return m_login->ask();
+        return m_login->ask(accepts);
     };
 
     OptionsViewHooks h;

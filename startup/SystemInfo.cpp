@@ -12,8 +12,6 @@
 #include "platform/inventory/WindowsVersion.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 QString ScreenLine(int widthPx, int heightPx)
 {
@@ -45,18 +43,6 @@ void settleLanguageName()
     const QString stored = ReadIni(a.IniFile, QStringLiteral("Options"), QStringLiteral("Language"));
     a.LanguageName = stored.isEmpty() ? QStringLiteral("English") : stored;
 }
-
-int screenDpiX()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? int(j9::roundToInt(screen->logicalDotsPerInchX())) : 0;
-}
-
-QSize screenSize()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize();
-}
 } // namespace
 
 bool PrepareSystemReport(SystemInfo &info, const SystemInfoHooks &hooks)
@@ -65,13 +51,14 @@ bool PrepareSystemReport(SystemInfo &info, const SystemInfoHooks &hooks)
         return false;
     QCoreApplication::processEvents();
     settleLanguageName();
-    const int dpi = hooks.logicalDpiX ? hooks.logicalDpiX() : screenDpiX();
-    if (!IsSmallFonts(info, dpi)) {
+    const ScreenFacts screen = hooks.screen ? hooks.screen() : primaryScreenFacts();
+    if (!IsSmallFonts(info, desktopDpi(screen))) {
         const QString text = hooks.languageText ? hooks.languageText(QStringLiteral("registration"), QStringLiteral("Fehler1"))
                                                 : languageFileText(QStringLiteral("registration"), QStringLiteral("Fehler1"));
         app().prompts().ask(text, PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Corvala J9"));
     }
-    const QSize size = hooks.screenSizePx ? hooks.screenSizePx() : screenSize();
+    // The report counts the pixels the display has, not Qt's scaled ones.
+    const QSize size = devicePixelSize(screen);
     info.ScreenLine = ScreenLine(qBound(-32768, size.width(), 32767), qBound(-32768, size.height(), 32767));
     return true;
 }

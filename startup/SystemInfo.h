@@ -4,6 +4,7 @@
 // system report, which `WriteSystemReport` then writes.
 
 #include "platform/inventory/InventoryRoot.h"
+#include "platform/inventory/ScreenFacts.h"
 
 #include <QSize>
 #include <QString>
@@ -30,10 +31,8 @@ struct SystemInfoHooks {
     std::function<bool()> loadMain = [] { return true; };
     // A text of the current language file.
     std::function<QString(const QString &section, const QString &key)> languageText;
-    // The desktop's horizontal dots per inch; 0 when it cannot be read.
-    std::function<int()> logicalDpiX;
-    // The screen's size in pixels.
-    std::function<QSize()> screenSizePx;
+    // The screen's dots per inch, scale factor and size; by default the primary screen's.
+    std::function<ScreenFacts()> screen;
 };
 
 // "Screen:", the size and whether it is 4:3, each line ended by CR LF.

@@ -98,6 +98,11 @@ QString WizardFlow::designText(const QString &key)
 
 QString WizardFlow::languageName() const { return app().LanguageName; }
 
+QString WizardFlow::programText(const QString &key) const
+{
+    return m_hooks.languageText ? m_hooks.languageText(QStringLiteral("Program"), key) : QString();
+}
+
 void WizardFlow::Form_Load()
 {
     app().flags.WizardStartRequest = false;
@@ -306,6 +311,15 @@ void WizardFlow::ListLocalIPs()
 
 void WizardFlow::GetInternetIP()
 {
+    // Without an address page there is nobody to ask: the page says so in one line rather than
+    // reporting a failed look-up.
+    if (m_hooks.internetLookupAvailable && !m_hooks.internetLookupAvailable()) {
+        m_internet.clear();
+        m_lookupNote = programText(QStringLiteral("WizardNoLookup"));
+        emit networkChanged();
+        return;
+    }
+    m_lookupNote.clear();
     // Only a real address is offered; a page that answered something else leaves the box empty.
     const QString found = m_hooks.internetAddress ? m_hooks.internetAddress().trimmed() : QString();
     m_internet = NetUtilsRules::isValidIpv4(found) ? found : QString();

@@ -33,6 +33,8 @@ struct WizardHooks {
     std::function<QStringList(int &selected)> localAddresses;
     // The address the Internet sees; empty when none could be found.
     std::function<QString()> internetAddress;
+    // False when no address page is set up: the address is then not looked up at all.
+    std::function<bool()> internetLookupAvailable;
     // SaveSettings with force, after the finish has filled the options model.
     std::function<void()> saveSettings;
     // Runs once when the wizard closes, in any way (the main window's `wizardexit`).
@@ -94,6 +96,9 @@ public:
     void setSelectedAddress(int index);
     QString internetText() const { return m_internet; }
     void setInternetText(const QString &text);
+    // The line the network step shows instead of a look-up when no address page is set up;
+    // empty while the address is looked up.
+    QString lookupNote() const { return m_lookupNote; }
     bool routerIp() const { return m_routerIp; }
     void setRouterIp(bool ticked);
     bool startAfterFinish() const { return m_startAfterFinish; }
@@ -119,6 +124,8 @@ private:
     void setStep(int step);
     void showError(const QString &description);
     QString languageName() const;
+    // A text of the language file's [Program] section.
+    QString programText(const QString &key) const;
 
     WizardHooks m_hooks;
     QHash<QString, QString> m_captions;
@@ -138,6 +145,7 @@ private:
     int m_selectedAddress = -1;
     QString m_internet = QStringLiteral("?");
     bool m_routerIp = false;
+    QString m_lookupNote;
     bool m_startAfterFinish = false;
     bool m_unloaded = false;
 };

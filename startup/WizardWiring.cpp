@@ -103,6 +103,10 @@ WizardHooks hooks(ServerEngine &engine)
         return engine.networkControls().wizardAddresses();
     };
     h.internetAddress = [&engine] { return engine.netUtils().FindInternetIP(); };
+    h.internetLookupAvailable = [] {
+        const ServiceHosts hosts = ServiceHosts::read(app().IniFile);
+        return !hosts.addressPage(0).isEmpty() || !hosts.whatIsMyIpPage(0).isEmpty();
+    };
     h.saveSettings = [] { SaveSettings(true); };
     h.wizardexit = [&engine] { engine.serverControl().wizardexit(); };
     return h;

@@ -1,6 +1,7 @@
 #include "startup/frmWizard_D.h"
 
 #include "common/AppState.h"
+#include "common/Waits.h"
 #include "controls/SkinPictures.h"
 #include "controls/my_Combo.h"
 #include "controls/my_button.h"
@@ -226,7 +227,13 @@ void frmWizard_D::buildNetworkPage(QGroupBox *page)
         if (!m_showing)
             m_flow.setRouterIp(on);
     });
-    label(internet, "Label17", QRect(8, 90, 193, 86));
+    label(internet, "Label17", QRect(8, 90, 193, 56));
+    m_lookupNote = new QLabel(internet);
+    m_lookupNote->setObjectName(QStringLiteral("lblLookupNote"));
+    m_lookupNote->setGeometry(8, 148, 193, 30);
+    m_lookupNote->setWordWrap(true);
+    m_lookupNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lookupNote->hide();
     label(page, "Label14", QRect(12, 250, 427, 46), Hint);
 }
 
@@ -354,12 +361,16 @@ void frmWizard_D::showNetwork()
     if (m_internet->text() != m_flow.internetText())
         m_internet->setText(m_flow.internetText());
     m_router->setChecked(m_flow.routerIp());
+    m_lookupNote->setText(m_flow.lookupNote());
+    m_lookupNote->setVisible(!m_flow.lookupNote().isEmpty());
     m_showing = false;
 }
 
 void frmWizard_D::finishClose()
 {
     m_timer->stop();
+    hide();
+    YieldOnce();
     close();
 }
 
@@ -367,5 +378,8 @@ void frmWizard_D::closeEvent(QCloseEvent *e)
 {
     m_timer->stop();
     e->accept();
+    // The end of the wizard may start the server, whose boxes must not stand beside a wizard
+    // that is already finished.
+    hide();
     m_flow.Form_Unload();
 }

@@ -35,6 +35,7 @@ public:
     QCheckBox *startBox() const { return m_start; }
     QListWidget *addressList() const { return m_addressList; }
     QLineEdit *internetBox() const { return m_internet; }
+    QLabel *lookupNote() const { return m_lookupNote; }
     QGroupBox *page(int step) const { return m_pages.at(step - 1); }
     QTimer *testPictureTimer() const { return m_timer; }
 
@@ -75,6 +76,7 @@ private:
     QCheckBox *m_uyvy = nullptr;
     QListWidget *m_addressList = nullptr;
     QLabel *m_onlineLabel = nullptr;
+    QLabel *m_lookupNote = nullptr;
     QLineEdit *m_internet = nullptr;
     QCheckBox *m_router = nullptr;
     QCheckBox *m_start = nullptr;

@@ -22,6 +22,7 @@
 #include "startup/DesktopNotices.h"
 #include "startup/OverlayEditor.h"
 #include "startup/OptionsWiring.h"
+#include "startup/QtTranslations.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -83,6 +84,9 @@ int main(int argc, char *argv[])
     AppState &state = app();
     state.setAppPath(where.appPath);
     state.CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
+
+    // Qt's own buttons and dialogs speak the language that each settings load chooses.
+    QtTranslations qtTexts;
 
     XdgAutostart autostart;
     Registry::setAutostartEntry(&autostart);

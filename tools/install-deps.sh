@@ -15,7 +15,7 @@ PKGS=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth curl
   libxcb1-dev
-  qt6-qpa-plugins qt6-image-formats-plugins
+  qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n
 )
 if [ $# -gt 0 ]; then PKGS=("$@"); fi
 missing=()

@@ -105,6 +105,10 @@ class Filter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool pointerEvent(QWidget *widget, const QMouseEvent *me, bool press);
+    QString m_shown;  // the last help text this view put into the status line
 };
 
 // The control an event over an inner part (a list's viewport, a combo's text box) belongs to.
@@ -118,13 +122,25 @@ QWidget *controlOf(QWidget *w)
 bool Filter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The view goes out of sight (the camera view takes its place): its help goes with it,
+    // unless the line has been given another text since.
+    if (type == QEvent::Hide && watched == parent()) {
+        if (!m_shown.isEmpty() && app().lblmenue.text() == m_shown)
+            app().lblmenue.setText(QString());
+        m_shown.clear();
+        return false;
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress)
         return false;
-    const auto *me = static_cast<QMouseEvent *>(event);
     auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && pointerEvent(widget, static_cast<QMouseEvent *>(event), type == QEvent::MouseButtonPress);
+}
+
+bool Filter::pointerEvent(QWidget *widget, const QMouseEvent *me, bool press)
+{
     // A move that a control ignores travels on to its frame: only the innermost widget under
     // the pointer answers it.
-    if (!widget || widget->childAt(widget->mapFromGlobal(me->globalPosition()).toPoint()))
+    if (widget->childAt(widget->mapFromGlobal(me->globalPosition()).toPoint()))
         return false;
     QWidget *control = controlOf(widget);
     if (!control)
@@ -137,14 +153,16 @@ bool Filter::eventFilter(QObject *watched, QEvent *event)
     if (entry->rule == Rule::CornerRect)
         if (QWidget *sized = control->findChild<QWidget *>(entry->sizeOf))
             size = sized->size();
-    Pointer p{at.x(), at.y(), me->buttons() != Qt::NoButton, type == QEvent::MouseButtonPress};
+    Pointer p{at.x(), at.y(), me->buttons() != Qt::NoButton, press};
     QString count;
     if (entry->rule == Rule::CountText)
         if (OptionControl *c = settings().model().find(QStringLiteral("txtpicanz")))
             count = c->text();
     const QString text = entry->key.isEmpty() ? QString() : settings().texts.text(QStringLiteral("Help"), entry->key);
-    if (const std::optional<QString> status = resolve(*entry, size, p, text, app().lblmenue.text(), count))
+    if (const std::optional<QString> status = resolve(*entry, size, p, text, app().lblmenue.text(), count)) {
         app().lblmenue.setText(*status);
+        m_shown = *status;
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "controls/DMSlider.h"
 #include "controls/my_Combo.h"
 #include "controls/my_button.h"
+#include "mainwindow/ProgramTexts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -99,7 +100,7 @@ void bindPassword(QLineEdit *box, OptionControl &ctl)
         if (PasswordHash::isHash(text)) {
             *stored = text;
             box->clear();
-            box->setPlaceholderText(QStringLiteral("(unchanged)"));
+            box->setPlaceholderText(ProgramTexts::unchangedPassword());
             return;
         }
         stored->clear();

@@ -23,7 +23,7 @@ void bindCheck(QAbstractButton *box, OptionControl &ctl);
 void bindOption(QAbstractButton *button, OptionControl &ctl);
 void bindText(QLineEdit *box, OptionControl &ctl);
 // A masked password box. A stored hash is never shown: the box stays empty with the hint
-// "(unchanged)", and emptying the box again keeps the stored value.
+// "(unchanged)" in the chosen language, and emptying the box again keeps the stored value.
 void bindPassword(QLineEdit *box, OptionControl &ctl);
 void bindCombo(my_Combo *combo, OptionControl &ctl);
 void bindSlider(DMSlider *slider, OptionControl &ctl);

@@ -52,18 +52,21 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         const QString p = writeFile(QStringLiteral("lookup.ini"), file);
+        app().lblmenue.setText(QStringLiteral("OK"));
         QCOMPARE(ReadIni(p, section, key), expected);
-        QCOMPARE(app().lblmenue.text(), QStringLiteral("loadfrom inifile: ") + key);
+        // The status line is the user's; a read leaves no trace there.
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
     }
 
     void writeKeepsEverythingElse()
     {
         const QString p = writeFile(QStringLiteral("keep.ini"),
                                     "; top comment\r\n[options]\r\nport=3080\r\nodd line\r\n\r\n[Unknown]\r\nx=1\r\n");
+        app().lblmenue.setText(QStringLiteral("OK"));
         QVERIFY(WriteIni(p, QStringLiteral("Options"), QStringLiteral("Port"), QStringLiteral("8080")));
         QVERIFY(WriteIni(p, QStringLiteral("Options"), QStringLiteral("newkey"), QStringLiteral("n")));
         QVERIFY(WriteIni(p, QStringLiteral("Fresh"), QStringLiteral("a"), QStringLiteral("b")));
-        QCOMPARE(app().lblmenue.text(), QStringLiteral("write to inifile: a"));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
         QFile f(p);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("; top comment\r\n[options]\r\nPort=8080\r\nodd line\r\nnewkey=n\r\n\r\n"
@@ -84,8 +87,9 @@ private slots:
     void missingFileReadsEmptyAndWriteCreates()
     {
         const QString p = m_dir.filePath(QStringLiteral("new.ini"));
+        app().lblmenue.setText(QStringLiteral("OK"));
         QCOMPARE(ReadIni(p, QStringLiteral("a"), QStringLiteral("b")), QString());
-        QCOMPARE(app().lblmenue.text(), QStringLiteral("loadfrom inifile: b"));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
         QVERIFY(WriteIni(p, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
         QCOMPARE(ReadIni(p, QStringLiteral("A"), QStringLiteral("B")), QStringLiteral("c"));
         QCOMPARE(WriteIni(m_dir.filePath(QStringLiteral("no/such/dir.ini")), QStringLiteral("a"),

@@ -86,7 +86,7 @@ private slots:
         m.OptionPassword = QStringLiteral("Options2");
         int asked = 0;
         if (withWindow)
-            settings().hooks.askPassword = [&asked] {
+            settings().hooks.askPassword = [&asked](const auto &) {
                 ++asked;
                 return std::optional<QString>(QStringLiteral("Restore1"));
             };
@@ -99,6 +99,56 @@ private slots:
             QVERIFY(!line.contains(QStringLiteral("Restore1")));
             QVERIFY(!line.contains(QStringLiteral("Options2")));
         }
+    }
+
+    // The window offers every typed text to the gate. A refused one puts the refusal into the
+    // status line and the window asks again; only Cancel closes a gate that is on.
+    void refusedPasswordsSaySo_data()
+    {
+        QTest::addColumn<QStringList>("typed");  // "<cancel>" presses Cancel
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("right at once") << QStringList{"Options2"} << true << 0;
+        QTest::newRow("wrong, then right") << QStringList{"options2", "Options2"} << true << 1;
+        QTest::newRow("twice wrong, then Cancel") << QStringList{"x", "Options2 ", "<cancel>"} << false << 2;
+        QTest::newRow("Cancel at once") << QStringList{"<cancel>"} << false << 0;
+    }
+
+    void refusedPasswordsSaySo()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, open);
+        QFETCH(int, refusals);
+        SettingsMirror &m = settings().mirror;
+        m.OptionPass = 1;
+        m.OptionPassword = QStringLiteral("Options2");
+        app().lblmenue.setText(QStringLiteral("OK"));
+        QStringList statusAfterRefusal;
+        settings().hooks.askPassword = [&](const auto &accepts) -> std::optional<QString> {
+            for (const QString &t : typed) {
+                if (t == QLatin1String("<cancel>"))
+                    return std::nullopt;
+                if (accepts(t))
+                    return t;
+                statusAfterRefusal << app().lblmenue.text();
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(CheckOptionsPassword(), open);
+        QCOMPARE(statusAfterRefusal, QStringList(refusals, PasswordGates::refusedText()));
+        QCOMPARE(app().lblmenue.text(), refusals ? PasswordGates::refusedText() : QStringLiteral("OK"));
+        QVERIFY(!PasswordGates::refusedText().isEmpty());
+    }
+
+    // A window that answers without offering the text first is held to the same decision.
+    void anAnswerThatWasNotOfferedIsStillChecked()
+    {
+        SettingsMirror &m = settings().mirror;
+        m.MaxPass = 1;
+        m.MaxPassword = QStringLiteral("Restore1");
+        settings().hooks.askPassword = [](const auto &) { return std::optional<QString>(QStringLiteral("restore1")); };
+        QVERIFY(!CheckRestorePassword());
+        QCOMPARE(app().lblmenue.text(), PasswordGates::refusedText());
     }
 };
 

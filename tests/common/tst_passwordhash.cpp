@@ -60,7 +60,7 @@ private slots:
     {
         QList<std::optional<QString>> answers{QStringLiteral("Secret"), std::nullopt};
         int prompts = 0;
-        settings().hooks.askPassword = [&]() {
+        settings().hooks.askPassword = [&](const auto &) {
             ++prompts;
             return answers.takeFirst();
         };

@@ -491,7 +491,7 @@ private slots:
         f->restart();
         LoadSettings();
         QString typed;
-        settings().hooks.askPassword = [&typed] { return std::optional<QString>(typed); };
+        settings().hooks.askPassword = [&typed](const auto &) { return std::optional<QString>(typed); };
         typed = QStringLiteral("Options pw");
         QVERIFY(CheckOptionsPassword());
         QVERIFY(!CheckRestorePassword());
@@ -512,7 +512,7 @@ private slots:
         IniFile::write(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpass"), QStringLiteral("1"));
         IniFile::write(app().IniFile, QStringLiteral("Options"), QStringLiteral("optionpassword"), QStringLiteral("Old pw"));
         LoadSettings();
-        settings().hooks.askPassword = [] { return std::optional<QString>(QStringLiteral("Old pw")); };
+        settings().hooks.askPassword = [](const auto &) { return std::optional<QString>(QStringLiteral("Old pw")); };
         QVERIFY(CheckOptionsPassword());
         CheckSettingsChanged();
         QCOMPARE(app().scriptedPrompts().asked, QStringList());

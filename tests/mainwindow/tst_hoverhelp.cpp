@@ -152,6 +152,44 @@ private slots:
         QVERIFY(!german.isEmpty() && german != english);
         QCOMPARE(save->toolTip(), german);
     }
+
+    // Leaving the options view (its panel hides for the camera view) takes its hover help off
+    // the status line; a text someone else put there since stays.
+    void leavingTheViewClearsItsHelp_data()
+    {
+        QTest::addColumn<QString>("laterText");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("help still shown") << QString() << true;
+        QTest::newRow("another text since") << "OK" << false;
+    }
+
+    void leavingTheViewClearsItsHelp()
+    {
+        QFETCH(QString, laterText);
+        QFETCH(bool, cleared);
+        OptionsFixture fx;
+        QWidget panel;
+        panel.resize(654, 431);
+        OptionsView view(settings().model(), OptionsViewHooks{}, &panel);
+        std::array<OptionsView::PageFactory, 5> pages;
+        pages[2] = [](QWidget *parent) { return new ServerPage(settings().model(), ServerPageHooks{}, parent); };
+        view.buildPages(pages);
+        HoverHelp::attach(&view);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        view.pic_menue_Click(2);
+        QWidget *box = view.framemenue()->findChild<QWidget *>(QStringLiteral("chkpicsave"));
+        // The pointer may still stand where an earlier row left it: it moves in from aside.
+        QTest::mouseMove(box, QPoint(22, 7));
+        QTest::mouseMove(box, QPoint(20, 5));
+        const QString help = settings().texts.text(QStringLiteral("Help"), QStringLiteral("chkpicsave"));
+        QVERIFY(!help.isEmpty());
+        QCOMPARE(app().lblmenue.text(), help);
+        if (!laterText.isEmpty())
+            app().lblmenue.setText(laterText);
+        panel.hide();
+        QCOMPARE(app().lblmenue.text(), cleared ? QString() : laterText);
+    }
 };
 
 QTEST_MAIN(TestHoverHelp)

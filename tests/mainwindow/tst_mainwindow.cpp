@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("JPG_Qualitaet")),
                  QStringLiteral("270"));
         QCOMPARE(app().JpegQuality, 60);
-        QCOMPARE(app().lblmenue.text(), QStringLiteral("write to inifile: JPG_Qualitaet"));
+        // The write leaves the status line to the user.
+        QVERIFY(!app().lblmenue.text().contains(QStringLiteral("JPG_Qualitaet")));
         // Right button: the hover changes, the knob does not turn.
         knob->pointerMoved(Qt::RightButton, QPointF(90, 43));
         QCOMPARE(knob->state().Angle, 270);

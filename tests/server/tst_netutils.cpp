@@ -164,6 +164,14 @@ void TestNetUtils::dnsCheck()
     QCOMPARE(rig.controls.tickedLocal, chosen);
     QCOMPARE(rig.settings.firstIpIndex, chosen);
     QCOMPARE(logCount(QStringLiteral("DNS-Check -> please wait ...")), waitLines);
+    // The wait lines end with the result: the chosen entry, in the last line of the check.
+    const QStringList log = app().log().messages();
+    if (waitLines > 0) {
+        QCOMPARE(log.size(), waitLines + 1);
+        QCOMPARE(log.last(), QStringLiteral("Program.DnsCheckDone ") + entries.at(chosen));
+    } else {
+        QCOMPARE(log.size(), 0);
+    }
 }
 
 void TestNetUtils::dnsCheckWizard()

@@ -273,7 +273,7 @@ private slots:
     {
         Rig rig;
         QStringList typed{QStringLiteral("nope"), QStringLiteral("Pass")};
-        settings().hooks.askPassword = [&typed]() -> std::optional<QString> { return typed.takeFirst(); };
+        settings().hooks.askPassword = [&typed](const auto &) -> std::optional<QString> { return typed.takeFirst(); };
         // The password as the server page saves it.
         settings().model().c(QStringLiteral("chk_pass")).setValue(1);
         settings().model().c(QStringLiteral("txtpass2")).setText(QStringLiteral("Pass"));

@@ -49,7 +49,12 @@ private slots:
             calls << QStringLiteral("loadMain");
             return true;
         };
-        h.systemInfo.logicalDpiX = [] { return 96; };
+        h.systemInfo.screen = [] {
+            ScreenFacts facts;
+            facts.logicalDpiX = 96;
+            facts.logicalSize = QSize(1024, 768);
+            return facts;
+        };
         h.WriteSystemReport = [&](SystemInfo &info) {
             calls << QStringLiteral("WriteSystemReport");
             QVERIFY(info.ScreenLine.startsWith(QStringLiteral("Screen:")));

@@ -86,25 +86,51 @@ private slots:
         QCOMPARE(ScreenLine(w, h), line);
     }
 
+    // The warning and the report's screen line for screen set-ups as Qt 6 and the X server
+    // describe them: Qt scales the program by the desktop's setting and then reports 96 logical
+    // dots per inch and a size in its own, scaled pixels.
     void dpiWarning_data()
     {
-        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("logicalDpi");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("logicalSize");
+        QTest::addColumn<int>("xftDpi");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("96") << 96 << false;
-        QTest::newRow("120") << 120 << true;
-        QTest::newRow("unreadable") << 0 << true;
+        QTest::addColumn<QString>("size");
+        QTest::newRow("96 dpi") << 96.0 << 1.0 << QSize(1024, 768) << 0 << false << "1024 x 768 (OK)";
+        QTest::newRow("X resource 96") << 96.0 << 1.0 << QSize(1024, 768) << 96 << false << "1024 x 768 (OK)";
+        QTest::newRow("120 dpi as Qt scales it (Xft.dpi, QT_FONT_DPI)")
+            << 96.0 << 1.25 << QSize(1024, 819) << 120 << true << "1280 x 1024 (Achtung, kein 4:3 Format!)";
+        QTest::newRow("120 dpi with Qt's scaling off") << 120.0 << 1.0 << QSize(1024, 768) << 0 << true << "1024 x 768 (OK)";
+        QTest::newRow("X resource that Qt did not apply") << 96.0 << 1.0 << QSize(1024, 768) << 120 << true << "1024 x 768 (OK)";
+        QTest::newRow("scale 2") << 96.0 << 2.0 << QSize(960, 600) << 0 << true << "1920 x 1200 (Achtung, kein 4:3 Format!)";
+        QTest::newRow("scale 1.5, size rounded by Qt") << 96.0 << 1.5 << QSize(911, 512) << 0 << true
+                                                       << "1366 x 768 (Achtung, kein 4:3 Format!)";
+        QTest::newRow("no screen") << 0.0 << 1.0 << QSize() << 0 << true << "0 x 0 (OK)";
     }
     void dpiWarning()
     {
-        QFETCH(int, dpi);
+        QFETCH(double, logicalDpi);
+        QFETCH(double, ratio);
+        QFETCH(QSize, logicalSize);
+        QFETCH(int, xftDpi);
         QFETCH(bool, warned);
+        QFETCH(QString, size);
         SystemInfo info;
-        SystemInfoHooks hooks = testHooks(dpi);
+        SystemInfoHooks hooks = testHooks(96);
+        hooks.screen = [=] {
+            ScreenFacts facts;
+            facts.logicalDpiX = logicalDpi;
+            facts.devicePixelRatio = ratio;
+            facts.logicalSize = logicalSize.isValid() ? logicalSize : QSize(0, 0);
+            facts.xftDpi = xftDpi;
+            return facts;
+        };
         QVERIFY(PrepareSystemReport(info, hooks));
         QCOMPARE(info.SmallFonts, !warned);
         QCOMPARE(app().scriptedPrompts().asked,
                  warned ? QStringList{QStringLiteral("Please set 96 dpi")} : QStringList());
-        QCOMPARE(info.ScreenLine, QStringLiteral("Screen:\r\n- 1024 x 768 (OK)\r\n"));
+        QCOMPARE(info.ScreenLine, QStringLiteral("Screen:\r\n- ") + size + QStringLiteral("\r\n"));
     }
 
     void languageName_data()
@@ -212,8 +238,12 @@ private:
     static SystemInfoHooks testHooks(int dpi)
     {
         SystemInfoHooks h;
-        h.logicalDpiX = [dpi] { return dpi; };
-        h.screenSizePx = [] { return QSize(1024, 768); };
+        h.screen = [dpi] {
+            ScreenFacts facts;
+            facts.logicalDpiX = dpi;
+            facts.logicalSize = QSize(1024, 768);
+            return facts;
+        };
         h.languageText = [](const QString &section, const QString &key) {
             return section == QStringLiteral("registration") && key == QStringLiteral("Fehler1")
                        ? QStringLiteral("Please set 96 dpi") : QString();

@@ -11,7 +11,9 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -319,6 +321,73 @@ private slots:
         QVERIFY(!app().flags.WizardStartRequest);
     }
 
+    // However the wizard ends, it is out of sight before the main window hears of it: the
+    // server's start and its boxes come after.
+    void hiddenBeforeItsEnd_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("finish") << "finish";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close button") << "close";
+    }
+
+    void hiddenBeforeItsEnd()
+    {
+        QFETCH(QString, way);
+        WizardRig rig;
+        WizardHooks h = rig.hooks();
+        QPointer<frmWizard_D> window;
+        QList<bool> visibleAtExit;
+        h.wizardexit = [&] { visibleAtExit << (window && window->isVisible()); };
+        window = new frmWizard_D(h);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (way == u"finish") {
+            stepTo(window->flow(), 5);
+            QTest::mouseClick(window->nextButton(), Qt::LeftButton, {}, QPoint(20, 10));
+        } else if (way == u"cancel") {
+            QTest::mouseClick(window->cancelButton(), Qt::LeftButton, {}, QPoint(20, 10));
+        } else {
+            window->close();
+        }
+        QTRY_VERIFY(!window);
+        QCOMPARE(visibleAtExit, QList<bool>{false});
+        QCOMPARE(app().flags.WizardStartRequest, way == u"finish");
+    }
+
+    // Without an address page the network step asks nobody: no box, no look-up, one line on
+    // the page that says so, and no second address.
+    void networkStepWithoutAddressPage_data()
+    {
+        QTest::addColumn<bool>("pageSetUp");
+        QTest::newRow("address page set up") << true;
+        QTest::newRow("no address page") << false;
+    }
+
+    void networkStepWithoutAddressPage()
+    {
+        QFETCH(bool, pageSetUp);
+        WizardRig rig;
+        rig.texts.insert(QStringLiteral("Program/WizardNoLookup"), QStringLiteral("Not looked up."));
+        WizardHooks h = rig.hooks();
+        int lookups = 0;
+        h.internetAddress = [&] {
+            ++lookups;
+            return rig.internet;
+        };
+        h.internetLookupAvailable = [pageSetUp] { return pageSetUp; };
+        frmWizard_D window(h);
+        window.show();
+        stepTo(window.flow(), 4);
+        QCOMPARE(lookups, pageSetUp ? 1 : 0);
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+        QCOMPARE(window.flow().internetText(), pageSetUp ? rig.internet : QString());
+        QCOMPARE(window.routerBox()->isChecked(), pageSetUp);
+        QCOMPARE(window.lookupNote()->isVisible(), !pageSetUp);
+        QCOMPARE(window.lookupNote()->text(), pageSetUp ? QString() : QStringLiteral("Not looked up."));
+        QCOMPARE(window.flow().addresses(), rig.addresses);
+    }
+
     void windowFollowsTheFlow()
     {
         WizardRig rig;
@@ -359,6 +428,9 @@ private slots:
             QVERIFY(!flow.driverPicture().isNull());
             stepTo(flow, 5);
             QCOMPARE(flow.addresses(), QStringList{QStringLiteral("127.0.0.1")});
+            // The rig's settings set up no address page: nothing was looked up, nothing asked.
+            QCOMPARE(app().scriptedPrompts().asked, QStringList());
+            QVERIFY(!flow.lookupNote().isEmpty());
             QSignalSpy destroyed(window, &QObject::destroyed);
             flow.Command2_Click();
             QTRY_COMPARE_WITH_TIMEOUT(destroyed.count(), 1, 10000);
