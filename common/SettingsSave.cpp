@@ -144,6 +144,12 @@ void updateListing()
         listing.ListingOffline(s.mirror.ListingUser, s.mirror.ListingPass);
 }
 
+QString notSavedText()
+{
+    const QString text = settings().texts.text(QStringLiteral("Program"), QStringLiteral("SettingsNotSaved"));
+    return text.isEmpty() ? QStringLiteral("Settings not saved (see the event log)") : text;
+}
+
 } // namespace
 
 void SaveSettings(bool force)
@@ -159,8 +165,9 @@ void SaveSettings(bool force)
     }
     if (blockWanted("Frame_Overlay", force))
         saveOverlay();
-    batch.commit();
+    const bool saved = batch.commit();
     LoadSettings();
     updateListing();
-    app().lblmenue.setText(QStringLiteral("OK"));
+    // A save the file refused, or that failed, is never reported as done.
+    app().lblmenue.setText(saved ? QStringLiteral("OK") : notSavedText());
 }
