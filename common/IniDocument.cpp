@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // The printable code points of Windows-1252 in 0x80..0x9F; unassigned bytes keep their value.
@@ -10,6 +12,8 @@ constexpr char16_t kCp1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool isSectionHeader(const QString &trimmed) { return trimmed.startsWith(u'['); }
 
@@ -39,27 +43,58 @@ QString decodeLegacyText(const QByteArray &bytes)
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
     IniDocument doc;
-    QString text = decodeLegacyText(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.contains(QStringLiteral("\r\n")))
-        doc.m_eol = QStringLiteral("\r\n");
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    doc.m_lines = text.split(u'\n');
-    if (!doc.m_lines.isEmpty() && doc.m_lines.last().isEmpty())
-        doc.m_lines.removeLast();  // the final line break does not start another line
+    qsizetype at = 0;
+    if (bytes.startsWith(kUtf8Bom)) {
+        doc.m_bom = bytes.left(3);
+        at = 3;
+    }
+    if (bytes.contains("\r\n"))
+        doc.m_eol = "\r\n";
+    // CR LF, LF and a lone CR each end a line; the final line end does not start another line.
+    const qsizetype size = bytes.size();
+    while (at < size) {
+        qsizetype stop = at;
+        while (stop < size && bytes.at(stop) != '\n' && bytes.at(stop) != '\r')
+            ++stop;
+        Line line;
+        line.raw = bytes.mid(at, stop - at);
+        line.text = decodeLegacyText(line.raw);
+        line.fromFile = true;
+        if (stop < size) {
+            const bool crlf = bytes.at(stop) == '\r' && stop + 1 < size && bytes.at(stop + 1) == '\n';
+            line.end = bytes.mid(stop, crlf ? 2 : 1);
+        }
+        at = stop + line.end.size();
+        doc.m_lines.append(line);
+    }
     return doc;
 }
 
 QByteArray IniDocument::toBytes() const
 {
-    QString out;
-    for (const QString &line : m_lines) {
-        out += line;
-        out += m_eol;
+    QByteArray out = m_bom;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines.at(i);
+        out += line.fromFile ? line.raw : line.text.toUtf8();
+        // A last line without a line end gets one only when a line now follows it.
+        out += line.end.isEmpty() && i + 1 < m_lines.size() ? m_eol : line.end;
     }
-    return out.toUtf8();
+    return out;
+}
+
+IniDocument::Line IniDocument::newLine(const QString &text) const
+{
+    Line line;
+    line.text = text;
+    line.end = m_eol;
+    return line;
+}
+
+void IniDocument::append(const QString &text) { m_lines.append(newLine(text)); }
+
+bool IniDocument::isBlank() const
+{
+    return std::all_of(m_lines.cbegin(), m_lines.cend(), [](const Line &l) { return l.text.trimmed().isEmpty(); });
 }
 
 bool IniDocument::splitKeyLine(const QString &line, QString *key, QString *value)
@@ -81,7 +116,7 @@ IniDocument::Range IniDocument::findSection(const QString &section) const
     Range r;
     const QString wanted = section.trimmed();
     for (int i = 0; i < m_lines.size(); ++i) {
-        const QString t = m_lines.at(i).trimmed();
+        const QString t = m_lines.at(i).text.trimmed();
         if (!isSectionHeader(t))
             continue;
         if (r.header >= 0) {
@@ -103,7 +138,7 @@ int IniDocument::findKeyLine(const Range &r, const QString &key) const
     const QString wanted = key.trimmed();
     QString k;
     for (int i = r.header + 1; i < r.end; ++i) {
-        if (splitKeyLine(m_lines.at(i), &k, nullptr) && k.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (splitKeyLine(m_lines.at(i).text, &k, nullptr) && k.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -115,31 +150,38 @@ std::optional<QString> IniDocument::value(const QString &section, const QString 
     if (line < 0)
         return std::nullopt;
     QString k, v;
-    splitKeyLine(m_lines.at(line), &k, &v);
+    splitKeyLine(m_lines.at(line).text, &k, &v);
     return v.left(kMaxValueChars);
 }
 
 void IniDocument::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString newLine = key.trimmed() + u'=' + value;
+    const QString text = key.trimmed() + u'=' + value;
     Range r = findSection(section);
     if (r.header < 0) {
-        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(u'[' + section.trimmed() + u']');
-        m_lines.append(newLine);
+        if (!m_lines.isEmpty() && !m_lines.last().text.trimmed().isEmpty())
+            append(QString());
+        append(u'[' + section.trimmed() + u']');
+        append(text);
         return;
     }
     const int line = findKeyLine(r, key);
     if (line >= 0) {
-        m_lines[line] = newLine;
+        // A value that reads the same stays as it was read, in its own encoding and spacing.
+        QString k, stored;
+        splitKeyLine(m_lines.at(line).text, &k, &stored);
+        if (stored == value)
+            return;
+        Line changed = newLine(text);
+        changed.end = m_lines.at(line).end;
+        m_lines[line] = changed;
         return;
     }
     // A new key goes after the section's last non-blank line, as the profile functions do.
     int insertAt = r.end;
-    while (insertAt - 1 > r.header && m_lines.at(insertAt - 1).trimmed().isEmpty())
+    while (insertAt - 1 > r.header && m_lines.at(insertAt - 1).text.trimmed().isEmpty())
         --insertAt;
-    m_lines.insert(insertAt, newLine);
+    m_lines.insert(insertAt, newLine(text));
 }
 
 bool IniDocument::removeKey(const QString &section, const QString &key)
@@ -154,8 +196,8 @@ bool IniDocument::removeKey(const QString &section, const QString &key)
 QStringList IniDocument::sections() const
 {
     QStringList out;
-    for (const QString &line : m_lines) {
-        const QString t = line.trimmed();
+    for (const Line &line : m_lines) {
+        const QString t = line.text.trimmed();
         if (isSectionHeader(t))
             out << sectionName(t);
     }
@@ -170,7 +212,7 @@ QStringList IniDocument::keys(const QString &section) const
         return out;
     QString k;
     for (int i = r.header + 1; i < r.end; ++i)
-        if (splitKeyLine(m_lines.at(i), &k, nullptr))
+        if (splitKeyLine(m_lines.at(i).text, &k, nullptr))
             out << k;
     return out;
 }

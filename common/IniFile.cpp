@@ -1,12 +1,12 @@
 #include "common/IniFile.h"
 
+#include "common/AtomicWrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,22 +24,45 @@ QHash<QString, CacheEntry> &cache()
 
 QString cacheKey(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
-struct Refusal {
-    QString why;
+struct Refused {
+    IniFile::Failure failure;
     bool reported = false;
 };
 
-// Files that exist but could not be read, with the reason.
-QHash<QString, Refusal> &refused()
+// Files that exist but are not read, with the reason.
+QHash<QString, Refused> &refused()
 {
-    static QHash<QString, Refusal> r;
+    static QHash<QString, Refused> r;
     return r;
 }
 
-void refuse(const QString &key, const QString &why)
+void refuse(const QString &key, IniFile::Refusal reason, const QString &why)
 {
     if (!refused().contains(key))
-        refused().insert(key, Refusal{why, false});
+        refused().insert(key, Refused{{reason, why}, false});
+}
+
+void refuse(const QString &key, const QString &why) { refuse(key, IniFile::Refusal::Unreadable, why); }
+
+// The whole file, or nothing when it cannot be read or is larger than the cap (it may grow
+// between the look at its size and the read, so the read itself stops past the cap too).
+std::optional<QByteArray> readCapped(const QString &path, const QString &key)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        refuse(key, f.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.read(IniFile::kMaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        refuse(key, f.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > IniFile::kMaxFileBytes) {
+        refuse(key, IniFile::Refusal::TooLarge, QString());
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -58,20 +81,20 @@ IniDocument load(const QString &path)
         refuse(key, info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a plain file"));
         return {};
     }
+    // A refused file reads empty for the whole run, so that what is used and what is kept agree.
+    if (refused().contains(key))
+        return {};
+    if (info.size() > kMaxFileBytes) {
+        refuse(key, Refusal::TooLarge, QString());
+        return {};
+    }
     auto it = cache().constFind(key);
     if (it != cache().constEnd() && it->size == info.size() && it->modified == info.lastModified())
         return it->doc;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        refuse(key, f.errorString());
+    const std::optional<QByteArray> bytes = readCapped(path, key);
+    if (!bytes)
         return {};
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        refuse(key, f.errorString());
-        return {};
-    }
-    CacheEntry e{info.size(), info.lastModified(), IniDocument::fromBytes(bytes)};
+    CacheEntry e{info.size(), info.lastModified(), IniDocument::fromBytes(*bytes)};
     cache().insert(key, e);
     return e.doc;
 }
@@ -85,13 +108,20 @@ FileState state(const QString &path)
     return info.exists() || info.isSymLink() ? FileState::Readable : FileState::Missing;
 }
 
-QString takeUnreportedFailure(const QString &path)
+void keepAsItIs(const QString &path, const QString &why)
+{
+    const QString key = cacheKey(path);
+    refuse(key, Refusal::NotWanted, why);
+    cache().remove(key);
+}
+
+std::optional<Failure> takeUnreportedFailure(const QString &path)
 {
     auto it = refused().find(cacheKey(path));
     if (it == refused().end() || it->reported)
-        return {};
+        return std::nullopt;
     it->reported = true;
-    return it->why;
+    return it->failure;
 }
 
 bool isRefused(const QString &path) { return refused().contains(cacheKey(path)); }
@@ -107,37 +137,6 @@ Restrict restrictToOwner(const QString &path)
     return QFile::setPermissions(path, kOwnerOnly) ? Restrict::Tightened : Restrict::Failed;
 }
 
-// The temporary file of an atomic save that was cut off: the file's name, a dot and six random
-// letters, readable by its owner only (the save makes it so before writing). Six letters of one
-// case are taken for a word ("backup"), and a file others may read for a copy made by hand.
-bool isLeftoverSave(const QFileInfo &candidate, const QString &fileName)
-{
-    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{6}$"));
-    const QString name = candidate.fileName();
-    if (candidate.isSymLink() || !name.startsWith(fileName + u'.'))
-        return false;
-    const QString tail = name.mid(fileName.size() + 1);
-    if (!letters.match(tail).hasMatch() || tail == tail.toLower() || tail == tail.toUpper())
-        return false;
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-        | QFileDevice::WriteOther;
-    return (candidate.permissions() & others) == 0;
-}
-
-QStringList removeLeftoverSaves(const QString &path)
-{
-    const QFileInfo info(path);
-    QStringList removed;
-    const QDir dir = info.absoluteDir();
-    for (const QFileInfo &candidate : dir.entryInfoList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        if (!isLeftoverSave(candidate, info.fileName()))
-            continue;
-        if (QFile::remove(candidate.absoluteFilePath()))
-            removed << candidate.fileName();
-    }
-    return removed;
-}
-
 bool save(const QString &path, const IniDocument &doc)
 {
     const QFileInfo info(path);
@@ -146,21 +145,9 @@ bool save(const QString &path, const IniDocument &doc)
     // What could not be read must not be replaced by the little the program knows of it.
     if (isRefused(path) || (info.exists() && !info.isFile()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // The new file is its owner's alone from the start: the settings hold passwords.
+    if (!AtomicWrite::replace(path, doc.toBytes()))
         return false;
-    f.setPermissions(kOwnerOnly);
-    // A full disk or a quota shows only when the buffer is written out; the commit would then
-    // put an empty file in the place of the good one.
-    const QByteArray bytes = doc.toBytes();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
-        return false;
-    // QSaveFile keeps an existing file's mode; the settings hold passwords, so insist on 0600.
-    QFile::setPermissions(path, kOwnerOnly);
     const QFileInfo after(path);
     cache().insert(cacheKey(path), CacheEntry{after.size(), after.lastModified(), doc});
     return true;

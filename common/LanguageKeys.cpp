@@ -139,7 +139,8 @@ QStringList ovEffect(int effect, int paramCount)
 
 QStringList program()
 {
-    return {QStringLiteral("EventLog"),       QStringLiteral("Camera"),         QStringLiteral("Options"),
+    return {QStringLiteral("SettingsTooLarge"), QStringLiteral("SettingsNotSettings"),
+            QStringLiteral("EventLog"),       QStringLiteral("Camera"),         QStringLiteral("Options"),
             QStringLiteral("Input"),          QStringLiteral("UserLog"),        QStringLiteral("Wizard"),
             QStringLiteral("MonitorHeading"), QStringLiteral("ViewersHeading"), QStringLiteral("QualityKnob"),
             QStringLiteral("ViewersKnob"),    QStringLiteral("Tagline"),        QStringLiteral("PicsPerSecond"),

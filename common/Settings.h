@@ -16,10 +16,12 @@ void CheckSettingsChanged();
 
 namespace SettingsLoad {
 // The parts of LoadSettings, in its order.
-// Removes leftovers of an interrupted save (at start-up), reports a file that cannot be read
-// (once) and makes a readable file its owner's only.
+// Removes leftovers of an interrupted save (at start-up), refuses a file that holds no
+// settings and makes a readable file its owner's only.
 void checkSettingsFile();
 void chooseLanguage();
+// Says once, after the language is loaded, why the settings file is not read and kept as it is.
+void reportKeptFile();
 void loadOptions();
 void loadPictureFolder();
 void loadStartAndPasswords();

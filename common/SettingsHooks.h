@@ -3,6 +3,7 @@
 // program's wiring point fills these; each default is the safe answer for a program that does
 // not have that part yet (no autostart entry, no pruning, no listing service, not on line).
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -37,6 +38,8 @@ struct SettingsHooks {
     std::function<void(bool optionsView)> setOptionsView = [](bool) {};
     // The installer's language choice; empty when it cannot be read.
     std::function<QString()> installerLanguage = [] { return QString(); };
+    // The desktop's locale; its language is taken when the settings store none.
+    std::function<QLocale()> desktopLocale = [] { return QLocale::system(); };
     // True when the computer has an Internet connection.
     std::function<bool()> isOnline = [] { return false; };
     // Imports a picture file into the overlay image; false when that failed.

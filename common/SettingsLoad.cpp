@@ -2,7 +2,6 @@
 
 #include "common/AppState.h"
 #include "common/FileTests.h"
-#include "common/IniFile.h"
 #include "common/EventLog.h"
 #include "common/Language.h"
 #include "common/OptionHandlers.h"
@@ -11,6 +10,7 @@
 #include "common/SettingsStore.h"
 
 #include <QDir>
+#include <QLocale>
 
 using SettingsRowLoader::load;
 using SettingsRowLoader::read;
@@ -54,12 +54,25 @@ void chooseFirstRunLanguage()
     settings().hooks.setOptionsView(false);
 }
 
+// German for a German desktop, else English.
+QString desktopLanguage()
+{
+    const QStringList languages = settings().hooks.desktopLocale().uiLanguages();
+    const QLocale first = languages.isEmpty() ? QLocale::c() : QLocale(languages.first());
+    return first.language() == QLocale::German ? QStringLiteral("Deutsch") : QStringLiteral("English");
+}
+
 // The entry is chosen by its name: the saved "Language" when the list has it, else by the
-// saved position, so that another order of the folders cannot change the language.
+// saved position, so that another order of the folders cannot change the language. A file
+// that stores neither (damaged, or not read at all) follows the desktop, rather than taking
+// whatever language the list happens to name first.
 void chooseStoredLanguage()
 {
-    const long long index = SettingsCodec::lenient(read(kOptions, QStringLiteral("Language_Index")));
-    if (index > -1) {
+    const QString indexText = read(kOptions, QStringLiteral("Language_Index"));
+    const long long index = SettingsCodec::lenient(indexText);
+    if (indexText.isEmpty() && read(kOptions, QStringLiteral("Language")).isEmpty()) {
+        chooseLanguageByName(desktopLanguage());
+    } else if (index > -1) {
         if (!chooseLanguageByName(read(kOptions, QStringLiteral("Language"))) && index < c("Combo_Sprache").count())
             c("Combo_Sprache").setListIndex(int(index));
     } else {
@@ -172,40 +185,6 @@ void loadPassword(const char *key, QString &stored, const char *box)
 
 namespace SettingsLoad {
 
-void checkSettingsFile()
-{
-    const QString path = app().IniFile;
-    // A save cut off by a crash or a kill leaves its temporary file beside the settings; the
-    // settings themselves are whole (the save replaces them in one step only when complete).
-    if (!app().flags.MainActivated) {
-        for (const QString &name : IniFile::removeLeftoverSaves(path))
-            LogStatus(QStringLiteral("Removed the leftover of an interrupted settings save: ") + name);
-    }
-    switch (IniFile::state(path)) {
-    case IniFile::FileState::Missing: return;
-    case IniFile::FileState::Unreadable: {
-        const QString why = IniFile::takeUnreportedFailure(path);
-        if (!why.isEmpty())
-            LogStatus(QStringLiteral("The settings file could not be read (%1): it is kept as it is, and no setting "
-                                     "is saved until the program is started again. ")
-                          .arg(why)
-                          + path);
-        return;
-    }
-    case IniFile::FileState::Readable: break;
-    }
-    // The file holds passwords: one made by hand, or copied in, may be readable by others.
-    switch (IniFile::restrictToOwner(path)) {
-    case IniFile::Restrict::AlreadyStrict: break;
-    case IniFile::Restrict::Tightened:
-        LogStatus(QStringLiteral("The settings file was readable by others; it is now readable by its owner only."));
-        break;
-    case IniFile::Restrict::Failed:
-        LogStatus(QStringLiteral("The settings file is readable by others and could not be restricted: ") + path);
-        break;
-    }
-}
-
 void chooseLanguage()
 {
     ListLanguages();
@@ -299,6 +278,7 @@ void LoadSettings()
     checkSettingsFile();
     chooseLanguage();
     LoadLanguage();
+    reportKeptFile();
     app().flags.IsYuv2 = SettingsCodec::lenient(read(QStringLiteral("wizard"), QStringLiteral("isyuv2"))) != 0;
     app().flags.IsUyvy = SettingsCodec::lenient(read(QStringLiteral("wizard"), QStringLiteral("isuyvy"))) != 0;
     loadOptions();

@@ -41,7 +41,12 @@ void settleLanguageName()
     if (!FileExists(a.IniFile))
         return;
     const QString stored = ReadIni(a.IniFile, QStringLiteral("Options"), QStringLiteral("Language"));
-    a.LanguageName = stored.isEmpty() ? QStringLiteral("English") : stored;
+    // Without a stored name the load has chosen one (the desktop's for a damaged file); English
+    // only when it has not.
+    if (!stored.isEmpty())
+        a.LanguageName = stored;
+    else if (a.LanguageName.isEmpty())
+        a.LanguageName = QStringLiteral("English");
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "platform/inventory/SystemReport.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "common/AtomicWrite.h"
+
 #include <QSysInfo>
 #include <pwd.h>
 #include <unistd.h>
@@ -53,16 +53,10 @@ QString ComposeSystemReport(const SystemReportInputs &in)
 
 bool WriteSystemReportFile(const QString &path, const QString &reportText)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write((reportText + kCrLf).toUtf8());
-    if (!f.commit())
-        return false;
-    // QSaveFile keeps an older file's mode; the report names the user and every running
-    // program, so it is for its owner alone.
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The report names the user and every running program, so it is for its owner alone; a
+    // full disk leaves the last report whole.
+    AtomicWrite::removeLeftovers(path);
+    return AtomicWrite::replace(path, (reportText + kCrLf).toUtf8());
 }
 
 QString ComputerName()

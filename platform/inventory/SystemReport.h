@@ -33,7 +33,8 @@ QString FormatMegabytes(uint64_t bytes, const QLocale &locale);
 // The report text, without the final line break that the write adds.
 QString ComposeSystemReport(const SystemReportInputs &in);
 
-// Writes the text and one more CR LF as UTF-8, replacing the old file whole; mode 0600.
+// Writes the text and one more CR LF as UTF-8, replacing the old file whole through a
+// temporary file and a rename (a failed write leaves the old report); mode 0600.
 bool WriteSystemReportFile(const QString &path, const QString &reportText);
 
 // The machine's host name, whole; empty when it cannot be read.

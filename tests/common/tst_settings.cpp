@@ -4,6 +4,7 @@
 #include "helpers/SettingsFixture.h"
 #include "helpers/SettingsSnapshot.h"
 
+#include "common/EventLog.h"
 #include "common/Settings.h"
 
 #include <QFile>
@@ -133,6 +134,36 @@ private slots:
         LoadSettings();
         QCOMPARE(app().LanguageName, language);
         QCOMPARE(settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1")).isEmpty(), false);
+    }
+
+    // Settings that store no language (written by hand, or damaged) take the desktop's, not the
+    // first entry of the list; a stored one wins over the desktop.
+    void missingLanguageFollowsTheDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("German desktop") << QByteArray("[Options]\nServerPort=4711\n") << "de_DE" << "Deutsch";
+        QTest::newRow("English desktop") << QByteArray("[Options]\nServerPort=4711\n") << "en_US" << "English";
+        QTest::newRow("other desktop") << QByteArray("[Options]\nServerPort=4711\n") << "ja_JP" << "English";
+        QTest::newRow("services only, German desktop") << QByteArray("[Services]\nServiceHost=cams.example.org\n") << "de_CH"
+                                                        << "Deutsch";
+        QTest::newRow("stored name wins") << QByteArray("[Options]\nLanguage=English\n") << "de_DE" << "English";
+        QTest::newRow("stored index wins") << QByteArray("[Options]\nLanguage_Index=0\n") << "en_US" << "Deutsch";
+    }
+    void missingLanguageFollowsTheDesktop()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        f->writeIni(file);
+        f->hooks.desktopLocale = QLocale(locale);
+        LoadSettings();
+        QCOMPARE(app().LanguageName, language);
+        QCOMPARE(f->c(QStringLiteral("Combo_Sprache")).text(), language);
+        QVERIFY(app().log().messages().filter(QStringLiteral("kept as it is")).isEmpty());
+        SaveSettings(true);
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
     }
 
     void numbersAndColours_data()

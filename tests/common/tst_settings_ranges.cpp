@@ -1,7 +1,9 @@
 // A settings file edited by hand, damaged or left behind by an interrupted save: numbers are
-// brought into their controls' ranges, a file that cannot be read is never replaced, a file
-// readable by others is made its owner's, and leftovers of a cut-off save are removed.
+// brought into their controls' ranges, a file that cannot or must not be read is never
+// replaced, a file readable by others is made its owner's, and leftovers of a cut-off save
+// are removed.
 
+#include "helpers/FileSizeLimit.h"
 #include "helpers/SettingsFixture.h"
 
 #include "common/EventLog.h"
@@ -10,6 +12,7 @@
 #include "common/SettingsSchema.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTest>
 #include <unistd.h>
 
@@ -196,6 +199,7 @@ private slots:
         QCOMPARE(f->c(QStringLiteral("txtport")).text(), QStringLiteral("3080"));
         QCOMPARE(logMessages().filter(QStringLiteral("could not be read")).size(), 1);
         SaveSettings(true);
+        QVERIFY(app().lblmenue.text() != QStringLiteral("OK"));
         QCOMPARE(WriteIni(f->ini(), QStringLiteral("Options"), QStringLiteral("User_Max"), QStringLiteral("10")), 0);
         LoadSettings();
         QCOMPARE(logMessages().filter(QStringLiteral("could not be read")).size(), 1);
@@ -215,6 +219,24 @@ private slots:
                  QStringList{QStringLiteral("Webcam.ini")});
     }
 
+    // A save that meets a full disk leaves the file as it was and does not say "OK".
+    void fullDiskKeepsTheSettings()
+    {
+        const QByteArray original = "[Options]\r\nServerPort=4711\r\n";
+        f->writeIni(original);
+        LoadSettings();
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("8080"));
+        {
+            const FileSizeLimit disk(64);
+            SaveSettings(true);
+        }
+        QVERIFY(app().lblmenue.text() != QStringLiteral("OK"));
+        QCOMPARE(logMessages().filter(QStringLiteral("could not be written")).size(), 1);
+        QCOMPARE(f->iniBytes(), original);
+        QCOMPARE(QDir(f->appPath()).entryList({QStringLiteral("*Webcam.ini*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("Webcam.ini")});
+    }
+
     void fileReadableByOthersIsTightened()
     {
         f->writeIni("[Options]\nServerPort=4711\n");
@@ -227,36 +249,90 @@ private slots:
         QCOMPARE(logMessages().filter(QStringLiteral("readable by its owner only")).size(), 1);
     }
 
-    // A kill during a save can leave the save's temporary file beside the settings (where the
-    // file system has no unnamed temporary files); the settings stay whole. The start removes
-    // it; files that only look alike, or that others may read (copies made by hand), stay.
-    void leftoverOfAnInterruptedSaveIsRemoved()
+    // A kill during a save can leave the save's temporary file beside the settings; the
+    // settings stay whole. The start removes it, and nothing else: the user's own copies stay,
+    // whatever their mode.
+    void leftoverOfAnInterruptedSave_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shared");   // readable by others
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ours") << ".Webcam.ini.J9_Server-save-aB3dEf" << false << true;
+        QTest::newRow("ours, digits only") << ".Webcam.ini.J9_Server-save-012345" << false << true;
+        QTest::newRow(".Backup") << "Webcam.ini.Backup" << false << false;
+        QTest::newRow(".bak") << "Webcam.ini.bak" << false << false;
+        QTest::newRow("~") << "Webcam.ini~" << false << false;
+        QTest::newRow(".orig") << "Webcam.ini.orig" << false << false;
+        QTest::newRow("six mixed letters") << "Webcam.ini.aBcdEf" << false << false;
+        QTest::newRow("ours, seven characters") << ".Webcam.ini.J9_Server-save-aB3dEfg" << false << false;
+        QTest::newRow("ours, readable by others") << ".Webcam.ini.J9_Server-save-aB3dEf" << true << false;
+        QTest::newRow("another file's") << ".Other.ini.J9_Server-save-aB3dEf" << false << false;
+    }
+    void leftoverOfAnInterruptedSave()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shared);
+        QFETCH(bool, removed);
         f->writeIni("[Options]\nServerPort=4711\n");
-        QDir dir(f->appPath());
+        const QString path = f->dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\nServerPort=1\n");
+        file.close();
         const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-        const QFile::Permissions shared = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
-        const QList<QPair<QString, QFile::Permissions>> leftovers{{QStringLiteral("Webcam.ini.aBcdEf"), ownerOnly},
-                                                                 {QStringLiteral("Webcam.ini.QzzzzZ"), ownerOnly}};
-        const QList<QPair<QString, QFile::Permissions>> others{
-            {QStringLiteral("Webcam.ini.bak"), ownerOnly},     {QStringLiteral("Webcam.ini.backup"), ownerOnly},
-            {QStringLiteral("Webcam.ini.BACKUP"), ownerOnly},  {QStringLiteral("Webcam.ini.ab12Ef"), ownerOnly},
-            {QStringLiteral("Webcam.ini.aBcdEfg"), ownerOnly}, {QStringLiteral("Webcam.ini.Backup"), shared},
-            {QStringLiteral("Other.ini.aBcdEf"), ownerOnly}};
-        for (const auto &[name, mode] : leftovers + others) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Options]\nServerPort=1\n");
-            file.close();
-            QVERIFY(QFile::setPermissions(file.fileName(), mode));
-        }
+        QVERIFY(QFile::setPermissions(path, shared ? ownerOnly | QFile::ReadGroup | QFile::ReadOther : ownerOnly));
         LoadSettings();
-        for (const auto &leftover : leftovers)
-            QVERIFY2(!dir.exists(leftover.first), qPrintable(leftover.first));
-        for (const auto &other : others)
-            QVERIFY2(dir.exists(other.first), qPrintable(other.first));
-        QCOMPARE(logMessages().filter(QStringLiteral("leftover of an interrupted settings save")).size(), 2);
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QCOMPARE(logMessages().filter(QStringLiteral("leftover of an interrupted settings save")).size(), removed ? 1 : 0);
         QCOMPARE(settings().mirror.ServerPort, 4711);
+    }
+
+    // A file too large to be read, or one that holds no settings, is said once, in the
+    // desktop's language, and kept byte for byte: no save, knob or later load writes to it,
+    // and the program runs on its defaults.
+    void fileNotReadIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QByteArray large = "[Options]\r\nServerPort=4711\r\nLanguage=Deutsch\r\nLanguage_Index=0\r\n";
+        while (large.size() <= IniFile::kMaxFileBytes)
+            large += "; " + QByteArray(78, '-') + "\r\n";
+        QByteArray noise(4000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 256);
+        QTest::newRow("too large, English desktop") << large << "en_US" << "English" << "larger than 1 MB";
+        QTest::newRow("too large, German desktop") << large << "de_DE" << "Deutsch" << QString::fromUtf8("größer als 1 MB");
+        QTest::newRow("noise, German desktop") << noise << "de_AT" << "Deutsch" << "nicht als Einstellungen gelesen";
+        QTest::newRow("another program's file") << QByteArray("[Desktop Entry]\nName=Camera\nExec=cam\n") << "fr_FR"
+                                                << "English" << "could not be read as settings";
+        QTest::newRow("text without sections") << QByteArray("ServerPort=4711\nhello\n") << "en_GB" << "English"
+                                               << "could not be read as settings";
+    }
+    void fileNotReadIsKept()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        f->writeIni(file);
+        QVERIFY(QFile::setPermissions(f->ini(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        f->hooks.desktopLocale = QLocale(locale);
+        LoadSettings();
+        QCOMPARE(app().LanguageName, language);
+        QCOMPARE(f->c(QStringLiteral("txtport")).text(), QStringLiteral("3080"));
+        QVERIFY2(logMessages().filter(message).size() == 1, qPrintable(logMessages().join(u'\n')));
+        QVERIFY(logMessages().filter(message).first().endsWith(f->ini()));
+        SaveSettings(true);
+        QVERIFY(app().lblmenue.text() != QStringLiteral("OK"));
+        QCOMPARE(WriteIni(f->ini(), QStringLiteral("Options"), QStringLiteral("User_Max"), QStringLiteral("10")), 0);
+        LoadSettings();
+        QCOMPARE(logMessages().filter(message).size(), 1);
+        QCOMPARE(f->iniBytes(), file);
+        QCOMPARE(QFile::permissions(f->ini()) & QFile::ReadGroup, QFile::ReadGroup);
+        QCOMPARE(QDir(f->appPath()).entryList({QStringLiteral("*Webcam.ini*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("Webcam.ini")});
     }
 };
 

@@ -2,6 +2,8 @@
 // rewritten whole, owner-only).
 #include "platform/inventory/SystemReport.h"
 
+#include "common/helpers/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -141,6 +143,25 @@ private slots:
         QVERIFY(bytes.endsWith("Laufwerke:\r\n\r\n\r\n"));
         QCOMPARE(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
+    }
+
+    // A full disk fails the write and leaves the last report whole.
+    void fullDiskKeepsTheLastReport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/System.dat";
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("last report\r\n");
+        old.close();
+        {
+            const FileSizeLimit disk(64);
+            QVERIFY(!WriteSystemReportFile(path, ComposeSystemReport(sample())));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("last report\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("System.dat")});
     }
 
     void unwritableFolderReportsFailure()

@@ -133,26 +133,32 @@ private slots:
         QCOMPARE(info.ScreenLine, QStringLiteral("Screen:\r\n- ") + size + QStringLiteral("\r\n"));
     }
 
+    // A stored name wins; without one the load's choice stands (for a damaged settings file,
+    // the desktop's language), and English only when the load chose none.
     void languageName_data()
     {
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("name");
-        QTest::newRow("no file keeps the loader's choice") << false << QByteArray() << QStringLiteral("Deutsch");
-        QTest::newRow("empty key gives English") << true << QByteArray("[Options]\r\nLanguage=\r\n") << QStringLiteral("English");
-        QTest::newRow("stored") << true << QByteArray("[Options]\r\nLanguage=Deutsch\r\n") << QStringLiteral("Deutsch");
+        QTest::newRow("no file keeps the loader's choice") << false << QByteArray() << "Deutsch" << "Deutsch";
+        QTest::newRow("empty key keeps the loader's choice") << true << QByteArray("[Options]\r\nLanguage=\r\n") << "Deutsch"
+                                                            << "Deutsch";
+        QTest::newRow("empty key, no choice: English") << true << QByteArray("[Options]\r\nLanguage=\r\n") << "" << "English";
+        QTest::newRow("stored") << true << QByteArray("[Options]\r\nLanguage=Deutsch\r\n") << "English" << "Deutsch";
     }
     void languageName()
     {
         QFETCH(bool, fileExists);
         QFETCH(QByteArray, content);
+        QFETCH(QString, loaded);
         QFETCH(QString, name);
         if (fileExists) {
             QFile f(app().IniFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        app().LanguageName = QStringLiteral("Deutsch");
+        app().LanguageName = loaded;
         SystemInfo info;
         QVERIFY(PrepareSystemReport(info, testHooks(96)));
         QCOMPARE(app().LanguageName, name);

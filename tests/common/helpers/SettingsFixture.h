@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 struct HookLog {
@@ -18,6 +19,7 @@ struct HookLog {
     int pruneCalls = 0;
     int optionsViewCalls = 0;
     QString installerLanguage;
+    QLocale desktopLocale{QLocale::English, QLocale::UnitedStates};
     bool online = true;
     QStringList imported;
     int previewUnloads = 0;
@@ -102,6 +104,7 @@ private:
         h.pruneSavedPictures = [this] { ++hooks.pruneCalls; };
         h.setOptionsView = [this](bool) { ++hooks.optionsViewCalls; };
         h.installerLanguage = [this] { return hooks.installerLanguage; };
+        h.desktopLocale = [this] { return hooks.desktopLocale; };
         h.isOnline = [this] { return hooks.online; };
         h.importOverlayPicture = [this](const QString &p) { hooks.imported << p; return true; };
         h.unloadPreview = [this] { ++hooks.previewUnloads; };

@@ -107,6 +107,35 @@ QMap<QPair<QString, QString>, std::optional<QString>> allValues(const IniDocumen
     return out;
 }
 
+// The lines of a file as bytes, without their line ends (CR LF, LF or a lone CR).
+QList<QByteArray> rawLines(const QByteArray &bytes)
+{
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Every line of before but the written one is in after, byte for byte and in order.
+QString linesKept(const QByteArray &before, const QByteArray &after)
+{
+    const QList<QByteArray> old = rawLines(before);
+    const QList<QByteArray> now = rawLines(after);
+    int missing = 0;
+    qsizetype at = 0;
+    for (const QByteArray &line : old) {
+        const qsizetype found = now.indexOf(line, at);
+        if (found < 0)
+            ++missing;
+        else
+            at = found + 1;
+    }
+    return missing <= 1 ? QString() : QStringLiteral("%1 unchanged lines were not written back as read").arg(missing - 1);
+}
+
 } // namespace
 
 QString iniWrite(const uint8_t *data, size_t size)
@@ -126,12 +155,16 @@ QString iniWrite(const uint8_t *data, size_t size)
         return {};
 
     const IniDocument before = IniDocument::fromBytes(file);
+    if (before.toBytes() != file)
+        return QStringLiteral("read and written back unchanged, the bytes differ");
     QStringList sections = before.sections();
     sections << section;
     const auto old = allValues(before, sections);
     IniDocument after = before;
     after.setValue(section, key, value);
     const QString expected = value.trimmed().left(IniDocument::kMaxValueChars);
+    if (const QString lost = linesKept(file, after.toBytes()); !lost.isEmpty())
+        return lost;
     const IniDocument reread = IniDocument::fromBytes(after.toBytes());
     for (const IniDocument *doc : {static_cast<const IniDocument *>(&after), &reread}) {
         const QString stage = doc == &after ? QStringLiteral("in memory") : QStringLiteral("read back");

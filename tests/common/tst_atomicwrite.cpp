@@ -1,0 +1,110 @@
+// Replacing a file whole: a full disk or a kill in the middle leaves the old file, and a kill
+// leaves a temporary file whose name no user would give a file of their own.
+
+#include "common/AtomicWrite.h"
+
+#include "helpers/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestAtomicWrite : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    const QByteArray m_old = "[Options]\r\nServerPort=4711\r\n";
+
+    QString putOld(QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Webcam.ini"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(m_old);
+        f.close();
+        QFile::setPermissions(path, mode);
+        return path;
+    }
+    QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+private slots:
+    void init()
+    {
+        for (const QString &name : entries())
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void replacesWholeForItsOwnerOnly()
+    {
+        const QString path = putOld(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(AtomicWrite::replace(path, "[Options]\r\nServerPort=8080\r\n"));
+        QCOMPARE(contents(path), QByteArray("[Options]\r\nServerPort=8080\r\n"));
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(entries(), QStringList{QStringLiteral("Webcam.ini")});
+    }
+
+    void linkKeepsPointingAtItsFile()
+    {
+        const QString target = putOld();
+        const QString link = m_dir.filePath(QStringLiteral("link.ini"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(AtomicWrite::replace(link, "new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(target), QByteArray("new"));
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString path = putOld();
+        QString error;
+        {
+            const FileSizeLimit disk(4096);
+            QVERIFY(!AtomicWrite::replace(path, QByteArray(100000, 'x'), &error));
+        }
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contents(path), m_old);
+        QCOMPARE(entries(), QStringList{QStringLiteral("Webcam.ini")});
+    }
+
+    // A process killed in the middle of a write (here by the file-size signal, which cannot be
+    // caught either) leaves the old file and its temporary file; only that one is a leftover.
+    void killedWriteLeavesOurNameOnly()
+    {
+        const QString path = putOld();
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit small{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            AtomicWrite::replace(path, QByteArray(100000, 'x'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QCOMPARE(contents(path), m_old);
+        QStringList others = entries();
+        others.removeOne(QStringLiteral("Webcam.ini"));
+        QCOMPARE(others.size(), 1);
+        QVERIFY2(others.first().startsWith(QStringLiteral(".Webcam.ini.J9_Server-save-")), qPrintable(others.first()));
+        QVERIFY(AtomicWrite::isLeftover(QFileInfo(m_dir.filePath(others.first())), QStringLiteral("Webcam.ini")));
+        QCOMPARE(AtomicWrite::removeLeftovers(path), others);
+        QCOMPARE(entries(), QStringList{QStringLiteral("Webcam.ini")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicWrite)
+#include "tst_atomicwrite.moc"
