@@ -101,9 +101,12 @@ int PictureCapture::CaptureToBuffer()
         m_source->grabFrame();
     const QByteArray jpeg = m_source ? m_source->currentJpeg(app().JpegQuality) : QByteArray();
     if (jpeg.isEmpty()) {
-        // The slot keeps its previous picture; one line when exports start failing.
+        // The slot keeps its previous picture; one line when exports start failing. Without
+        // any frame there was nothing to encode: the camera has not sent one yet.
         if (!m_exportFailing)
-            LogStatus(QStringLiteral("No picture: the frame could not be encoded as JPEG"));
+            LogStatus(m_source && !m_source->currentImage().isNull()
+                          ? QStringLiteral("No picture: the frame could not be encoded as JPEG")
+                          : QStringLiteral("No picture: no frame came from the camera"));
         m_exportFailing = true;
         slot = -1;
     } else {

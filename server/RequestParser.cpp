@@ -155,6 +155,10 @@ Result parse(QByteArrayView data, const Limits &limits)
             bodyBytes = length;
         if (hasName(header, "if-modified-since:") || hasName(header, "if-none-match:"))
             r.conditional = true;
+        if (hasName(header, "if-modified-since:"))
+            r.ifModifiedSince = header.sliced(18).trimmed().toByteArray();
+        if (hasName(header, "if-none-match:"))
+            r.ifNoneMatch += (r.ifNoneMatch.isEmpty() ? "" : ", ") + header.sliced(14).trimmed().toByteArray();
         if (hasName(header, "connection:")) {
             const QByteArrayView value = header.sliced(11);
             if (hasToken(value, "close"))

@@ -29,6 +29,8 @@ struct Result {
     qsizetype consumed = 0;   // bytes of the request, headers and body included
     QString error;            // why a request is bad
     bool conditional = false; // If-Modified-Since or If-None-Match present
+    QByteArray ifModifiedSince; // their values, trimmed (several If-None-Match lines joined)
+    QByteArray ifNoneMatch;
     bool keepAlive = true;    // false: the client asked to close after the answer
     bool headOnly = false;    // HEAD: the answer goes without its body
 };
