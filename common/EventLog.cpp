@@ -28,15 +28,36 @@ void EventLog::logStatus(const QString &message, TextHolder *label)
         endRemoveRows();
     }
     const QDateTime now = m_clock();
+    if (foldIntoLastRow(message, now))
+        return;
     const QLocale locale;
     // The system's time format, without the time zone that Qt's long format carries.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QStringLiteral(" t")).remove(u't');
     Row row{locale.toString(now.date(), QLocale::ShortFormat) + u' ' + locale.toString(now.time(), timeFormat),
-            message};
+            message, 1, now};
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
     m_rows.append(row);
     endInsertRows();
+}
+
+bool EventLog::foldIntoLastRow(const QString &message, const QDateTime &now)
+{
+    if (m_rows.isEmpty())
+        return false;
+    Row &last = m_rows.last();
+    const qint64 sinceFirstMs = last.at.msecsTo(now);
+    if (last.message != message || sinceFirstMs < 0 || sinceFirstMs >= kFoldWindowMs)
+        return false;
+    ++last.repeats;
+    const QModelIndex changed = index(int(m_rows.size()) - 1);
+    emit dataChanged(changed, changed);
+    return true;
+}
+
+QString EventLog::Row::shown() const
+{
+    return repeats > 1 ? message + QStringLiteral(" (\u00d7%1)").arg(repeats) : message;
 }
 
 void EventLog::clear()
@@ -57,11 +78,11 @@ QVariant EventLog::data(const QModelIndex &index, int role) const
         return {};
     const Row &r = m_rows.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return r.time + QStringLiteral("  ") + r.message;
+    case Qt::DisplayRole: return r.time + QStringLiteral("  ") + r.shown();
     // The row is cut off at the panel's edge; the whole line shows when the pointer rests on it.
-    case Qt::ToolTipRole: return r.time + QStringLiteral("  ") + r.message;
+    case Qt::ToolTipRole: return r.time + QStringLiteral("  ") + r.shown();
     case TimeRole: return r.time;
-    case MessageRole: return r.message;
+    case MessageRole: return r.shown();
     default: return {};
     }
 }

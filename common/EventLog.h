@@ -1,7 +1,9 @@
 #pragma once
 // The server's event log: `LogStatus` shows each message in `lblDriver` and, unless it is one
-// of the frequent routine messages, adds a row of date, time and message. The log keeps the
-// newest 251 rows. It is a list model so the main window's log panel can show it directly.
+// of the frequent routine messages, adds a row of date, time and message. A message repeated
+// within a second of its row's first one is counted on that row instead of filling the log
+// ("... (×25)"). The log keeps the newest 251 rows. It is a list model so the main window's
+// log panel can show it directly.
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -21,7 +23,12 @@ public:
     struct Row {
         QString time;     // "date time" in the system's short formats
         QString message;
+        int repeats = 1;  // how often the message came within a second of the first
+        QDateTime at;     // when the first came
+        // The message with its count when it came more than once.
+        QString shown() const;
     };
+    static constexpr qint64 kFoldWindowMs = 1000;
 
     explicit EventLog(QObject *parent = nullptr);
 
@@ -48,6 +55,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
+    bool foldIntoLastRow(const QString &message, const QDateTime &now);
+
     QVector<Row> m_rows;
     std::function<QDateTime()> m_clock;
 };

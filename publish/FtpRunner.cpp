@@ -1,12 +1,10 @@
 #include "publish/FtpRunner.h"
 
 #include "common/EventLog.h"
+#include "publish/ExitWait.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <unistd.h>
 
 FtpRunner::FtpRunner(QObject *parent) : QObject(parent)
@@ -26,19 +24,16 @@ FtpRunner::~FtpRunner()
 
 QByteArray FtpRunner::escapeWord(const QString &value, bool *ok)
 {
-    *ok = !(value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0)));
-    QByteArray out;
-    for (const char c : value.toUtf8()) {
-        if (c == ' ' || c == '\t' || c == '"' || c == '\\')
-            out.append('\\');
-        out.append(c);
-    }
-    return out;
+    return FtpScript::escapeWord(value, ok);
 }
 
 void FtpRunner::run(const QByteArray &script, const QString &label)
 {
-    m_queue.enqueue({script, label});
+    Job job;
+    job.plan = FtpScript::stageUploads(script);
+    job.script = job.plan.firstPass;
+    job.label = label;
+    m_queue.enqueue(job);
     if (!m_process)
         startNext();
 }
@@ -48,7 +43,7 @@ void FtpRunner::startNext()
     if (m_queue.isEmpty())
         return;
     const Job job = m_queue.dequeue();
-    m_currentLabel = job.label;
+    m_current = job;
     m_transcript = FtpTranscript();
     m_timedOut = false;
     const QString exe = QStandardPaths::findExecutable(m_program);
@@ -91,54 +86,56 @@ void FtpRunner::onFinished(int exitCode, QProcess::ExitStatus status)
     m_transcript.feed(rest);
     m_transcript.finish();
     emit transcript(QString::fromLocal8Bit(rest));
-    m_lastFailure.clear();
-    if (const auto &failure = m_transcript.failure())
-        m_lastFailure = FtpTranscript::describe(*failure);
-    else if (m_timedOut)
-        m_lastFailure = QStringLiteral("timed out");
-    else if (status != QProcess::NormalExit)
-        m_lastFailure = QStringLiteral("the FTP client was ended");
-    else if (exitCode != 0)
-        m_lastFailure = QStringLiteral("the FTP client ended with code %1").arg(exitCode);
-    m_lastTranscript = m_transcript.lines().join(u'\n');
-    if (!m_lastFailure.isEmpty()) {
-        m_lastFailure = QStringLiteral("FTP upload (%1) failed: %2").arg(m_currentLabel, m_lastFailure);
-        LogStatus(m_lastFailure);
-    }
     // Finishing runs in the process's own signal: free it after the signal returns.
     m_process.release()->deleteLater();
-    emit finished(m_currentLabel, m_lastFailure.isEmpty());
+    const QString transcriptText = m_transcript.lines().join(u'\n');
+    m_current.transcript += (m_current.transcript.isEmpty() ? QString() : QStringLiteral("\n")) + transcriptText;
+    if (!m_current.renamePass && !m_current.plan.uploads.isEmpty() && !m_timedOut) {
+        // The files stored whole now replace their targets, before any other run starts.
+        const QByteArray renames = FtpScript::renamePass(m_current.plan, m_transcript.stored());
+        if (!renames.isEmpty()) {
+            Job second = m_current;
+            second.script = renames;
+            second.plan = {};
+            second.renamePass = true;
+            second.failure = failureOf(exitCode, status);
+            m_queue.prepend(second);
+            startNext();
+            return;
+        }
+    }
+    endJob(exitCode, status);
+}
+
+QString FtpRunner::failureOf(int exitCode, QProcess::ExitStatus status) const
+{
+    if (const auto &failure = m_transcript.failure())
+        return FtpTranscript::describe(*failure);
+    if (m_timedOut)
+        return QStringLiteral("timed out");
+    if (status != QProcess::NormalExit)
+        return QStringLiteral("the FTP client was ended");
+    if (exitCode != 0)
+        return QStringLiteral("the FTP client ended with code %1").arg(exitCode);
+    return {};
+}
+
+void FtpRunner::endJob(int exitCode, QProcess::ExitStatus status)
+{
+    // The first pass's failure is the one to tell; the renames' own comes after it.
+    m_lastFailure = m_current.failure.isEmpty() ? failureOf(exitCode, status) : m_current.failure;
+    m_lastTranscript = m_current.transcript;
+    if (!m_lastFailure.isEmpty()) {
+        m_lastFailure = QStringLiteral("FTP upload (%1) failed: %2").arg(m_current.label, m_lastFailure);
+        LogStatus(m_lastFailure);
+    }
+    emit finished(m_current.label, m_lastFailure.isEmpty());
     startNext();
 }
 
 bool FtpRunner::finishRuns(int boundMs, const std::function<void(int secondsLeft)> &progress)
 {
-    if (isIdle())
-        return true;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const auto secondsLeft = [&] { return int((std::max<qint64>(0, boundMs - elapsed.elapsed()) + 999) / 1000); };
-    // A loop of its own: the usual waits end on StopRequested, which the program's end sets.
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(250);
-    int shown = -1;
-    const auto check = [&] {
-        if (isIdle() || elapsed.elapsed() >= boundMs) {
-            loop.quit();
-            return;
-        }
-        if (progress && secondsLeft() != shown)
-            progress(shown = secondsLeft());
-    };
-    connect(&tick, &QTimer::timeout, &loop, check);
-    connect(this, &FtpRunner::finished, &loop, check, Qt::QueuedConnection);
-    QTimer::singleShot(std::max(0, boundMs), &loop, check);
-    check();
-    tick.start();
-    if (!isIdle() && elapsed.elapsed() < boundMs)
-        loop.exec();
-    if (isIdle())
+    if (isIdle() || ExitWait::until([this] { return isIdle(); }, boundMs, progress))
         return true;
     cutRuns();
     return false;
@@ -148,7 +145,7 @@ void FtpRunner::cutRuns()
 {
     QStringList labels;
     if (m_process)
-        labels << m_currentLabel;
+        labels << m_current.label;
     for (const Job &job : m_queue)
         labels << job.label;
     m_queue.clear();

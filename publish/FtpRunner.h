@@ -8,7 +8,12 @@
 // The client reports nothing through its exit code, so each run's transcript is read for
 // failures (FtpTranscript); a failed run is logged with one line that names the step and the
 // server's reply, never the password or the command.
+//
+// A run's uploads go to temporary names first; once that pass ends, a second pass renames
+// the files the server stored completely onto their targets (FtpScript). A run cut or ended
+// before its second pass leaves the targets as they were.
 
+#include "publish/FtpScript.h"
 #include "publish/FtpTranscript.h"
 
 #include <QByteArray>
@@ -53,8 +58,17 @@ signals:
     void finished(const QString &label, bool success);
 
 private:
-    struct Job { QByteArray script; QString label; };
+    struct Job {
+        QByteArray script;
+        QString label;
+        FtpScript::Plan plan;     // the first pass's uploads; none in a rename pass
+        bool renamePass = false;
+        QString failure;          // carried from the first pass into the second
+        QString transcript;
+    };
     void startNext();
+    void endJob(int exitCode, QProcess::ExitStatus status);
+    QString failureOf(int exitCode, QProcess::ExitStatus status) const;
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onTimeout();
     void cutRuns();
@@ -63,7 +77,7 @@ private:
     int m_timeoutMs = 120000;
     QQueue<Job> m_queue;
     std::unique_ptr<QProcess> m_process;
-    QString m_currentLabel;
+    Job m_current;
     QTimer m_timer;
     QStringList m_lastArguments;
     FtpTranscript m_transcript;

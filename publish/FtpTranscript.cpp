@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxDetailChars = 160;
@@ -88,6 +90,7 @@ void FtpTranscript::readLine(const QString &raw)
     }
     if (isClientError(line, QStringLiteral("open")) && !m_putRemote.isEmpty()) {
         fail(Stage::Put, clientReason(line));
+        m_putRemote.clear();  // nothing of this transfer is stored
         return;
     }
     const int code = replyCode(line);
@@ -95,18 +98,20 @@ void FtpTranscript::readLine(const QString &raw)
         m_greeted = true;
     else if (code == 230)
         m_loggedIn = true;
-    else if (code == 226)
-        m_putRemote.clear();
+    else if (code == 226 && !m_putRemote.isEmpty())
+        m_stored << std::exchange(m_putRemote, QString());
     if (code < 400)
         return;
-    if (!m_greeted)
+    if (!m_greeted) {
         fail(Stage::Connect, line);
-    else if (!m_loggedIn)
+    } else if (!m_loggedIn) {
         fail(Stage::Login, line);
-    else if (!m_putRemote.isEmpty())
+    } else if (!m_putRemote.isEmpty()) {
         fail(Stage::Put, line);
-    else
+        m_putRemote.clear();  // a refused or broken transfer stores nothing
+    } else {
         fail(Stage::Command, line);
+    }
 }
 
 QString FtpTranscript::describe(const Failure &f)

@@ -32,6 +32,8 @@ public:
     static QString describe(const Failure &failure);
     // The lines read so far.
     const QStringList &lines() const { return m_lines; }
+    // The remote names of the transfers the server reported complete (226), in order.
+    const QStringList &stored() const { return m_stored; }
 
 private:
     void readLine(const QString &line);
@@ -43,4 +45,5 @@ private:
     bool m_greeted = false;   // the server's 220 came
     bool m_loggedIn = false;  // 230 came
     QString m_putRemote;      // the remote name of the transfer in progress
+    QStringList m_stored;
 };

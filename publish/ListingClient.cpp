@@ -155,7 +155,18 @@ bool ListingClient::ListingNewIP(const QString &user, const QString &pass)
 
 bool ListingClient::ListingOffline(const QString &user, const QString &pass)
 {
-    return simple(QStringLiteral("offline"), user, pass, {{QStringLiteral("offline"), m_env.offlinePictureAddress()}});
+    const QString what = QStringLiteral("offline");
+    const Pairs extra{{what, m_env.offlinePictureAddress()}};
+    // At the program's end the request window gives up at once: the notice goes on its own,
+    // and the end waits for its answer together with the off-line page's upload.
+    if (app().flags.StopRequested && m_env.sendAtExit) {
+        const QString url = requestUrl(what, user, pass, extra);
+        if (url.isEmpty())
+            return false;
+        m_env.sendAtExit(url, what);
+        return true;
+    }
+    return simple(what, user, pass, extra);
 }
 
 ListingClient::Pairs ListingClient::ListingText() const

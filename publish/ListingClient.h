@@ -34,6 +34,9 @@ struct ListingEnv {
     std::function<int()> promote;                     // [Highend] "list"
     std::function<int()> adult;                       // [Highend] "adult"
     std::function<int()> random100000;
+    // Sends a request while the program ends, without waiting (ExitNotices); the end's wait
+    // waits for it. Unset: such requests go through fetchTitle like any other.
+    std::function<void(const QString &url, const QString &what)> sendAtExit;
 
     // The program's state behind every value that has one.
     ListingEnv();

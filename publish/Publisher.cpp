@@ -157,7 +157,9 @@ QByteArray Publisher::buildScript(const StandardScriptInputs &in, const QString 
     fills += {{"%%von1%%", FtpRunner::escapeWord(pagePath, &okPage)},
               {"%%von2%%", FtpRunner::escapeWord(fileNameOf(pagePath), &okPage)},
               {"%%von3%%", FtpRunner::escapeWord(temp + QStringLiteral("/offline.jpg"), &okPic)},
-              {"%%von4%%", "offline.jpg"}};
+              {"%%von4%%", "offline.jpg"},
+              {"%%von5%%", FtpRunner::escapeWord(temp + QStringLiteral("/style.css"), &okPic)},
+              {"%%von6%%", "style.css"}};
     *ok = okServer && okUser && okPass && okPath && okPage && okPic;
     QByteArray text = Templates::CutTemplateBlock(
         Templates::readTemplate(app().AppPath + QStringLiteral("/htdocs/script.txt")), app().flags.ServerRunning);
@@ -185,6 +187,9 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     const QString temp = Templates::tempFolder(appPath);
     const QString pagePath = temp + u'/' + fileNameOf(in.pageTemplate);
     copyFileOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
+    // The page links its style sheet: the one the server itself serves goes up with it.
+    if (!QFileInfo::exists(temp + QStringLiteral("/style.css")))
+        copyFileOver(appPath + QStringLiteral("/htdocs/style.css"), temp + QStringLiteral("/style.css"));
 
     bool ok = true;
     const QByteArray script = buildScript(in, pagePath, &ok);
@@ -203,7 +208,9 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     pageFills += {{"%%von1%%", pagePath.toUtf8()},
                   {"%%von2%%", fileNameOf(in.pageTemplate).toUtf8()},
                   {"%%von3%%", (temp + QStringLiteral("/offline.jpg")).toUtf8()},
-                  {"%%von4%%", "offline.jpg"}};
+                  {"%%von4%%", "offline.jpg"},
+                  {"%%von5%%", (temp + QStringLiteral("/style.css")).toUtf8()},
+                  {"%%von6%%", "style.css"}};
     QByteArray page = Templates::CutTemplateBlock(Templates::readTemplate(in.pageTemplate), app().flags.ServerRunning);
     page = Templates::applyFills(page, pageFills);
     if (in.testMode) {

@@ -4,15 +4,22 @@
 // send. Ids are never reused, so an id kept across a yield either still names its connection
 // or names nothing.
 
+#include "server/ConditionalRequest.h"
+
 #include <QByteArray>
 #include <QString>
 
 using ConnectionId = qint64;
 
+// The `error` of connectionError when the client ended the connection in order once every
+// answer was out: a normal end, not a failure.
+inline QString peerClosedInOrder() { return QStringLiteral("The remote host closed the connection"); }
+
 // What the answer logic sees of a request.
 struct HttpRequest {
-    QByteArray line;          // the first line as the client sent it
-    bool conditional = false; // the client holds a copy (If-Modified-Since or If-None-Match)
+    QByteArray line;                            // the first line as the client sent it
+    ConditionalRequest::Validators validators;  // what the client says it holds
+    bool headOnly = false;                      // HEAD: the answer goes without its body
 };
 
 class ConnectionEvents {

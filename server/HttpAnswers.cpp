@@ -1,5 +1,7 @@
 #include "server/HttpAnswers.h"
 
+#include <QHashFunctions>
+
 namespace HttpAnswers {
 
 namespace {
@@ -29,7 +31,7 @@ QByteArray pictureAnswer(const QByteArray &jpeg, const QDateTime &time)
 {
     QByteArray header = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(jpeg.size())
         + "\r\nConnection: keep-alive\r\nContent-Type: image/jpeg\r\nLast-Modified: "
-        + rfc1123Date(time) + "\r\nServer: Corvala/J9\r\n\r\n";
+        + rfc1123Date(time) + "\r\nETag: " + pictureETag(jpeg) + "\r\nServer: Corvala/J9\r\n\r\n";
     QByteArray answer;
     answer.reserve(header.size() + jpeg.size());
     answer += header;
@@ -37,10 +39,36 @@ QByteArray pictureAnswer(const QByteArray &jpeg, const QDateTime &time)
     return answer;
 }
 
-QByteArray notModifiedAnswer()
+QByteArray pictureETag(QByteArrayView jpeg)
 {
-    return QByteArrayLiteral("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n"
-                             "Server: Corvala/J9\r\n\r\n");
+    // Seed 0: the same bytes give the same tag in every run of the program.
+    const quint64 hash = qHashBits(jpeg.data(), size_t(jpeg.size()), 0);
+    return '"' + QByteArray::number(hash, 16).rightJustified(16, '0') + '"';
+}
+
+QByteArray notModifiedAnswer(const QByteArray &etag)
+{
+    QByteArray answer = QByteArrayLiteral("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n");
+    if (!etag.isEmpty())
+        answer += "ETag: " + etag + "\r\n";
+    answer += "Server: Corvala/J9\r\n\r\n";
+    return answer;
+}
+
+QByteArray headerValue(QByteArrayView answer, QByteArrayView name)
+{
+    const qsizetype headerEnd = answer.indexOf("\r\n\r\n");
+    qsizetype pos = answer.indexOf("\r\n");
+    while (pos >= 0 && pos < headerEnd) {
+        const qsizetype start = pos + 2;
+        const qsizetype end = answer.indexOf("\r\n", start);
+        const QByteArrayView line = answer.sliced(start, end - start);
+        if (line.size() > name.size() && line.at(name.size()) == ':'
+            && line.first(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            return line.sliced(name.size() + 1).trimmed().toByteArray();
+        pos = end;
+    }
+    return {};
 }
 
 QByteArray fileAnswer(const QByteArray &body, const QByteArray &contentType)

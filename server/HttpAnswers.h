@@ -10,11 +10,21 @@ namespace HttpAnswers {
 // "Sun, 06 Nov 1994 08:49:37 GMT": the time in UTC with English names, as HTTP requires.
 QByteArray rfc1123Date(const QDateTime &time);
 
-// The picture answer: status, length, keep-alive, type, Last-Modified, server, then the JPEG.
+// The picture answer: status, length, keep-alive, type, Last-Modified, ETag, server, then
+// the JPEG.
 QByteArray pictureAnswer(const QByteArray &jpeg, const QDateTime &time);
 
-// 304 without a body, so that a keep-alive client reads the next answer from the right byte.
-QByteArray notModifiedAnswer();
+// The picture's entity tag, quoted: a 64-bit hash of its bytes, so that two answers carry the
+// same tag exactly when they carry the same picture, also across a restart.
+QByteArray pictureETag(QByteArrayView jpeg);
+
+// 304 without a body, so that a keep-alive client reads the next answer from the right byte;
+// with the picture's entity tag when one is given.
+QByteArray notModifiedAnswer(const QByteArray &etag = {});
+
+// The value of the header `name` (matched without regard to case) in a stored answer, trimmed;
+// empty when the header block has no such line.
+QByteArray headerValue(QByteArrayView answer, QByteArrayView name);
 
 // 200 with the file's bytes exactly.
 QByteArray fileAnswer(const QByteArray &body, const QByteArray &contentType);

@@ -165,7 +165,7 @@ void HttpConnection::processInput()
         m_headOnly = r.headOnly;
         m_keepAlive = r.keepAlive;
         m_http10 = r.http10;
-        m_events->handleRequest(m_id, HttpRequest{r.line, r.conditional});
+        m_events->handleRequest(m_id, HttpRequest{r.line, {r.ifModifiedSince, r.ifNoneMatch}, r.headOnly});
         if (!self)
             return;
         m_inRequest = false;
@@ -190,7 +190,7 @@ void HttpConnection::processInput()
     }
     if (m_peerClosed && m_pending == 0 && !m_processingScheduled) {
         // The client ended its side and everything it asked for is answered.
-        peerGone(QStringLiteral("The remote host closed the connection"));
+        peerGone(peerClosedInOrder());
         return;
     }
     updateReading();

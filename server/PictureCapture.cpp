@@ -154,9 +154,12 @@ int PictureCapture::finishCapture(const PendingCapture &p, const QByteArray &ans
 {
     int slot = -1;
     if (answer.isEmpty()) {
-        // The slot keeps its previous picture; one line when exports start failing.
+        // The slot keeps its previous picture; one line when exports start failing. Without
+        // any frame there was nothing to encode: the camera has not sent one yet.
         if (!m_exportFailing)
-            LogStatus(QStringLiteral("No picture: the frame could not be encoded as JPEG"));
+            LogStatus(m_source && !m_source->currentImage().isNull()
+                          ? QStringLiteral("No picture: the frame could not be encoded as JPEG")
+                          : QStringLiteral("No picture: no frame came from the camera"));
         m_exportFailing = true;
     } else {
         m_exportFailing = false;

@@ -171,7 +171,7 @@ void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
         if (!admitPictureRequest(id))
             break;
         const QString address = m_listener.address(id);
-        SendPicture(id, request.conditional);
+        SendPicture(id, request);
         const int v = m_viewers.find(address);
         if (v >= 0 && !address.isEmpty()) {
             // A viewer asks the same line again and again: the text is made only when it changes.
@@ -197,9 +197,18 @@ void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
     }
 }
 
-void PictureServer::sendNotModified(ConnectionId id)
+void PictureServer::sendNotModified(ConnectionId id, int slot)
 {
-    m_listener.send(id, m_buffer.NotModifiedAnswer);
+    m_listener.send(id, HttpAnswers::notModifiedAnswer(HttpAnswers::headerValue(m_buffer[slot].Bytes, "ETag")));
+}
+
+bool PictureServer::clientHolds(const HttpRequest &request, int slot) const
+{
+    if (!request.validators.any() || !m_buffer.contains(slot))
+        return false;
+    const QByteArray &answer = m_buffer[slot].Bytes;
+    return ConditionalRequest::holdsPicture(request.validators, HttpAnswers::headerValue(answer, "Last-Modified"),
+                                            HttpAnswers::headerValue(answer, "ETag"));
 }
 
 int PictureServer::newestSlot() const
@@ -212,7 +221,7 @@ int PictureServer::newestSlot() const
     return newest;
 }
 
-void PictureServer::SendPicture(ConnectionId id, bool conditional)
+void PictureServer::SendPicture(ConnectionId id, const HttpRequest &request)
 {
     if (!m_listener.isConnected(id)) {
         CloseConnection(id);
@@ -227,31 +236,24 @@ void PictureServer::SendPicture(ConnectionId id, bool conditional)
         return;
     }
     slot = m_buffer.walkToNewer(slot, last);
+    const bool nothingNewer = m_buffer[slot].Stamp <= last;
     if (m_buffer[slot].Stamp < last) {
-        // Nothing newer than the viewer's last picture. Only a client that says it holds a
-        // copy can be told "not modified": viewers are kept per address, so a second browser
-        // or a one-off fetch from a watching address holds nothing and gets the newest picture.
-        if (m_settings.HighPerfCam != 0) {
+        // Nothing newer than the viewer's last picture: a capture on demand, or the newest one.
+        // Viewers are kept per address, so a second browser or a one-off fetch from a watching
+        // address may hold nothing, or an older picture: what it holds decides below.
+        if (m_settings.HighPerfCam != 0)
             slot = m_capture.CaptureToBuffer();
-            // The capture yielded; without a stored picture the viewer gets the not-modified
-            // answer (or the newest picture) rather than nothing.
-            if (!m_buffer.contains(slot)) {
-                if (conditional) {
-                    sendNotModified(id);
-                    return;
-                }
-                slot = newestSlot();
-            }
-        } else if (conditional) {
-            sendNotModified(id);
-            return;
-        } else {
+        // The capture yielded; without a stored picture the newest one is the answer.
+        if (m_settings.HighPerfCam == 0 || !m_buffer.contains(slot))
             slot = newestSlot();
-        }
     }
     if (!m_buffer.contains(slot) || m_buffer[slot].Bytes.size() <= 101) {
         // Nothing captured yet: the client may ask again shortly.
         m_listener.send(id, HttpAnswers::noPictureAnswer());
+        return;
+    }
+    if (nothingNewer && clientHolds(request, slot)) {
+        sendNotModified(id, slot);
         return;
     }
     const PictureSlot &picture = m_buffer[slot];
@@ -260,7 +262,9 @@ void PictureServer::SendPicture(ConnectionId id, bool conditional)
         return;
     }
     const QByteArray answer = picture.Bytes;
-    RecordPictureSent(address, picture.Stamp, slot);
+    // Only a body sent makes the picture the viewer's: after a HEAD the next GET still gets it.
+    if (!request.headOnly)
+        RecordPictureSent(address, picture.Stamp, slot);
     m_listener.send(id, answer);
 }
 
@@ -371,8 +375,9 @@ void PictureServer::sendComplete(ConnectionId id)
 
 void PictureServer::connectionError(ConnectionId id, const QString &error)
 {
-    Q_UNUSED(error);
-    LogStatus(QStringLiteral("remote user drop Picture"));
+    // A viewer that leaves in order is no news; a connection that broke is, on the status line.
+    if (error != peerClosedInOrder())
+        LogStatus(QStringLiteral("remote user drop Picture"));
     const int v = FindViewer(id);
     if (v >= 0)
         m_viewers[v].RequestLine.clear();

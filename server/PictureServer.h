@@ -65,9 +65,10 @@ public:
     void clearViewers();
 
     bool AdmitViewer(const QString &address);
-    // A conditional request (the client holds a picture) may get the not-modified answer; any
-    // other gets the newest picture when nothing newer than the viewer's last one exists.
-    void SendPicture(ConnectionId id, bool conditional = true);
+    // When nothing newer than the viewer's last picture exists, a request whose validator
+    // names the newest picture gets the not-modified answer; any other gets that picture. Only
+    // a picture sent with its body is booked: a HEAD request leaves the viewer's record as is.
+    void SendPicture(ConnectionId id, const HttpRequest &request = {});
     void RecordPictureSent(const QString &address, qint64 stamp, int slot);
     void CloseConnection(ConnectionId id);
     int FindViewer(ConnectionId id) const;
@@ -93,7 +94,8 @@ public:
 private:
     void announceViewer(int v);
     void sendFile(ConnectionId id, int kind);
-    void sendNotModified(ConnectionId id);
+    void sendNotModified(ConnectionId id, int slot);
+    bool clientHolds(const HttpRequest &request, int slot) const;
     bool admitPictureRequest(ConnectionId id);
     int newestSlot() const;
     void showSendStatus();

@@ -89,6 +89,8 @@ struct Headers {
     bool close = false;
     bool keepAlive = false;
     bool conditional = false;
+    QByteArray ifModifiedSince;
+    QByteArray ifNoneMatch; // several lines joined with ", "
 };
 
 bool isName(QByteArrayView name, QByteArrayView lowerName)
@@ -159,8 +161,12 @@ Refusal readHeader(QByteArrayView name, QByteArrayView value, const Limits &limi
             h.close = h.close || item.compare("close", Qt::CaseInsensitive) == 0;
             h.keepAlive = h.keepAlive || item.compare("keep-alive", Qt::CaseInsensitive) == 0;
         }
-    } else if (isName(name, "if-modified-since") || isName(name, "if-none-match")) {
+    } else if (isName(name, "if-modified-since")) {
         h.conditional = true;
+        h.ifModifiedSince = value.trimmed().toByteArray();
+    } else if (isName(name, "if-none-match")) {
+        h.conditional = true;
+        h.ifNoneMatch += (h.ifNoneMatch.isEmpty() ? "" : ", ") + value.trimmed().toByteArray();
     }
     return {};
 }
@@ -289,6 +295,8 @@ Result parse(QByteArrayView data, const Limits &limits)
     }
     r.status = Status::Ok;
     r.conditional = h.conditional;
+    r.ifModifiedSince = h.ifModifiedSince;
+    r.ifNoneMatch = h.ifNoneMatch;
     r.line = line.toByteArray();
     r.consumed = bodyStart + bodyBytes;
     return r;

@@ -36,6 +36,8 @@ struct Result {
     QString error;            // why a request is refused
     int refusalCode = 0;      // the status that answers a refused request: 400, 417, 501 or 505
     bool conditional = false; // If-Modified-Since or If-None-Match present
+    QByteArray ifModifiedSince; // their values, trimmed (several If-None-Match lines joined)
+    QByteArray ifNoneMatch;
     bool keepAlive = true;    // false: the client asked to close after the answer
     bool http10 = false;      // an HTTP/1.0 request: keeping the connection must be said
     bool headOnly = false;    // HEAD: the answer goes without its body

@@ -4,7 +4,10 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/SettingsStore.h"
+#include "common/TextHolder.h"
 #include "common/Waits.h"
+#include "publish/ExitNotices.h"
+#include "publish/ExitWait.h"
 #include "publish/ListingClient.h"
 #include "publish/Publisher.h"
 #include "server/HttpListener.h"
@@ -192,6 +195,30 @@ bool ServerControl::StopWebcam()
     LogStatus(QStringLiteral("Offline."));
     flags.ServerSwitching = false;
     return ok;
+}
+
+bool ServerControl::finishAtExit(int boundMs)
+{
+    FtpRunner *ftp = m_parts.publisher ? &m_parts.publisher->ftp() : nullptr;
+    ExitNotices *notices = m_parts.exitNotices;
+    const auto uploading = [ftp] { return ftp && !ftp->isIdle(); };
+    const auto noticing = [notices] { return notices && !notices->isIdle(); };
+    if (!uploading() && !noticing())
+        return true;
+    if (uploading())
+        LogStatus(QStringLiteral("waiting for the FTP upload to finish"));
+    if (noticing())
+        LogStatus(QStringLiteral("waiting for the listing's off-line notice"));
+    const bool done = ExitWait::until([&] { return !uploading() && !noticing(); }, boundMs, [&](int secondsLeft) {
+        app().lblDriver.setText((uploading() ? QStringLiteral("FTP upload: %1 s left")
+                                             : QStringLiteral("listing notice: %1 s left"))
+                                    .arg(secondsLeft));
+    });
+    if (uploading())
+        ftp->finishRuns(0);
+    if (noticing())
+        notices->cut();
+    return done;
 }
 
 void ServerControl::sendOfflineNotices()

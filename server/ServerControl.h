@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class ExitNotices;
 class ListingClient;
 class MotionDetector;
 class NetUtils;
@@ -23,6 +24,7 @@ struct ServerControlParts {
     NetUtils *net = nullptr;
     Publisher *publisher = nullptr;
     ListingClient *listing = nullptr;
+    ExitNotices *exitNotices = nullptr;  // the listing's notices sent while the program ends
     MotionDetector *motion = nullptr;   // its meter is ProgressBar(0)
     std::function<void(const QString &text)> speak;
     // Abandons a request of the hidden browser in progress.
@@ -52,6 +54,11 @@ public:
     bool StartListening();
     // Closes the listener and every connection and stops the timers; false on a failure.
     bool StopServer();
+    // The program's end, after the stop: one wait of at most `boundMs` for the off-line page's
+    // upload and the listing's off-line notice, with the seconds left in the status line; what
+    // has not finished then is ended and logged. True when everything finished.
+    bool finishAtExit(int boundMs = kExitWaitMs);
+    static constexpr int kExitWaitMs = 20000;
 
     // The button handlers. `maskColor` is the mask colour under the pointer (255: outside the
     // round button), as the window's hover test last read it.

@@ -13,6 +13,7 @@
 #include "platform/DialupNmcli.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/speech/Speech.h"
+#include "publish/ExitNotices.h"
 #include "publish/ListingClient.h"
 #include "publish/Publisher.h"
 #include "publish/WebRequestHidden.h"
@@ -75,6 +76,7 @@ ServerEngine::~ServerEngine()
     m_listingPage.reset();
     m_listingAccount.reset();
     m_listing.reset();
+    m_exitNotices.reset();
     m_publisher.reset();
     m_net.reset();
     m_dialup.reset();
@@ -172,6 +174,8 @@ void ServerEngine::buildPublishing()
     // itself; the engine adds the request window and the frame size.
     ListingEnv listing;
     listing.fetchTitle = ListingEnv::throughRequestWindow(m_web->window());
+    m_exitNotices = std::make_unique<ExitNotices>(&m_web->network());
+    listing.sendAtExit = [this](const QString &url, const QString &what) { m_exitNotices->send(url, what); };
     listing.captureWidth = [this] { return m_driver->CaptureWidth(); };
     listing.captureHeight = [this] { return m_driver->CaptureHeight(); };
     m_listing = std::make_unique<ListingClient>(std::move(listing), ListingPage::boxAccess(settings().model()));
@@ -192,6 +196,7 @@ void ServerEngine::buildControl()
     parts.net = m_net.get();
     parts.publisher = m_publisher.get();
     parts.listing = m_listing.get();
+    parts.exitNotices = m_exitNotices.get();
     parts.motion = m_motion.get();
     parts.speak = [this](const QString &text) { m_speech->Speak(text); };
     parts.stopHiddenBrowser = [this] { m_web->hidden().abandon(); };

@@ -26,6 +26,7 @@ class Dialup;
 class DriverControl;
 class EngineFrameSource;
 class EventLog;
+class ExitNotices;
 class FrameGrab;
 class ListingClient;
 class ListingRequestsAdapter;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<NetUtils> m_net;
     std::unique_ptr<Publisher> m_publisher;
     std::unique_ptr<ListingClient> m_listing;
+    std::unique_ptr<ExitNotices> m_exitNotices;
     std::unique_ptr<ListingAccountFlow> m_listingAccount;
     std::unique_ptr<ListingPage> m_listingPage;
     std::unique_ptr<ListingRequestsAdapter> m_listingRequests;

@@ -9,11 +9,11 @@
 #include "common/SettingsStore.h"
 #include "imgx/PrintTextAligned.h"
 #include "mainwindow/StartScreenText.h"
-#include "publish/Publisher.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "server/NetUtils.h"
 #include "server/PictureCapture.h"
 #include "server/PictureServer.h"
+#include "server/ServerControl.h"
 #include "server/ServerEngine.h"
 
 #include <QFont>
@@ -115,7 +115,7 @@ void wire(MainHooks &hooks, ServerEngine &engine)
     hooks.FillDriverList = [&engine](QImage &monitor) { fillDriverList(engine, monitor); };
     hooks.GrabFrame = [&engine] { return engine.frameGrab().GrabFrame(); };
     hooks.previewFrame = [] { return imagingObjects().PreviewImage.image(); };
-    hooks.finishUploads = [&engine] { engine.publisher().finishUploadsAtExit(); };
+    hooks.finishUploads = [&engine] { engine.serverControl().finishAtExit(); };
 }
 
 } // namespace ServerWiring

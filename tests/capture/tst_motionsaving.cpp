@@ -179,7 +179,10 @@ private slots:
         QFile::remove(dir.filePath(QStringLiteral("Click.wav")));
         saving.PlayAlertSound(true);
         saving.PlayAlertSound(true);
-        QCOMPARE(app().log().rowCount(), 2);
+        int told = 0;  // a repeat within a second is counted on its row
+        for (const EventLog::Row &row : app().log().rows())
+            told += row.repeats;
+        QCOMPARE(told, 2);
     }
 };
 

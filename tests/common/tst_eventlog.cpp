@@ -49,6 +49,30 @@ private slots:
         QCOMPARE(app().log().rows().last().message, QStringLiteral("299"));
     }
 
+    // A flood of one line within a second is one row with its count; a new second, or another
+    // line between, starts a new row.
+    void repeatsWithinASecondFold()
+    {
+        QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7, 100));
+        app().log().setClock([&now] { return now; });
+        const QString flood = QStringLiteral("Output for slow readers over 64 MB: 1 connection(s) dropped");
+        for (int i = 0; i < 25; ++i) {
+            LogStatus(flood);
+            now = now.addMSecs(30);
+        }
+        QCOMPARE(app().log().rowCount(), 1);
+        QCOMPARE(app().log().rows().first().repeats, 25);
+        QVERIFY(app().log().index(0).data().toString().endsWith(flood + QStringLiteral(" (\u00d725)")));
+        QCOMPARE(app().lblDriver.text(), flood);  // the status line shows each as it comes
+        now = now.addMSecs(250);  // a second after the first
+        LogStatus(flood);
+        LogStatus(QStringLiteral("Server started"));
+        LogStatus(flood);
+        QCOMPARE(app().log().messages(), QStringList({flood, flood, QStringLiteral("Server started"), flood}));
+        QCOMPARE(app().log().rows().at(1).repeats, 1);
+        QCOMPARE(app().log().index(1).data(EventLog::MessageRole).toString(), flood);
+    }
+
     void rowCarriesDateAndTime()
     {
         app().log().setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });

@@ -21,9 +21,15 @@ class TestSettingsRanges : public QObject {
 private:
     SettingsFixture *f = nullptr;
 
+    // Every message logged, a folded row's as often as it came.
     static QStringList logMessages()
     {
-        return app().log().messages();
+        QStringList out;
+        for (const EventLog::Row &row : app().log().rows()) {
+            for (int i = 0; i < row.repeats; ++i)
+                out << row.message;
+        }
+        return out;
     }
 
     static int stored(const QString &section, const QString &key)

@@ -75,6 +75,18 @@ private slots:
         QVERIFY(!t.lines().isEmpty());
     }
 
+    // Only a transfer the server reports complete counts as stored.
+    void storedFiles()
+    {
+        FtpTranscript t;
+        t.feed("220 ready.\n230 Login successful.\nlocal: /t/a.jpg remote: .a.jpg.j9upload\n150 Ok.\n"
+               "226 Transfer complete.\n8744 bytes sent in 00:00\nlocal: /t/my page.html remote: .my page.html.j9upload\n"
+               "150 Ok.\n426 Connection closed; transfer aborted.\nlocal: /t/c.css remote: c.css\n"
+               "tnftp: Can't open `/t/c.css': No such file or directory\n226 Transfer complete.\n");
+        t.finish();
+        QCOMPARE(t.stored(), QStringList{QStringLiteral(".a.jpg.j9upload")});
+    }
+
     void aLongReplyStaysOneShortLine()
     {
         FtpTranscript t;

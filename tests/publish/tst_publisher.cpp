@@ -77,6 +77,30 @@ bool startFtpServer(QProcess &server, quint16 port, const QString &root, const Q
     return server.waitForStarted() && waitForPort(port);
 }
 
+// pyftpdlib whose data channel takes `bytesPerSecond`, in small reads, as a slow line would.
+bool startThrottledFtpServer(QProcess &server, quint16 port, const QString &root, int bytesPerSecond)
+{
+    static const char *const kThrottled =
+        "import sys\n"
+        "from pyftpdlib.authorizers import DummyAuthorizer\n"
+        "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
+        "from pyftpdlib.servers import FTPServer\n"
+        "port, root, rate = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])\n"
+        "class Slow(ThrottledDTPHandler):\n"
+        "    read_limit = rate\n"
+        "    write_limit = rate\n"
+        "    ac_in_buffer_size = 256\n"
+        "authorizer = DummyAuthorizer()\n"
+        "authorizer.add_user('camuser', 'pw', root, perm='elradfmw')\n"
+        "FTPHandler.authorizer = authorizer\n"
+        "FTPHandler.dtp_handler = Slow\n"
+        "FTPServer(('127.0.0.1', port), FTPHandler).serve_forever()\n";
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(kPython, {QStringLiteral("-c"), QString::fromLatin1(kThrottled), QString::number(port), root,
+                           QString::number(bytesPerSecond)});
+    return server.waitForStarted() && waitForPort(port);
+}
+
 QStringList logMessages()
 {
     return app().log().messages();
@@ -319,6 +343,70 @@ private slots:
             QCOMPARE(log.filter(QStringLiteral("cut")), QStringList{QStringLiteral("FTP upload (off-line) cut: not finished in time")});
         }
         QVERIFY(log.contains(QStringLiteral("waiting for the FTP upload to finish")));
+        server.kill();
+        server.waitForFinished();
+    }
+
+    // The shipped script, told the test server's port, as the program's start and end run it.
+    void useShippedScript(quint16 port)
+    {
+        QByteArray script = readAll(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/script.txt"));
+        QVERIFY(script.startsWith("open %%ftp%%\n"));
+        script.replace("open %%ftp%%\n", "open %%ftp%% " + QByteArray::number(port) + '\n');
+        writeFile(m_root + QStringLiteral("/htdocs/script.txt"), script);
+        QDir().mkpath(m_root + QStringLiteral("/htdocs/temp"));
+        QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/temp/style.css"),
+                    m_root + QStringLiteral("/htdocs/temp/style.css"));
+    }
+
+    // An upload cut at the program's end leaves every file on the web space whole: the old
+    // one, or none where there was none. One that finishes leaves the new files and nothing
+    // else, the style sheet the page links among them.
+    void cutUploadLeavesWholeFiles_data()
+    {
+        QTest::addColumn<int>("bytesPerSecond");
+        QTest::addColumn<int>("boundMs");
+        QTest::addColumn<bool>("oldFiles");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("cut, old files there") << 1000 << 1500 << true << false;
+        QTest::newRow("cut, nothing there") << 1000 << 1500 << false << false;
+        QTest::newRow("finished") << 1000000 << 30000 << true << true;
+    }
+    void cutUploadLeavesWholeFiles()
+    {
+        QFETCH(int, bytesPerSecond);
+        QFETCH(int, boundMs);
+        QFETCH(bool, oldFiles);
+        QFETCH(bool, finished);
+        if (!QFile::exists(kPython))
+            QSKIP("Debian's python3 is not installed");
+        const QString ftpRoot = m_root + QStringLiteral("/ftproot");
+        QDir().mkpath(ftpRoot);
+        const QStringList names{QStringLiteral("J9webcam.html"), QStringLiteral("offline.jpg"), QStringLiteral("style.css")};
+        if (oldFiles) {
+            for (const QString &name : names)
+                writeFile(ftpRoot + u'/' + name, "old " + name.toUtf8() + QByteArray(3000, 'o'));
+        }
+        const quint16 port = freePort();
+        QProcess server;
+        QVERIFY(startThrottledFtpServer(server, port, ftpRoot, bytesPerSecond));
+        useShippedScript(port);
+        app().flags.ServerRunning = finished;  // the start's upload, or the end's
+        Publisher p(env());
+        QVERIFY(p.RunStandardScript(inputs(QStringLiteral("pw"))));
+        QCOMPARE(p.finishUploadsAtExit(boundMs), finished);
+        const QString temp = m_root + QStringLiteral("/htdocs/temp/");
+        for (const QString &name : names) {
+            const QByteArray remote = readAll(ftpRoot + u'/' + name);
+            if (finished)
+                QCOMPARE(remote, readAll(temp + name));
+            else
+                QCOMPARE(remote, oldFiles ? "old " + name.toUtf8() + QByteArray(3000, 'o') : QByteArray("<missing>"));
+        }
+        if (finished) {
+            QVERIFY(!readAll(ftpRoot + QStringLiteral("/J9webcam.html")).contains("OFFLINE Start"));
+            QCOMPARE(QDir(ftpRoot).entryList(QDir::Files | QDir::Hidden), QStringList({names[0], names[1], names[2]}));
+        }
         server.kill();
         server.waitForFinished();
     }

@@ -45,9 +45,22 @@ private slots:
                                                "Connection: keep-alive\r\n"
                                                "Content-Type: image/jpeg\r\n"
                                                "Last-Modified: Sat, 09 Mar 2024 14:05:06 GMT\r\n"
+                                               "ETag: " + HttpAnswers::pictureETag(jpeg) + "\r\n"
                                                "Server: Corvala/J9\r\n"
                                                "\r\n") + jpeg;
         QCOMPARE(HttpAnswers::pictureAnswer(jpeg, time), expected);
+    }
+
+    // The tag names the bytes: equal pictures share it, any other picture has its own.
+    void pictureETagNamesTheBytes()
+    {
+        const QByteArray jpeg("\xFF\xD8jpegbytes\xFF\xD9", 13);
+        const QByteArray tag = HttpAnswers::pictureETag(jpeg);
+        QCOMPARE(tag.size(), 18);
+        QVERIFY(tag.startsWith('"') && tag.endsWith('"'));
+        QCOMPARE(HttpAnswers::pictureETag(QByteArray(jpeg)), tag);
+        QVERIFY(HttpAnswers::pictureETag(QByteArray("\xFF\xD8jpegbytez\xFF\xD9", 13)) != tag);
+        QVERIFY(HttpAnswers::pictureETag(jpeg.left(12)) != tag);
     }
 
     void notModifiedHasNoBody()
@@ -55,6 +68,28 @@ private slots:
         QCOMPARE(HttpAnswers::notModifiedAnswer(),
                  QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\n"
                             "Server: Corvala/J9\r\n\r\n"));
+        QCOMPARE(HttpAnswers::notModifiedAnswer("\"00ab\""),
+                 QByteArray("HTTP/1.1 304 Not Modified\r\nConnection: keep-alive\r\nETag: \"00ab\"\r\n"
+                            "Server: Corvala/J9\r\n\r\n"));
+    }
+
+    void headerValue_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("a header") << QByteArray("ETag") << QByteArray("\"00ab\"");
+        QTest::newRow("any case") << QByteArray("last-modified") << QByteArray("Sat, 09 Mar 2024 14:05:06 GMT");
+        QTest::newRow("absent") << QByteArray("Expires") << QByteArray();
+        QTest::newRow("a prefix of a name") << QByteArray("Content") << QByteArray();
+        QTest::newRow("only in the body") << QByteArray("X-Body") << QByteArray();
+    }
+    void headerValue()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        const QByteArray answer("HTTP/1.1 200 OK\r\nContent-Length: 16\r\nLast-Modified:  Sat, 09 Mar 2024 "
+                                "14:05:06 GMT\r\nETag: \"00ab\"\r\n\r\nX-Body: 1\r\n\r\n");
+        QCOMPARE(HttpAnswers::headerValue(answer, name), value);
     }
 
     void fileAnswerCarriesTheFileExactly()

@@ -94,7 +94,7 @@ private:
     {
         int n = 0;
         for (const auto &row : app().log().rows())
-            n += row.message == message ? 1 : 0;
+            n += row.message == message ? row.repeats : 0;
         return n;
     }
     static QStringList asked() { return app().scriptedPrompts().asked; }

@@ -107,19 +107,33 @@ private slots:
         QVERIFY(head.contains("Last-Modified: Sat, 09 Mar 2024 14:05:06 GMT\r\n"));
     }
 
+    // The log says why there is no picture: a camera that has sent nothing yet is not an
+    // encoder failure.
+    void failedExportLeavesTheSlot_data()
+    {
+        QTest::addColumn<bool>("frameCame");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("encoder fails") << true << "No picture: the frame could not be encoded as JPEG";
+        QTest::newRow("no frame came") << false << "No picture: no frame came from the camera";
+    }
     void failedExportLeavesTheSlot()
     {
+        QFETCH(bool, frameCame);
+        QFETCH(QString, line);
         Rig rig(1);
         rig.capture.FillPictureBuffer();
         const QVector<PictureSlot> before{rig.buffer[0], rig.buffer[1]};
-        rig.frames.failExport = true;
+        if (frameCame)
+            rig.frames.failExport = true;
+        else
+            rig.frames.image = QImage();
         QCOMPARE(rig.capture.CaptureToBuffer(), -1);
         QCOMPARE(rig.capture.CaptureToBuffer(), -1);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(rig.buffer[i].Bytes, before[i].Bytes);
             QCOMPARE(rig.buffer[i].Stamp, before[i].Stamp);
         }
-        QCOMPARE(logged().filter(QStringLiteral("could not be encoded")).size(), 1);
+        QCOMPARE(logged().filter(QStringLiteral("No picture")), QStringList{line});
     }
 
     void nestedCaptureDuringGrabGetsItsOwnSlot()

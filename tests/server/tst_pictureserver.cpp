@@ -3,13 +3,18 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "server/ConditionalRequest.h"
 #include "server/HttpAnswers.h"
 #include "server/PictureServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Kind = PictureServer::RequestKind;
 Q_DECLARE_METATYPE(PictureServer::RequestKind)
@@ -21,6 +26,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Fills the ring anew with a different picture in every slot, taken 1.5 s apart, so that
+// each slot has its own entity tag and its own Last-Modified date.
+void distinctPictures(ServerRig &rig)
+{
+    rig.frames.grabStepMs = 1500;
+    rig.frames.duringGrab = [&rig] { rig.frames.image = testPicture(64, 48, rig.frames.grabs); };
+    rig.server.capture().FillPictureBuffer();
+    rig.frames.duringGrab = nullptr;
 }
 
 QStringList loggedMessages()
@@ -237,10 +252,11 @@ private slots:
         a = client.read();
         QVERIFY(a);
         QCOMPARE(a->body, rig.slotJpeg(2));
-        client.get("/cv.jpg", "If-Modified-Since: Sat, 09 Mar 2024 14:05:06 GMT\r\n");
+        // The browser asks with the date it was sent: it holds the newest picture.
+        client.get("/cv.jpg", "If-Modified-Since: " + HttpAnswers::headerValue(a->head, "Last-Modified") + "\r\n");
         a = client.read();
         QVERIFY(a);
-        QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer());
+        QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2))));
         rig.frames.image = testPicture(64, 48, 99);
         rig.server.capture().Timer1_Timer();  // a new picture lands in the oldest slot, 0
         client.get("/cv.jpg");
@@ -253,35 +269,60 @@ private slots:
         QCOMPARE(rig.server.viewers()[0].NextSlot, 1);
     }
 
-    // Viewers are kept per address: a request that holds no copy (a second browser, a curl
-    // from a watching address) gets the newest picture, never an empty 304.
-    void notModifiedOnlyForConditionalRequests_data()
+    // Viewers are kept per address, so what a request holds decides, not the address: only a
+    // validator that names the newest picture gets 304; a request without one, with another
+    // date or with another tag (a second browser, a curl from a watching address, a made-up
+    // date) gets the newest picture.
+    void notModifiedOnlyForTheNewestPicture_data()
     {
-        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QByteArray>("validator");
         QTest::addColumn<int>("status");
-        QTest::newRow("unconditional") << QByteArray() << 200;
-        QTest::newRow("If-Modified-Since") << QByteArray("If-Modified-Since: Sat, 09 Mar 2024 14:05:06 GMT\r\n") << 304;
-        QTest::newRow("If-None-Match") << QByteArray("if-none-match: \"x\"\r\n") << 304;
+        QTest::newRow("no validator") << QByteArray() << 200;
+        QTest::newRow("old date") << QByteArray("If-Modified-Since: Mon, 01 Jan 2024 00:00:00 GMT") << 200;
+        QTest::newRow("the picture's date") << QByteArray("If-Modified-Since: %date%") << 304;
+        QTest::newRow("the picture's date, old form") << QByteArray("If-Modified-Since: %date850%") << 304;
+        QTest::newRow("a future date") << QByteArray("If-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT") << 200;
+        QTest::newRow("no date") << QByteArray("If-Modified-Since: yesterday") << 200;
+        QTest::newRow("matching tag") << QByteArray("if-none-match: %etag%") << 304;
+        QTest::newRow("matching tag in a list") << QByteArray("If-None-Match: \"1\", W/%etag%") << 304;
+        QTest::newRow("any tag") << QByteArray("If-None-Match: *") << 304;
+        QTest::newRow("the older picture's date") << QByteArray("If-Modified-Since: %olddate%") << 200;
+        QTest::newRow("stale tag") << QByteArray("If-None-Match: %oldetag%") << 200;
+        QTest::newRow("stale tag beats the picture's date")
+            << QByteArray("If-None-Match: %oldetag%\r\nIf-Modified-Since: %date%") << 200;
     }
-    void notModifiedOnlyForConditionalRequests()
+    void notModifiedOnlyForTheNewestPicture()
     {
-        QFETCH(QByteArray, headers);
+        QFETCH(QByteArray, validator);
         QFETCH(int, status);
         ServerRig rig(ServerRig::settings(2));
+        distinctPictures(rig);
         TestClient watching(rig.port);
+        QByteArray olderHead, newestHead;
         for (int i = 0; i < 2; ++i) {
             watching.get("/cv.jpg");
-            QVERIFY(watching.read());
+            const auto a = watching.read();
+            QVERIFY(a);
+            olderHead = newestHead;
+            newestHead = a->head;
         }
         // Slot 2 went last; nothing newer exists.
+        const QByteArray date = HttpAnswers::headerValue(newestHead, "Last-Modified");
+        QCOMPARE(HttpAnswers::headerValue(newestHead, "ETag"), HttpAnswers::pictureETag(rig.slotJpeg(2)));
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(*ConditionalRequest::parseHttpDate(date), Qt::UTC);
+        validator.replace("%date%", date)
+            .replace("%olddate%", HttpAnswers::headerValue(olderHead, "Last-Modified"))
+            .replace("%date850%", QLocale::c().toString(time, QStringLiteral("dddd, dd-MMM-yy hh:mm:ss 'GMT'")).toLatin1())
+            .replace("%etag%", HttpAnswers::pictureETag(rig.slotJpeg(2)))
+            .replace("%oldetag%", HttpAnswers::pictureETag(rig.slotJpeg(1)));
         TestClient second(rig.port);
-        second.get("/cv.jpg", headers);
+        second.get("/cv.jpg", validator.isEmpty() ? QByteArray() : validator + "\r\n");
         const auto a = second.read();
         QVERIFY(a);
         QCOMPARE(a->status, status);
         const ViewerRecord &viewer = rig.server.viewers()[0];
         if (status == 304) {
-            QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer());
+            QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2))));
             QCOMPARE(viewer.PicsSent, 2);
             QCOMPARE(viewer.NextSlot, 0);
         } else {
@@ -291,6 +332,34 @@ private slots:
             QCOMPARE(viewer.NextSlot, 0);
         }
         QCOMPARE(rig.server.viewers().count(), 1);
+    }
+
+    // A HEAD request gets the picture's header only, so it does not count as fetched: the
+    // viewer's next GET still gets that picture, never a 304 for a body it was not sent.
+    void headDoesNotCountAsFetched()
+    {
+        ServerRig rig(ServerRig::settings(2));
+        distinctPictures(rig);
+        TestClient client(rig.port);
+        client.get("/cv.jpg");
+        auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->body, rig.slotJpeg(1));
+        const QByteArray held = HttpAnswers::headerValue(a->head, "ETag");
+        client.send("HEAD /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        a = client.read(10000, true);
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(HttpAnswers::headerValue(a->head, "ETag"), HttpAnswers::pictureETag(rig.slotJpeg(2)));
+        QCOMPARE(rig.server.viewers()[0].PicsSent, 1);
+        QCOMPARE(rig.server.viewers()[0].NextSlot, 2);
+        // The browser still holds the first picture and says so.
+        client.get("/cv.jpg", "If-None-Match: " + held + "\r\n");
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(a->body, rig.slotJpeg(2));
+        QCOMPARE(rig.server.viewers()[0].PicsSent, 2);
     }
 
     void captureOnDemand()
@@ -316,10 +385,16 @@ private slots:
         client.get("/cv.jpg");
         QVERIFY(client.read());
         rig.frames.failExport = true;
-        client.get("/cv.jpg", "If-None-Match: \"1\"\r\n");
-        const auto a = client.read();
+        client.get("/cv.jpg", "If-None-Match: " + HttpAnswers::pictureETag(rig.slotJpeg(1)) + "\r\n");
+        auto a = client.read();
         QVERIFY(a);
         QCOMPARE(a->status, 304);
+        // A client that holds something else gets the newest picture instead.
+        client.get("/cv.jpg", "If-None-Match: \"1\"\r\n");
+        a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QCOMPARE(a->body, rig.slotJpeg(1));
     }
 
     void oneSlotResendsTheSamePicture()
@@ -528,8 +603,17 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.server.viewerList().rowCount() == 0; }));
     }
 
+    // A viewer leaving in order says nothing; a broken connection (reset by the client) shows
+    // "remote user drop Picture" on the status line only.
+    void clientDropIsLoggedQuietly_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("closed in order") << false;
+        QTest::newRow("reset") << true;
+    }
     void clientDropIsLoggedQuietly()
     {
+        QFETCH(bool, reset);
         ServerRig rig(ServerRig::settings(1));
         {
             TestClient client(rig.port);
@@ -537,7 +621,17 @@ private slots:
             QVERIFY(client.read());
         }
         QVERIFY(waitUntil([&] { return rig.server.listener().connectionIds().isEmpty(); }));
-        QCOMPARE(app().lblDriver.text(), QStringLiteral("remote user drop Picture"));
+        if (reset) {
+            const int fd = rawConnect(rig.port, QStringLiteral("127.0.0.1"));
+            QVERIFY(fd >= 0);
+            QVERIFY(waitUntil([&] { return rig.server.listener().connectionIds().size() == 1; }));
+            const linger abortive{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            ::close(fd);
+            QVERIFY(waitUntil([&] { return rig.server.listener().connectionIds().isEmpty(); }));
+        }
+        QCOMPARE(app().lblDriver.text() == QStringLiteral("remote user drop Picture"), reset);
+        QVERIFY(loggedMessages().filter(QStringLiteral("remote user")).isEmpty());
         QCOMPARE(rig.server.viewers().count(), 1);  // the record outlives its connections
     }
 };

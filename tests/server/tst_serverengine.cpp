@@ -165,6 +165,41 @@ private slots:
         QCOMPARE(listingWhats(services), (QStringList{QStringLiteral("newip"), QStringLiteral("offline")}));
     }
 
+    // The program's end tells the listing service that the camera is off line, over a new
+    // connection (the service closes each one after its answer), and waits for the answer
+    // with the upload; a service that does not answer in time is logged as not told.
+    void exitWaitsForTheOfflineNotice_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("the service answers") << true;
+        QTest::newRow("the service is silent") << false;
+    }
+    void exitWaitsForTheOfflineNotice()
+    {
+        QFETCH(bool, answers);
+        WebRequestFakeServer services;
+        serveListing(services);
+        EngineRig rig;
+        rig.writeIni({}, scriptsOn(rig, writeFastTemplate(rig)) + "[Services]\r\nServiceHost=" + services.base().toUtf8() + "\r\n");
+        rig.build();
+        rig.control().btn_play_Click(0);
+        QCOMPARE(listingWhats(services), QStringList{QStringLiteral("newip")});
+        QVERIFY(waitUntil([&] { return rig.ftpRuns.size() == 1; }));
+        QTest::qWait(700);  // the service has closed the start's connection
+        if (!answers)
+            services.setPage("/j9/what.php4", {200, {}, "text/html", true});
+        // As the exit button does.
+        app().flags.StopRequested = true;
+        QVERIFY(rig.control().StopWebcam());
+        QCOMPARE(rig.control().finishAtExit(answers ? 10000 : 500), answers);
+        QCOMPARE(listingWhats(services), (QStringList{QStringLiteral("newip"), QStringLiteral("offline")}));
+        const QStringList log = rig.logMessages();
+        QVERIFY(log.contains(QStringLiteral("waiting for the listing's off-line notice")));
+        QCOMPARE(log.contains(QStringLiteral("listing request \"offline\" not sent: the program ended first")), !answers);
+        QVERIFY(log.filter(QStringLiteral("listing request")).filter(QStringLiteral("failed")).isEmpty());
+        QCOMPARE(rig.ftpRuns, (QStringList{QStringLiteral("on-line"), QStringLiteral("off-line")}));
+    }
+
     void stopDuringTheFillRunsNoStartScripts()
     {
         WebRequestFakeServer services;

@@ -123,7 +123,7 @@ qint64 contentLengthOf(const QByteArray &head)
 }
 } // namespace
 
-std::optional<HttpAnswer> TestClient::read(int timeoutMs)
+std::optional<HttpAnswer> TestClient::read(int timeoutMs, bool headOnly)
 {
     HttpAnswer answer;
     qsizetype headEnd = -1;
@@ -133,14 +133,14 @@ std::optional<HttpAnswer> TestClient::read(int timeoutMs)
         if (headEnd < 0)
             return false;
         const QByteArray head = m_buffer.left(headEnd + 4);
-        const qint64 length = head.startsWith("HTTP/1.1 304") ? 0 : contentLengthOf(head);
+        const qint64 length = headOnly || head.startsWith("HTTP/1.1 304") ? 0 : contentLengthOf(head);
         return m_buffer.size() >= headEnd + 4 + length;
     }, timeoutMs);
     if (!ok)
         return std::nullopt;
     answer.head = m_buffer.left(headEnd + 4);
     answer.status = answer.head.mid(9, 3).toInt();
-    const qint64 length = answer.status == 304 ? 0 : contentLengthOf(answer.head);
+    const qint64 length = headOnly || answer.status == 304 ? 0 : contentLengthOf(answer.head);
     answer.body = m_buffer.mid(headEnd + 4, length);
     answer.raw = answer.head + answer.body;
     m_buffer.remove(0, answer.raw.size());

@@ -89,8 +89,9 @@ public:
     void send(const QByteArray &bytes);
     // A keep-alive GET; extraHeaders are complete lines ("If-None-Match: x\r\n").
     void get(const QByteArray &path, const QByteArray &extraHeaders = {});
-    // The next complete answer (Content-Length framed; 304 has no body), or nullopt.
-    std::optional<HttpAnswer> read(int timeoutMs = 10000);
+    // The next complete answer (Content-Length framed; 304 and the answer to a HEAD request,
+    // `headOnly`, have no body), or nullopt.
+    std::optional<HttpAnswer> read(int timeoutMs = 10000, bool headOnly = false);
     // True when the server closed the connection within the time.
     bool waitClosed(int timeoutMs = 10000);
     QTcpSocket &socket() { return *m_socket; }
