@@ -14,7 +14,7 @@
 #include "server/NetUtils.h"
 #include "server/PictureCapture.h"
 #include "server/PictureServer.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerEngine.h"
 
 #include <QFont>
 
