@@ -1,15 +1,14 @@
 #include "controls/BlendTransition.h"
 
-#include "common/AppState.h"
 #include "common/Numbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
 
-void BlendWait(const QElapsedTimer &pieceStart, int delayMs)
+void BlendWait(const QElapsedTimer &pieceStart, int delayMs, const std::function<bool()> &stopRequested)
 {
-    while (!app().flags.StopRequested && pieceStart.elapsed() <= delayMs) {
+    while (!(stopRequested && stopRequested()) && pieceStart.elapsed() <= delayMs) {
         QCoreApplication::processEvents();
         if (pieceStart.elapsed() <= delayMs)
             QThread::msleep(1);

@@ -20,8 +20,9 @@ public:
 };
 
 // Waits until more than delayMs have passed since the piece began, yielding to the event loop
-// and sleeping between looks at the monotonic clock; ends at once on StopRequested.
-void BlendWait(const QElapsedTimer &pieceStart, int delayMs);
+// and sleeping between looks at the monotonic clock; ends at once when stopRequested (the
+// program's stop flag, handed by the window) says so.
+void BlendWait(const QElapsedTimer &pieceStart, int delayMs, const std::function<bool()> &stopRequested = {});
 
 // Uniform numbers in [0, 1).
 class BlendRandom {
@@ -36,7 +37,9 @@ private:
 };
 
 struct BlendEnv {
-    std::function<void(const QElapsedTimer &pieceStart, int delayMs)> wait = BlendWait;
+    std::function<void(const QElapsedTimer &pieceStart, int delayMs)> wait = [](const QElapsedTimer &pieceStart, int delayMs) {
+        BlendWait(pieceStart, delayMs);
+    };
     std::function<double()> random = BlendRandom();
     // Runs after each piece; the programs yield here so the window repaints (tests may count).
     std::function<void()> yield;

@@ -27,11 +27,11 @@ QString labelFromNumber(double v)
 
 } // namespace
 
-DMSlider::DMSlider(QWidget *parent)
+DMSlider::DMSlider(QWidget *parent, const QString &skinFolder)
     : QWidget(parent)
     , m_backColor(palette().color(QPalette::Button))
     , m_foreColor(palette().color(QPalette::ButtonText))
-    , m_handle(loadSkinPicture(skin::SliderKnob))
+    , m_handle(loadSkinPicture(skin::SliderKnob, skinFolder))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // MouseMove is raised for every move, as hosts expect

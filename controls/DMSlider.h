@@ -25,7 +25,8 @@ class DMSlider : public QWidget {
     Q_PROPERTY(double MaxValue READ MaxValue WRITE setMaxValue)
 
 public:
-    explicit DMSlider(QWidget *parent = nullptr);
+    // skinFolder: where a restyled skin may replace the built-in pictures (see SkinPictures).
+    explicit DMSlider(QWidget *parent = nullptr, const QString &skinFolder = {});
 
     QColor BackColor() const { return m_backColor; }
     void setBackColor(const QColor &c);

@@ -1,6 +1,5 @@
 #include "controls/FormServices.h"
 
-#include "common/AppState.h"
 #include "common/Services.h"
 #include "common/Waits.h"
 
@@ -31,13 +30,22 @@ bool isOptionFrame(const QWidget *w) { return w->objectName().startsWith(QString
 // A control's own Enabled setting, not the one it inherits from a disabled parent.
 bool isSetDisabled(const QWidget *w) { return w->testAttribute(Qt::WA_ForceDisabled); }
 
-// Holds UiBusy while the controls are walked and gives back the caller's value.
+// Holds the busy flag while the controls are walked and gives back the caller's value.
 class BusyWhileWalking {
 public:
-    BusyWhileWalking() : m_saved(app().flags.UiBusy) { app().flags.UiBusy = true; }
-    ~BusyWhileWalking() { app().flags.UiBusy = m_saved; }
+    explicit BusyWhileWalking(bool *flag) : m_flag(flag), m_saved(flag && *flag)
+    {
+        if (m_flag)
+            *m_flag = true;
+    }
+    ~BusyWhileWalking()
+    {
+        if (m_flag)
+            *m_flag = m_saved;
+    }
 
 private:
+    bool *m_flag;
     bool m_saved;
 };
 
@@ -80,11 +88,11 @@ void shrink(QWidget *form, bool vertical, int stepPx, int endPx, const QRect &sc
 
 } // namespace
 
-void LockForm(QWidget *form)
+void LockForm(QWidget *form, bool *busyFlag)
 {
     if (!form)
         return;
-    BusyWhileWalking busy;
+    BusyWhileWalking busy(busyFlag);
     for (QWidget *w : controlsOf(form)) {
         if (isSetDisabled(w))
             w->setProperty(kTag, QStringLiteral("1"));
@@ -93,11 +101,11 @@ void LockForm(QWidget *form)
     }
 }
 
-void UnlockForm(QWidget *form)
+void UnlockForm(QWidget *form, bool *busyFlag)
 {
     if (!form)
         return;
-    BusyWhileWalking busy;
+    BusyWhileWalking busy(busyFlag);
     const QList<QWidget *> controls = controlsOf(form);
     for (QWidget *w : controls) {
         if (w->property(kTag).toString() != QStringLiteral("1") && !isOptionFrame(w) && isSetDisabled(w))

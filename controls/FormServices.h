@@ -8,9 +8,11 @@ class QWidget;
 
 // Disables every named control of the form except the option frames (names beginning
 // "Frame"); controls that were disabled already are marked with the dynamic property "Tag" = "1".
-void LockForm(QWidget *form);
+// A busy flag handed by the caller (the program's UiBusy) is held true while the controls are
+// walked and then given back its value.
+void LockForm(QWidget *form, bool *busyFlag = nullptr);
 // Re-enables what LockForm disabled and sets every control's "Tag" to "0".
-void UnlockForm(QWidget *form);
+void UnlockForm(QWidget *form, bool *busyFlag = nullptr);
 // Shrinks a visible window towards the centre of its screen, first to a line, then to a short
 // line, yielding to the event loop between the steps.
 void CollapseWindow(QWidget *form);

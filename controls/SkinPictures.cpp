@@ -1,7 +1,5 @@
 #include "controls/SkinPictures.h"
 
-#include "common/AppState.h"
-
 #include <QFileInfo>
 
 namespace {
@@ -11,16 +9,16 @@ QString toQString(std::string_view s)
 }
 } // namespace
 
-QString skinPicturePath(std::string_view fileName)
+QString skinPicturePath(const QString &skinFolder, std::string_view fileName)
 {
-    return app().AppPath + QStringLiteral("/Bitmaps/") + toQString(fileName);
+    return skinFolder + QLatin1Char('/') + toQString(fileName);
 }
 
-QImage loadSkinPicture(std::string_view fileName)
+QImage loadSkinPicture(std::string_view fileName, const QString &skinFolder)
 {
     QImage img;
-    if (!app().AppPath.isEmpty()) {
-        const QString path = skinPicturePath(fileName);
+    if (!skinFolder.isEmpty()) {
+        const QString path = skinPicturePath(skinFolder, fileName);
         if (QFileInfo::exists(path))
             img.load(path);
     }

@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-my_Combo::my_Combo(QWidget *parent)
+my_Combo::my_Combo(QWidget *parent, const QString &skinFolder)
     : QWidget(parent)
     , m_text(new QLineEdit(this))
     , m_list(new QListWidget(this))
@@ -39,7 +39,7 @@ my_Combo::my_Combo(QWidget *parent)
     , m_outsideWatcher(new OutsideReleaseWatcher(this))
 {
     for (int i = 0; i < 3; ++i)
-        m_pictures[i] = loadSkinPicture(skin::DropButton[i]);
+        m_pictures[i] = loadSkinPicture(skin::DropButton[i], skinFolder);
     // The list keeps its own font when the control's changes: a font whose properties are all
     // set explicitly no longer follows the parent's.
     QFont listFont = m_list->font();

@@ -26,7 +26,8 @@ public:
     static constexpr int MaxGrowHeight = 132;
     static constexpr int ClearedListHeight = 16;
 
-    explicit my_Combo(QWidget *parent = nullptr);
+    // skinFolder: where a restyled skin may replace the built-in pictures (see SkinPictures).
+    explicit my_Combo(QWidget *parent = nullptr, const QString &skinFolder = {});
 
     int Appearance() const { return m_appearance; }
     void setAppearance(int a);

@@ -37,13 +37,13 @@ void paintHorizontalStrip(QPainter &p, const QRect &dest, const QImage &pic)
 
 } // namespace
 
-xp_canvas::xp_canvas(QWidget *parent)
+xp_canvas::xp_canvas(QWidget *parent, const QString &skinFolder)
     : QWidget(parent)
     , m_backColor(palette().color(QPalette::Button))
-    , m_left(loadSkinPicture(skin::FrameLeft))
-    , m_right(loadSkinPicture(skin::FrameRight))
-    , m_top(loadSkinPicture(skin::FrameTop))
-    , m_bottom(loadSkinPicture(skin::FrameBottom))
+    , m_left(loadSkinPicture(skin::FrameLeft, skinFolder))
+    , m_right(loadSkinPicture(skin::FrameRight, skinFolder))
+    , m_top(loadSkinPicture(skin::FrameTop, skinFolder))
+    , m_bottom(loadSkinPicture(skin::FrameBottom, skinFolder))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -18,7 +18,8 @@ public:
     static constexpr QRgb KeyColour = 0xFFFF00FF;  // RGB(255,0,255)
     static const QColor PanelColour;               // RGB(211,217,228)
 
-    explicit xp_canvas(QWidget *parent = nullptr);
+    // skinFolder: where a restyled skin may replace the built-in pictures (see SkinPictures).
+    explicit xp_canvas(QWidget *parent = nullptr, const QString &skinFolder = {});
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString &text);

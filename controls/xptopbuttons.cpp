@@ -7,11 +7,11 @@
 
 #include <QPainter>
 
-xptopbuttons::xptopbuttons(QWidget *parent)
+xptopbuttons::xptopbuttons(QWidget *parent, const QString &skinFolder)
     : QWidget(parent)
 {
     for (int i = 0; i < 4; ++i)
-        m_strips[i] = loadSkinPicture(skin::CaptionStrips[i]);
+        m_strips[i] = loadSkinPicture(skin::CaptionStrips[i], skinFolder);
     setMouseTracking(true);
     resize(sizeHint());
     SelectGlyph();

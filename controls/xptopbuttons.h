@@ -16,7 +16,8 @@ public:
     enum State { Normal = 0, Over = 1, Pressed = 2, Disabled = 3 };
     static constexpr int FramesPerStrip = 4;
 
-    explicit xptopbuttons(QWidget *parent = nullptr);
+    // skinFolder: where a restyled skin may replace the built-in pictures (see SkinPictures).
+    explicit xptopbuttons(QWidget *parent = nullptr, const QString &skinFolder = {});
 
     int Value() const { return m_value; }
     void setValue(int v);

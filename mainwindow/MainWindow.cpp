@@ -17,7 +17,7 @@
 #include "mainwindow/ViewerListPanel.h"
 #include "mainwindow/WindowDrag.h"
 #include "platform/speech/Speech.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 #include "server/StatusMeters.h"
 
 #include <QKeyEvent>

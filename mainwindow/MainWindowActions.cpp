@@ -7,7 +7,7 @@
 #include "mainwindow/SkinButton.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/speech/Speech.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 #include <QApplication>
 #include <QMenu>

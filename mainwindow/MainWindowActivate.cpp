@@ -8,7 +8,7 @@
 #include "common/Services.h"
 #include "mainwindow/FirstRunDefaults.h"
 #include "mainwindow/RoundButton.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 
 void MainWindow::Form_Activate()

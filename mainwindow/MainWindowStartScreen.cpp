@@ -74,6 +74,9 @@ void MainWindow::ShowStartScreen()
             return;
         }
         BlendEnv env;
+        env.wait = [](const QElapsedTimer &pieceStart, int delayMs) {
+            BlendWait(pieceStart, delayMs, [] { return app().flags.StopRequested; });
+        };
         env.random = BlendRandom::fromClock();
         env.yield = [] { QCoreApplication::processEvents(); };
         BlendTransition(*m_monitor, source, BlendStrips, 18, 3, env);

@@ -12,6 +12,7 @@
 #include "controls/xptopbuttons.h"
 #include "imgx/ImageText.h"
 #include "mainwindow/PreviewParts.h"
+#include "mainwindow/SkinFolder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ OptionControl &control(const char *name) { return settings().model().c(QLatin1St
 
 QCursor pickingCursor()
 {
-    const QImage picture = loadSkinPicture("pick_cursor.png");
+    const QImage picture = loadSkinPicture("pick_cursor.png", programSkinFolder());
     if (picture.isNull())
         return QCursor(Qt::CrossCursor);
     return QCursor(QPixmap::fromImage(picture), picture.width() / 2, picture.height() / 2);
@@ -48,12 +49,12 @@ Vorschau::Vorschau(OverlayPage &page, VorschauHooks hooks, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_page(page), m_hooks(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Vorschau"));
-    m_frame = new xp_canvas(this);
+    m_frame = new xp_canvas(this, programSkinFolder());
     m_frame->setCaption(QStringLiteral("Vorschau"));
     m_frame->setFixed_Single(true);
     m_frame->setBackColor(xp_canvas::PanelColour);
     connect(m_frame, &xp_canvas::Click, this, &Vorschau::Picture1_Click);
-    auto *close = new xptopbuttons(m_frame);
+    auto *close = new xptopbuttons(m_frame, programSkinFolder());
     close->setValue(xptopbuttons::Close);
     connect(close, &xptopbuttons::Click, this, &Vorschau::closePreview);
     m_close = close;

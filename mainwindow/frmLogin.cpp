@@ -5,6 +5,7 @@
 #include "controls/SkinPictures.h"
 #include "controls/my_button.h"
 #include "controls/xp_canvas.h"
+#include "mainwindow/SkinFolder.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,10 +20,10 @@ my_button *dialogButton(const QString &name, const QString &caption, QWidget *pa
 {
     auto *b = new my_button(parent);
     b->setObjectName(name);
-    b->setPicture(loadSkinPicture("dlg_button.png"));
-    b->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
-    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
-    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    b->setPicture(loadSkinPicture("dlg_button.png", programSkinFolder()));
+    b->setOverPicture(loadSkinPicture("dlg_button_hell.png", programSkinFolder()));
+    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png", programSkinFolder()));
+    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png", programSkinFolder()));
     b->setCaption(caption);
     return b;
 }
@@ -36,7 +37,7 @@ QLabel *passwordLabel(const QString &colour, QWidget *parent)
 } // namespace
 
 frmLogin::frmLogin(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_canvas(new xp_canvas(this)),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_canvas(new xp_canvas(this, programSkinFolder())),
       m_box(new QLineEdit(this)), m_ok(nullptr), m_cancel(nullptr), m_refused(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmLogin"));

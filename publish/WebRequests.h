@@ -4,7 +4,7 @@
 // browser (`WebBrowser1`, reply `WebReply`). One network access manager serves both, on the
 // one event loop; it has no cache.
 
-#include "server/NetworkRequests.h"
+#include "common/NetworkRequests.h"
 
 #include <QObject>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "server/NetUtilsRules.h"
 #include "server/NetworkAddresses.h"
 #include "server/NetworkControls.h"
-#include "server/NetworkRequests.h"
+#include "common/NetworkRequests.h"
 #include "server/NetworkSettings.h"
 #include "common/Waits.h"
 

@@ -121,7 +121,7 @@ void DesktopNotices::showSpeechEngines(bool changed, const QStringList &voices)
 
 frmBrowser *DesktopNotices::wireRequestWindow(WebRequestWindow &window, ListingEnv &listing, QWidget *mainWindow)
 {
-    listing.lockForm = [mainWindow] { LockForm(mainWindow); };
-    listing.unlockForm = [mainWindow] { UnlockForm(mainWindow); };
+    listing.lockForm = [mainWindow] { LockForm(mainWindow, &app().flags.UiBusy); };
+    listing.unlockForm = [mainWindow] { UnlockForm(mainWindow, &app().flags.UiBusy); };
     return new frmBrowser(window, mainWindow);
 }

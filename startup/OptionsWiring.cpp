@@ -18,7 +18,7 @@
 #include "platform/capture/DeviceCaptureControl.h"
 #include "platform/speech/Speech.h"
 #include "server/NetUtils.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerEngine.h"
 #include "common/PasswordGates.h"
 #include "mainwindow/OverlayPageWidget.h"
 #include "mainwindow/Vorschau.h"

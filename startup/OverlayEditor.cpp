@@ -7,7 +7,7 @@
 #include "common/SettingsStore.h"
 #include "mainwindow/OverlayPageWidget.h"
 #include "mainwindow/Vorschau.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerEngine.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

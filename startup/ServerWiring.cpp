@@ -13,8 +13,8 @@
 #include "server/NetUtils.h"
 #include "server/PictureCapture.h"
 #include "server/PictureServer.h"
-#include "server/ServerControl.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerControl.h"
+#include "engine/ServerEngine.h"
 
 #include <QFont>
 

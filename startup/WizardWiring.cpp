@@ -14,8 +14,8 @@
 #include "platform/capture/DeviceCaptureControl.h"
 #include "publish/WebRequests.h"
 #include "server/NetUtils.h"
-#include "server/ServerControl.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerControl.h"
+#include "engine/ServerEngine.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -7,6 +7,7 @@
 #include "controls/my_button.h"
 #include "controls/xp_canvas.h"
 #include "controls/xptopbuttons.h"
+#include "mainwindow/SkinFolder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -83,20 +84,20 @@ frmWizard_D::~frmWizard_D()
 
 void frmWizard_D::buildWindow()
 {
-    m_frame = new xp_canvas(this);
+    m_frame = new xp_canvas(this, programSkinFolder());
     m_frame->setGeometry(rect());
     m_frame->setCaption(QStringLiteral("Konfigurations-Wizard"));
     m_frame->setFixed_Single(true);
     m_frame->setBackColor(xp_canvas::PanelColour);
 
-    auto *close = new xptopbuttons(m_frame);
+    auto *close = new xptopbuttons(m_frame, programSkinFolder());
     close->setValue(xptopbuttons::Close);
     close->setGeometry(kWindowSize.width() - 30, 6, 19, 19);
     connect(close, &xptopbuttons::Click, this, &QWidget::close);
 
     auto *side = new QLabel(m_frame);
     side->setGeometry(kSidePicture);
-    side->setPixmap(QPixmap::fromImage(loadSkinPicture("wizard_side.jpg")));
+    side->setPixmap(QPixmap::fromImage(loadSkinPicture("wizard_side.jpg", programSkinFolder())));
     side->setScaledContents(true);
 
     for (int step = 1; step <= WizardFlow::kSteps; ++step)
@@ -140,12 +141,12 @@ void frmWizard_D::buildDriverPage(QGroupBox *page)
     auto *driverFrame = new QGroupBox(page);
     driverFrame->setObjectName(QStringLiteral("Frame5"));
     driverFrame->setGeometry(12, 62, 290, 50);
-    m_drivers = new my_Combo(driverFrame);
+    m_drivers = new my_Combo(driverFrame, programSkinFolder());
     m_drivers->setObjectName(QStringLiteral("Combo1"));
     m_drivers->setGeometry(8, 20, 274, 21);
-    m_drivers->setPicture(loadSkinPicture("combo_drop.png"));
-    m_drivers->setOverPicture(loadSkinPicture("combo_drop_hell.png"));
-    m_drivers->setDisabledPicture(loadSkinPicture("combo_drop_disabled.png"));
+    m_drivers->setPicture(loadSkinPicture("combo_drop.png", programSkinFolder()));
+    m_drivers->setOverPicture(loadSkinPicture("combo_drop_hell.png", programSkinFolder()));
+    m_drivers->setDisabledPicture(loadSkinPicture("combo_drop_disabled.png", programSkinFolder()));
     m_drivers->raise();
     connect(m_drivers, &my_Combo::Click, this, [this] {
         if (!m_showing)
@@ -277,10 +278,10 @@ QLabel *frmWizard_D::label(QWidget *parent, const char *key, const QRect &pixels
 my_button *frmWizard_D::button(QWidget *parent, const QString &caption, const QRect &pixels)
 {
     auto *b = new my_button(parent);
-    b->setPicture(loadSkinPicture("dlg_button.png"));
-    b->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
-    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
-    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    b->setPicture(loadSkinPicture("dlg_button.png", programSkinFolder()));
+    b->setOverPicture(loadSkinPicture("dlg_button_hell.png", programSkinFolder()));
+    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png", programSkinFolder()));
+    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png", programSkinFolder()));
     b->setGeometry(pixels);
     if (!caption.isEmpty())
         b->setCaption(caption);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with warnings as errors, and runs every test under CTest.
+# Installs what is needed, builds with warnings as errors (the configuration tools/run-server.sh
+# uses too), and runs every test under CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

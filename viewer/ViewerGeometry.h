@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the viewer window: the thumbnail grid on the scrolled canvas, the place of a
 // thumbnail inside its 100 x 75 canvas, and the window's fixed measures (converted from the
-// twips of the original layout at 15 twips per pixel). Pure functions, so the tables in the
+// window's layout in twips at 15 twips per pixel). Pure functions, so the tables in the
 // tests pin every case.
 
 #include <QPoint>

@@ -7,6 +7,7 @@
 #include "common/UiBusyScope.h"
 #include "controls/SkinPictures.h"
 #include "controls/my_button.h"
+#include "mainwindow/SkinFolder.h"
 #include "mainwindow/SkinPalette.h"
 #include "mainwindow/options/OptionBinding.h"
 #include "mainwindow/options/OptionPage.h"
@@ -43,10 +44,10 @@ OptionsView::OptionsView(OptionsModel &model, OptionsViewHooks hooks, QWidget *p
     m_wait->setGeometry(12, 270, 200, 20);
     m_wait->hide();
     m_save->setObjectName(QStringLiteral("cmd_save"));
-    m_save->setPicture(loadSkinPicture("dlg_button.png"));
-    m_save->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
-    m_save->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
-    m_save->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    m_save->setPicture(loadSkinPicture("dlg_button.png", programSkinFolder()));
+    m_save->setOverPicture(loadSkinPicture("dlg_button_hell.png", programSkinFolder()));
+    m_save->setDownPicture(loadSkinPicture("dlg_button_gedr.png", programSkinFolder()));
+    m_save->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png", programSkinFolder()));
     m_save->setTransColor(QColor(255, 0, 255));
     m_save->setNewTransColor(SkinPalette::SlateRaised);
     m_save->setCaption(QStringLiteral("Save"));

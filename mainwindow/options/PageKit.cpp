@@ -7,6 +7,7 @@
 #include "controls/SkinPictures.h"
 #include "controls/my_Combo.h"
 #include "controls/my_button.h"
+#include "mainwindow/SkinFolder.h"
 #include "mainwindow/SkinPalette.h"
 #include "mainwindow/options/OptionBinding.h"
 
@@ -153,7 +154,7 @@ DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, cons
     auto *s = placed<DMSlider>(parent, name, at);
     s->setCaption(QString());
     s->setBackColor(SkinPalette::Ink);
-    s->setPicture(loadSkinPicture("slider_back.png"));
+    s->setPicture(loadSkinPicture("slider_back.png", programSkinFolder()));
     s->setStrechPicture(QStringLiteral("true"));
     OptionBinding::bindSlider(s, model.c(name));
     return s;
@@ -180,10 +181,10 @@ QLabel *label(QWidget *parent, OptionsModel &model, const QString &name, const Q
 my_button *button(QWidget *parent, OptionsModel &model, const QString &name, const QString &caption, const QRect &at)
 {
     auto *b = placed<my_button>(parent, name, at);
-    b->setPicture(loadSkinPicture("dlg_button.png"));
-    b->setOverPicture(loadSkinPicture("dlg_button_hell.png"));
-    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png"));
-    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png"));
+    b->setPicture(loadSkinPicture("dlg_button.png", programSkinFolder()));
+    b->setOverPicture(loadSkinPicture("dlg_button_hell.png", programSkinFolder()));
+    b->setDownPicture(loadSkinPicture("dlg_button_gedr.png", programSkinFolder()));
+    b->setDisabledPicture(loadSkinPicture("dlg_button_disabled.png", programSkinFolder()));
     b->setTransColor(QColor(255, 0, 255));
     b->setNewTransColor(SkinPalette::SlateRaised);
     b->setCaption(caption);

@@ -127,7 +127,7 @@ private slots:
         app().flags.StopRequested = true;
         QElapsedTimer start;
         start.start();
-        BlendWait(start, 60'000);  // would last a minute without the stop
+        BlendWait(start, 60'000, [] { return app().flags.StopRequested; });  // would last a minute without the stop
         app().flags.StopRequested = false;
         QVERIFY(start.elapsed() < 60'000);
     }

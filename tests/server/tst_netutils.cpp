@@ -8,7 +8,7 @@
 #include "platform/Dialup.h"
 #include "server/NetUtils.h"
 #include "server/NetworkControls.h"
-#include "server/NetworkRequests.h"
+#include "common/NetworkRequests.h"
 #include "server/NetworkSettings.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/SettingsStore.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 #include <QSignalSpy>
 #include <QTest>

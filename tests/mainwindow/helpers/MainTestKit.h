@@ -8,7 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
 #include "platform/speech/Speech.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

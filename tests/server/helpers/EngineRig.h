@@ -16,8 +16,8 @@
 #include "publish/WebRequestWindow.h"
 #include "publish/WebRequests.h"
 #include "server/NetUtils.h"
-#include "server/ServerControl.h"
-#include "server/ServerEngine.h"
+#include "engine/ServerControl.h"
+#include "engine/ServerEngine.h"
 
 #include <QDir>
 #include <QFile>

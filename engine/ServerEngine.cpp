@@ -1,4 +1,4 @@
-#include "server/ServerEngine.h"
+#include "engine/ServerEngine.h"
 
 #include "capture/DriverControl.h"
 #include "capture/FrameGrab.h"
@@ -26,7 +26,7 @@
 #include "publish/ListingRequestsAdapter.h"
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 namespace {
 

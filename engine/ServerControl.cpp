@@ -1,4 +1,4 @@
-#include "server/ServerControl.h"
+#include "engine/ServerControl.h"
 
 #include "capture/MotionDetector.h"
 #include "common/AppState.h"
