@@ -7,8 +7,7 @@
 // machine with 4 or more cores, and its peak memory under 400 MB.
 //
 //   bench_imagoria [count] [runs]     (default 1000 pictures of 1280 x 720, 3 runs)
-#include "imgx/ImgxImage.h"
-#include "imgx/JpegCodec.h"
+#include "bench/ThumbnailBench.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -28,27 +27,6 @@
 
 namespace {
 
-QByteArray cameraPicture(int i)
-{
-    QImage img(1280, 720, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 1280, 720);
-    g.setColorAt(0, QColor::fromHsv((i * 37) % 360, 200, 230));
-    g.setColorAt(1, QColor::fromHsv((i * 91) % 360, 180, 60));
-    p.fillRect(img.rect(), g);
-    p.setPen(Qt::white);
-    for (int k = 0; k < 40; ++k)
-        p.drawText((k * 97 + i * 13) % 1280, (k * 53 + i * 7) % 720,
-                   QStringLiteral("camera %1 frame %2").arg(k).arg(i));
-    p.end();
-    ImgxImage encoder;
-    encoder.setJpegQuality(80);
-    encoder.setImage(img);
-    QByteArray bytes;
-    encoder.exportJpeg(&bytes);
-    return bytes;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -59,35 +37,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // A picture file whose header declares 60000 x 60000 pixels, of a few kilobytes.
 QByteArray bombPicture()
 {
-    QByteArray bytes = cameraPicture(0);
+    QByteArray bytes = ThumbnailBench::cameraPicture(0);
     const qsizetype sof = bytes.indexOf("\xFF\xC0");
     const char big[4] = {char(0xEA), char(0x60), char(0xEA), char(0x60)};
     bytes.replace(sof + 5, 4, QByteArray(big, 4));
     return bytes;
-}
-
-// The reference: one thread reads each file and decodes it at the thumbnail's reduced size.
-qint64 decodeLoopMs(const QStringList &paths)
-{
-    tjhandle h = tjInitDecompress();
-    QElapsedTimer t;
-    t.start();
-    for (const QString &path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = f.readAll();
-        const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-        int w = 0, ht = 0, sub = 0, cs = 0;
-        tjDecompressHeader3(h, bytes, data.size(), &w, &ht, &sub, &cs);
-        const QSize s = JpegDecoder::scaledDecodeSize(QSize(w, ht), QSize(98, 73));
-        QImage out(s, QImage::Format_RGB32);
-        tjDecompress2(h, bytes, data.size(), out.bits(), s.width(), int(out.bytesPerLine()),
-                      s.height(), TJPF_BGRA, TJFLAG_ACCURATEDCT);
-    }
-    const qint64 ms = t.elapsed();
-    tjDestroy(h);
-    return ms;
 }
 
 struct ProgramRun {
@@ -139,19 +93,19 @@ int main(int argc, char **argv)
     QTemporaryDir plain, withBomb;
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        const QByteArray bytes = cameraPicture(i);
+        const QByteArray bytes = ThumbnailBench::cameraPicture(i);
         const QString name = QStringLiteral("/pic%1.jpg").arg(i, 5, 10, QChar('0'));
         writeFile(plain.path() + name, bytes);
         writeFile(withBomb.path() + name, bytes);
         paths << plain.path() + name;
     }
     writeFile(withBomb.path() + QStringLiteral("/pic99999-bomb.jpg"), bombPicture());
-    decodeLoopMs(paths);  // brings the files into the page cache
+    ThumbnailBench::singleThreadDecodeMs(paths);  // brings the files into the page cache
     runProgram(program, plain.path());
 
     std::vector<double> loop, viewer, ratio, peakMiB;
     for (int r = 0; r < runs; ++r) {
-        const qint64 reference = decodeLoopMs(paths);
+        const qint64 reference = ThumbnailBench::singleThreadDecodeMs(paths);
         const ProgramRun run = runProgram(program, plain.path());
         const ProgramRun bomb = runProgram(program, withBomb.path());
         if (run.ms < 0 || bomb.ms < 0) {

@@ -3,8 +3,7 @@
 // reduced size, in the same run. Aim: the viewer within 1.5 times the plain decode.
 //
 //   bench_viewer [count] [width] [height]     (default 1000 pictures of 1280 x 720)
-#include "imgx/ImgxImage.h"
-#include "imgx/JpegCodec.h"
+#include "bench/ThumbnailBench.h"
 #include "viewer/PictureView.h"
 #include "viewer/ThumbnailPane.h"
 
@@ -21,50 +20,13 @@
 
 namespace {
 
-// Pictures with some detail, so their size and decode time are like camera pictures'.
 void makePictures(const QString &dir, int count, QSize size)
 {
-    QImage img(size, QImage::Format_RGB32);
-    ImgxImage encoder;
-    encoder.setJpegQuality(80);
     for (int i = 0; i < count; ++i) {
-        QPainter p(&img);
-        QLinearGradient g(0, 0, size.width(), size.height());
-        g.setColorAt(0, QColor::fromHsv((i * 37) % 360, 200, 230));
-        g.setColorAt(1, QColor::fromHsv((i * 91) % 360, 180, 60));
-        p.fillRect(img.rect(), g);
-        p.setPen(Qt::white);
-        for (int k = 0; k < 40; ++k)
-            p.drawText((k * 97 + i * 13) % size.width(), (k * 53 + i * 7) % size.height(),
-                       QStringLiteral("camera %1 frame %2").arg(k).arg(i));
-        p.end();
-        encoder.setImage(img);
-        encoder.exportFile(QStringLiteral("%1/pic%2.jpg").arg(dir).arg(i, 5, 10, QChar('0')),
-                           ImgxFileFormat::Jpeg);
+        QFile f(QStringLiteral("%1/pic%2.jpg").arg(dir).arg(i, 5, 10, QChar('0')));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(ThumbnailBench::cameraPicture(i, size));
     }
-}
-
-qint64 plainDecodeMs(const QStringList &paths)
-{
-    tjhandle h = tjInitDecompress();
-    QElapsedTimer t;
-    t.start();
-    for (const QString &path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = f.readAll();
-        const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-        int w = 0, h2 = 0, sub = 0, cs = 0;
-        tjDecompressHeader3(h, bytes, data.size(), &w, &h2, &sub, &cs);
-        const QSize s = JpegDecoder::scaledDecodeSize(QSize(w, h2), QSize(98, 73));
-        QImage out(s, QImage::Format_RGB32);
-        tjDecompress2(h, bytes, data.size(), out.bits(), s.width(), int(out.bytesPerLine()),
-                      s.height(), TJPF_BGRA, TJFLAG_ACCURATEDCT);
-    }
-    const qint64 ms = t.elapsed();
-    tjDestroy(h);
-    return ms;
 }
 
 qint64 viewerMs(const QString &dir)
@@ -101,10 +63,10 @@ int main(int argc, char **argv)
         paths << dir.path() + QLatin1Char('/') + n;
         bytes += QFileInfo(paths.last()).size();
     }
-    plainDecodeMs(paths);  // warms the page cache for both runs
-    const qint64 plain = plainDecodeMs(paths);
+    ThumbnailBench::singleThreadDecodeMs(paths);  // warms the page cache for both runs
+    const qint64 plain = ThumbnailBench::singleThreadDecodeMs(paths);
     const qint64 viewer = viewerMs(dir.path());
-    const qint64 plainAgain = plainDecodeMs(paths);
+    const qint64 plainAgain = ThumbnailBench::singleThreadDecodeMs(paths);
     const qint64 best = std::min(plain, plainAgain);
     std::printf("pictures            %d of %dx%d, %.1f KB each\n", count, size.width(),
                 size.height(), double(bytes) / count / 1024.0);

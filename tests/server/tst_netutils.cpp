@@ -167,7 +167,8 @@ void TestNetUtils::dnsCheck()
     // The wait lines end with the result: the chosen entry, in the last line of the check.
     const QStringList log = app().log().messages();
     if (waitLines > 0) {
-        QCOMPARE(log.size(), waitLines + 1);
+        // Repeated wait lines within a second share one row, which counts them.
+        QCOMPARE(log.size(), 2);
         QCOMPARE(log.last(), QStringLiteral("Program.DnsCheckDone ") + entries.at(chosen));
     } else {
         QCOMPARE(log.size(), 0);
