@@ -40,5 +40,7 @@ bool copyFileOver(const QString &from, const QString &to)
         if (out.write(chunk) != chunk.size())
             return false;
     }
-    return out.commit();
+    // QSaveFile keeps a write error of its last buffered bytes to itself and would commit a cut
+    // file: a full disk must show here, before the commit.
+    return out.flush() && out.commit();
 }

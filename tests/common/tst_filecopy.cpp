@@ -1,4 +1,5 @@
 #include "common/FileCopy.h"
+#include "common/helpers/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,23 @@ private slots:
         QVERIFY(!copyFileOver(dir.filePath(from), dir.filePath(to)));
         QCOMPARE(readAll(dir.filePath(QStringLiteral("target.jpg"))), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"source.jpg", "target.jpg"}));
+    }
+
+    // A full disk shows only when the last buffered bytes go out: the copy then fails and the
+    // target keeps its old, whole picture instead of a cut one.
+    void fullDiskKeepsTheTarget()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("offline.jpg"));
+        const QString to = dir.filePath(QStringLiteral("temp.jpg"));
+        QVERIFY(writeFile(from, QByteArray(8744, 'p')));
+        QVERIFY(writeFile(to, "old"));
+        {
+            const FileSizeLimit disk(2304);
+            QVERIFY(!copyFileOver(from, to));
+        }
+        QCOMPARE(readAll(to), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"offline.jpg", "temp.jpg"}));
     }
 };
 
