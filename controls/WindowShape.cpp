@@ -1,6 +1,5 @@
 #include "controls/WindowShape.h"
 
-#include "common/EventLog.h"
 
 #include <QPalette>
 #include <QPixmap>
@@ -34,14 +33,10 @@ QRegion CreateSkinRegion(const QImage &skin)
     return region;
 }
 
-void ApplySkinShape(QWidget *form, const QImage &skin)
+bool ApplySkinShape(QWidget *form, const QImage &skin)
 {
-    if (!form)
-        return;
-    if (skin.isNull()) {
-        LogStatus(QStringLiteral("skin picture missing: window keeps its shape"));
-        return;
-    }
+    if (!form || skin.isNull())
+        return false;
     form->setFixedSize(skin.size());
     QPalette pal = form->palette();
     pal.setBrush(QPalette::Window, QPixmap::fromImage(skin));
@@ -51,6 +46,7 @@ void ApplySkinShape(QWidget *form, const QImage &skin)
     // An empty mask would mean "no mask" to the window system; a one-colour picture instead
     // gives a window without any visible pixel.
     form->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+    return true;
 }
 
 bool SetTopmost(QWidget *form, bool &flag)

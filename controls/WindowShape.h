@@ -13,9 +13,9 @@ class QWidget;
 QRegion CreateSkinRegion(const QImage &skin);
 
 // Sizes the form to the picture, shows the picture as its background and cuts the form to the
-// picture's shape. A missing picture leaves the form as it was (and is logged) rather than
-// making it vanish.
-void ApplySkinShape(QWidget *form, const QImage &skin);
+// picture's shape. A missing picture leaves the form as it was rather than making it vanish,
+// and the answer is false, for the caller to report.
+bool ApplySkinShape(QWidget *form, const QImage &skin);
 
 // With flag true, keeps the form above all windows that are not topmost, without moving or
 // sizing it; on return the flag tells whether that was arranged. Returns the flag as well.

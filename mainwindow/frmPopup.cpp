@@ -1,6 +1,7 @@
 #include "mainwindow/frmPopup.h"
 
 #include "common/AppState.h"
+#include "common/EventLog.h"
 #include "common/Numbers.h"
 #include "controls/WindowShape.h"
 
@@ -75,7 +76,8 @@ void frmPopup::Form_Load()
     else if (const QScreen *s = QGuiApplication::primaryScreen())
         screen = s->geometry();
     move(placement(screen));
-    ApplySkinShape(this, skinPicture());
+    if (!ApplySkinShape(this, skinPicture()))
+        LogStatus(QStringLiteral("skin picture missing: window keeps its shape"));
     const int left = px(kLabelLeftTwips);
     const int top = px(kLabelTopTwips);
     // The text wraps inside the picture, clear of its right edge and its bottom line.
