@@ -51,6 +51,16 @@ PictureView::PictureView(const QString &requestedFolder, ViewerServices services
     , m_services(std::move(services))
     , m_wheel(m_services.wheelLinesPerNotch)
 {
+    // The start folder: the one the command line names, when it exists, else the current one.
+    // Its thumbnails start decoding at once, while the window is built and shown; the first
+    // load takes them from there.
+    m_folderPath = picturefolder::resolveFolder(requestedFolder, QDir::currentPath());
+    m_listedFolder = listedName(m_folderPath);
+    m_files = picturefolder::listPictures(m_folderPath);
+    if (m_services.makeThumbnail)
+        m_loader.setMaker(m_services.makeThumbnail);
+    m_loader.start(filePaths());
+
     setObjectName(QStringLiteral("PictureView"));
     setWindowTitle(QStringLiteral(" Imagoria"));
     setAutoFillBackground(true);
@@ -97,10 +107,6 @@ PictureView::PictureView(const QString &requestedFolder, ViewerServices services
     connect(m_pane, &ThumbnailPane::wheelTurned, this, &PictureView::turnWheel);
     connect(m_pane, &ThumbnailPane::foldersDropped, this, &PictureView::dropFolders);
 
-    // The start folder: the one the command line names, when it exists, else the current one.
-    m_folderPath = picturefolder::resolveFolder(requestedFolder, QDir::currentPath());
-    m_listedFolder = listedName(m_folderPath);
-    m_files = picturefolder::listPictures(m_folderPath);
     setPath(m_listedFolder);
     m_textframe->setFullText(QStringLiteral("Images: 0"));
 }
@@ -296,6 +302,15 @@ QString PictureView::filePath(int index) const
     if (index < 0 || index >= m_files.size())
         return {};
     return m_folderPath + m_files[index];
+}
+
+QStringList PictureView::filePaths() const
+{
+    QStringList paths;
+    paths.reserve(m_files.size());
+    for (const QString &name : m_files)
+        paths << m_folderPath + name;
+    return paths;
 }
 
 bool PictureView::fileExists(int index) const

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's window: a toolbar (Open, Delete, Refresh, Edit, Slide Show) with the status
 // text, the thumbnail pane and a bottom bar with the folder path and the load progress. A load
-// makes one thumbnail per event-loop step, so the window stays usable, and closing the window
+// takes the thumbnails decoded so far in short event-loop slices, so the window stays usable, and closing the window
 // stops it. Files are deleted to the desktop's trash and opened with the desktop's program;
 // both, the questions and the folder chooser come in through ViewerServices.
 
@@ -35,6 +35,8 @@ struct ViewerServices {
     // full-screen show.
     std::function<void(int startIndex)> playSlideShow;
     int wheelLinesPerNotch = 3;
+    // What makes one thumbnail on the decoding threads; empty: ThumbnailMaker::make.
+    ThumbnailLoader::Maker makeThumbnail;
 };
 
 class PictureView : public QWidget {
@@ -99,10 +101,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // How long one load step may add thumbnails before the window paints and takes input.
+    static constexpr int LoadSliceMs = 12;
     void buildToolbar();
     void buildBottomBar();
     void Form_Resize();
     void loadStep();
+    void addLoadedFrame(int i, const ThumbnailResult &thumb);
     void finishLoad();
     void stopLoader();
     void changeFolder(const QString &candidate);
@@ -112,6 +117,7 @@ private:
     void redrawFrame(int index);
     bool fileExists(int index) const;
     QString filePath(int index) const;
+    QStringList filePaths() const;
     void WheelHook() { m_wheelHooked = true; }
     void WheelUnhook() { m_wheelHooked = false; }
     Prompts &prompts() const;

@@ -14,6 +14,7 @@
 #include "viewer/frmSlideShow.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,13 +56,12 @@ void PictureView::Load_Dia()
     setCursor(Qt::WaitCursor);
     m_progress->show();
     m_loadRunning = true;
-    // The pictures are decoded on worker threads; the window takes them one per turn of the
-    // event loop, in the list's order, so it answers input and can be closed between any two.
-    QStringList paths;
-    paths.reserve(m_files.size());
-    for (int i = 0; i < m_files.size(); ++i)
-        paths << filePath(i);
-    m_loader.start(paths);
+    // The pictures are decoded on worker threads; the window takes them in the list's order,
+    // in short slices of the event loop, so it answers input and can be closed between any two.
+    m_loader.start(filePaths());
+    // Thumbnails decoded before the load began announced themselves to no one.
+    if (m_loader.nextReady())
+        m_loadTimer->start();
 }
 
 void PictureView::stopLoader()
@@ -80,14 +80,41 @@ void PictureView::loadStep()
         m_loadRunning = false;
         return;
     }
-    std::optional<ThumbnailResult> thumb = m_loader.takeNext();
-    if (!thumb) {
+    // Every thumbnail that is ready joins the pane in the list's order, for at most a slice of
+    // a screen refresh; the pane, the progress bar and the count are laid out and painted once
+    // for them all. Painting once per picture held the decoding threads back behind the
+    // window, and input waits at most one slice.
+    QElapsedTimer slice;
+    slice.start();
+    int added = 0;
+    while (m_loadIndex < m_files.size()) {
+        std::optional<ThumbnailResult> thumb = m_loader.takeNext();
+        if (!thumb)
+            break;
+        addLoadedFrame(m_loadIndex, *thumb);
+        ++m_loadIndex;
+        ++added;
+        if (slice.elapsed() >= LoadSliceMs)
+            break;
+    }
+    if (added == 0) {
         m_loadTimer->stop();  // resumed when the next thumbnail is ready
         return;
     }
-    const int i = m_loadIndex;
+    m_progress->setValue(m_loadIndex);
+    m_textframe->setFullText(QStringLiteral("Images: %1").arg(m_loadIndex));
+    Form_Resize();
+    m_pane->show();
+    if (m_loadIndex >= m_files.size())
+        finishLoad();
+    else if (!m_loader.nextReady())
+        m_loadTimer->stop();
+}
+
+void PictureView::addLoadedFrame(int i, const ThumbnailResult &thumb)
+{
     m_selection.addFileCount(false);
-    if (thumb->thumbnail.isNull()) {
+    if (thumb.thumbnail.isNull()) {
         // A file that cannot be read gets its frame with a plain mark, and the load goes on:
         // one damaged file must not hide the rest of the folder.
         m_unreadable[size_t(i)] = true;
@@ -95,17 +122,8 @@ void PictureView::loadStep()
         m_pane->addFrame(ThumbnailMaker::unreadableTile(m_files[i]),
                          QRect(0, 0, viewergeo::ThumbWidth, viewergeo::ThumbHeight));
     } else {
-        m_pane->addFrame(thumb->thumbnail, viewergeo::thumbnailPlacement(thumb->pictureSize));
+        m_pane->addFrame(thumb.thumbnail, viewergeo::thumbnailPlacement(thumb.pictureSize));
     }
-    m_progress->setValue(i + 1);
-    m_textframe->setFullText(QStringLiteral("Images: %1").arg(i + 1));
-    Form_Resize();
-    m_pane->show();
-    m_loadIndex = i + 1;
-    if (m_loadIndex >= m_files.size())
-        finishLoad();
-    else if (!m_loader.nextReady())
-        m_loadTimer->stop();
 }
 
 void PictureView::finishLoad()

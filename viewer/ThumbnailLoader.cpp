@@ -37,6 +37,8 @@ void ThumbnailLoader::cancel()
 
 void ThumbnailLoader::start(const QStringList &paths)
 {
+    if (m_shared && m_nextToTake == 0 && m_paths == paths)
+        return;
     cancel();
     m_shared = std::make_shared<Shared>();
     m_paths = paths;
@@ -45,13 +47,13 @@ void ThumbnailLoader::start(const QStringList &paths)
 
 void ThumbnailLoader::submitMore()
 {
-    const int inFlight = 2 * m_pool.maxThreadCount();
+    const int inFlight = ResultsAhead * m_pool.maxThreadCount();
     while (m_nextToSubmit < m_paths.size() && m_nextToSubmit - m_nextToTake < inFlight) {
         const int index = m_nextToSubmit++;
-        m_pool.start([this, shared = m_shared, index, path = m_paths[index]] {
+        m_pool.start([this, shared = m_shared, maker = m_maker, index, path = m_paths[index]] {
             if (shared->cancelled)
                 return;
-            ThumbnailResult result = ThumbnailMaker::make(path);
+            ThumbnailResult result = maker(path);
             {
                 const std::lock_guard<std::mutex> lock(shared->mutex);
                 if (shared->cancelled)

@@ -27,6 +27,8 @@ struct Rig {
         return QFile::remove(p);
     };
     std::unique_ptr<PictureView> view;
+    // Set to make each thumbnail take a while, so that a test can act while the load runs.
+    bool slowThumbnails = false;
 
     void make(int count, QSize size = QSize(320, 240))
     {
@@ -34,7 +36,7 @@ struct Rig {
             QVERIFY(fixtures::writeJpeg(dir.path() + QString("/p%1.jpg").arg(i, 3, 10, QChar('0')),
                                         size, fixtures::colourOf(i)));
     }
-    void open(QSize windowSize = QSize(800, 600))
+    void open(QSize windowSize = QSize(800, 600), bool showNow = true)
     {
         ViewerServices s;
         s.prompts = &prompts;
@@ -44,9 +46,15 @@ struct Rig {
             return true;
         };
         s.chooseFolder = [](QWidget *) { return QString(); };
+        if (slowThumbnails)
+            s.makeThumbnail = [](const QString &path) {
+                QThread::msleep(30);
+                return ThumbnailMaker::make(path);
+            };
         view = std::make_unique<PictureView>(dir.path(), s);
         view->resize(windowSize);
-        view->show();
+        if (showNow)
+            view->show();
     }
     bool waitLoaded()
     {
@@ -69,6 +77,7 @@ class TestPictureView : public QObject {
     Q_OBJECT
 private slots:
     void paintedGridShowsEachPicture();
+    void picturesDecodedBeforeTheWindowShowsAreTaken();
     void emptyFolder();
     void deleteMovesToTrashWithMarkers();
     void deleteCountsOnlyWhatReallyMoved();
@@ -107,6 +116,26 @@ void TestPictureView::paintedGridShowsEachPicture()
         const QColor centre = shot.pixelColor(frame.topLeft() + QPoint(ThumbLeft + 50, ThumbTop + 38));
         QVERIFY2(fixtures::closeTo(centre, fixtures::colourOf(i)), qPrintable(QString::number(i)));
         QCOMPARE(shot.pixelColor(frame.topLeft() + QPoint(ThumbLeft, ThumbTop)), QColor(Qt::black));
+    }
+}
+
+// The thumbnails start decoding when the window is made; the load that starts when it shows
+// takes those already finished, in order.
+void TestPictureView::picturesDecodedBeforeTheWindowShowsAreTaken()
+{
+    Rig rig;
+    rig.make(10);
+    rig.open(QSize(800, 600), false);
+    QThread::msleep(500);  // time for the decoding threads to finish every picture
+    rig.view->show();
+    QVERIFY(rig.waitLoaded());
+    QCOMPARE(rig.view->pane()->frameCount(), 10);
+    QCOMPARE(rig.view->statusText(), QString("Images: 10"));
+    const QImage shot = rig.view->pane()->grab().toImage();
+    for (int i = 0; i < 10; ++i) {
+        const QRect frame = rig.view->pane()->frameRectInPane(i);
+        const QColor centre = shot.pixelColor(frame.topLeft() + QPoint(ThumbLeft + 50, ThumbTop + 38));
+        QVERIFY2(fixtures::closeTo(centre, fixtures::colourOf(i)), qPrintable(QString::number(i)));
     }
 }
 
@@ -271,10 +300,10 @@ void TestPictureView::commandsDuringALoadAreIgnored()
     rig.make(60, QSize(640, 480));
     QTemporaryDir other;
     QVERIFY(fixtures::writeJpeg(other.path() + "/x.jpg", QSize(64, 48), Qt::red));
+    rig.slowThumbnails = true;
     rig.open();
     QVERIFY(QTest::qWaitFor([&] { return rig.view->progressValue() >= 1; }, 30000));
-    if (!rig.view->loadRunning())
-        QSKIP("the machine loaded every picture before the test could look");
+    QVERIFY(rig.view->loadRunning());
     QVERIFY(rig.view->progressVisible());
     QVERIFY(!rig.view->wheelHooked());
     rig.view->btnReload_Click();
@@ -291,10 +320,10 @@ void TestPictureView::closingStopsTheLoad()
 {
     Rig rig;
     rig.make(60, QSize(640, 480));
+    rig.slowThumbnails = true;
     rig.open();
     QVERIFY(QTest::qWaitFor([&] { return rig.view->progressValue() >= 2; }, 30000));
-    if (!rig.view->loadRunning())
-        QSKIP("the machine loaded every picture before the test could look");
+    QVERIFY(rig.view->loadRunning());
     rig.view->close();
     const int frames = rig.view->pane()->frameCount();
     QVERIFY(rig.view->loadAborted());
