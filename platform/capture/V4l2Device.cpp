@@ -3,6 +3,7 @@
 #include "common/EventLog.h"
 #include "platform/capture/V4l2Formats.h"
 #include "common/Waits.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,7 +248,7 @@ void V4l2Device::takeFinishedBuffers()
 void V4l2Device::fault(const QString &what, bool streamBroken)
 {
     if (!m_faultLogged)
-        LogStatus(QStringLiteral("Camera %1: %2").arg(m_info.card, what));
+        LogStatus(Messages::text("CameraFault", "Camera %1: %2").arg(m_info.card, what));
     m_faultLogged = true;
     if (streamBroken)
         close();
@@ -353,7 +354,7 @@ bool V4l2Device::selectFormatOption(int index)
     m_wantedHeight = list[index].height;
     const CaptureResult r = open();
     if (!r.ok)
-        LogStatus(QStringLiteral("Camera %1: %2").arg(m_info.card, r.errorText));
+        LogStatus(Messages::text("CameraFault", "Camera %1: %2").arg(m_info.card, r.errorText));
     return r.ok;
 }
 
