@@ -165,7 +165,9 @@ QStringList messages()
         "SystemDatNotWritten QtTranslationsMissing SettingsRestricted SettingsNotRestricted "
         "SettingsLeftoverRemoved SettingsUnreadable NotAnIpv4Address FtpTestDone FtpTimedOut FtpClientEnded "
         "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
-        "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead").split(u' ');
+        "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead NmcliMissing NmcliNoList "
+        "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
+        "NoFrameWithin").split(u' ');
     return keys;
 }
 
