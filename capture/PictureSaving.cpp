@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ int PictureSaving::PruneSavedPictures()
                 --surplus;
             } else {
                 undeletable.insert(name);
-                LogStatus(QStringLiteral("Cannot delete %1").arg(folder + name));
+                LogStatus(Messages::text("CannotDelete", "Cannot delete %1").arg(folder + name));
             }
         }
         if (!deleted)

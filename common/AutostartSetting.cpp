@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/Registry.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ bool SetAutostart(int chkStartValue)
         const int code = SetRegValue(HKEY_LOCAL_MACHINE, kRunKey, kAutostartValueName, command);
         if (code == kRegSuccess)
             return true;
-        LogStatus(QStringLiteral("autostart entry could not be written (error %1)").arg(code));
+        LogStatus(Messages::text("AutostartNotWritten", "autostart entry could not be written (error %1)").arg(code));
         return false;
     }
     if (chkStartValue == 0) {
@@ -53,7 +54,7 @@ bool SetAutostart(int chkStartValue)
         const int code = DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, kAutostartValueName);
         if (code == kRegSuccess || code == kRegNotFound)
             return true;
-        LogStatus(QStringLiteral("autostart entry could not be removed (error %1)").arg(code));
+        LogStatus(Messages::text("AutostartNotRemoved", "autostart entry could not be removed (error %1)").arg(code));
         return false;
     }
     return true;

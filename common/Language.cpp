@@ -6,6 +6,7 @@
 #include "common/LanguageKeys.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -93,7 +94,7 @@ EffectParam readParam(const QString &languageFile, const QString &iniFile, int n
     // language file gives no range keeps its value.
     if (param.minimum < param.maximum && (param.value < param.minimum || param.value > param.maximum)) {
         const double used = std::clamp(param.value, param.minimum, param.maximum);
-        LogStatus(QStringLiteral("Webcam.ini [OV] %1=%2 is outside %3 to %4; %5 is used")
+        LogStatus(Messages::text("EffectValueOutside", "Webcam.ini [OV] %1=%2 is outside %3 to %4; %5 is used")
                       .arg(np + QStringLiteral("_OV_P_value") + ps)
                       .arg(param.value)
                       .arg(param.minimum)
@@ -167,7 +168,7 @@ void LoadLanguage()
     const QString name = app().LanguageName;
     const QString file = Language::filePath(app().AppPath, name);
     if (file.isEmpty() && !name.isEmpty())
-        LogStatus(QStringLiteral("language name refused: ") + name);
+        LogStatus(Messages::text("LanguageRefused", "language name refused: %1").arg(name));
     s.texts.clear();
     readInto(file, QStringLiteral("pic_menue"), LanguageKeys::picMenue());
     readInto(file, QStringLiteral("main"), LanguageKeys::mainTexts());
@@ -183,6 +184,7 @@ void LoadLanguage()
     readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
     readInto(file, QStringLiteral("Program"), LanguageKeys::program());
     readInto(file, QStringLiteral("Program"), LanguageKeys::pageCaptionKeys());
+    readInto(file, QStringLiteral("Messages"), LanguageKeys::messages());
     s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
     s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
     s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);

@@ -149,6 +149,28 @@ QStringList program()
             QStringLiteral("Locale"), QStringLiteral("Unchanged")};
 }
 
+QStringList messages()
+{
+    static const QStringList keys = QStringLiteral(
+        "SettingsNotWritten ValueOutside EffectValueOutside LanguageRefused KnobAngleRefused SavePathRefused "
+        "SavePathNotCreated AutostartNotWritten AutostartNotRemoved ListingNotUpdated ServiceHostUnusable "
+        "ServiceHostQuery CannotOpen CannotStart ReadmeMissing RestoreGateUnasked OptionsGateUnasked "
+        "CannotDelete TooManyConnections SlowReadersDropped CannotAccept NotALocalAddress AddressPageInvalid "
+        "WhatIsMyIpInvalid ReachabilitySkipped KeepAliveSkipped DialupFailed NoPictureEncode NoPictureNoFrame "
+        "BadRequest SoundFileMissing NoAudioOutput CameraFault ListingRequestFailed ListingRequestNotSent "
+        "WaitingForUpload UploadSecondsLeft FtpLineBreaks NoScriptTab NoDefaultButton NoUserPage "
+        "FtpClientMissing FtpClientNotStarted HiddenBrowserBusy RequestWindowBusy AccountUnknown "
+        "TemplateUnreadable CannotWrite CannotCreate NotListening PortNotValid WaitingForNotice "
+        "NoticeSecondsLeft OverlayNotLoaded SkinPictureMissing WizardDriverFailed WizardAddressInvalid "
+        "SystemDatNotWritten QtTranslationsMissing SettingsRestricted SettingsNotRestricted "
+        "SettingsLeftoverRemoved SettingsUnreadable NotAnIpv4Address FtpTestDone FtpTimedOut FtpClientEnded "
+        "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
+        "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead NmcliMissing NmcliNoList "
+        "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
+        "NoFrameWithin").split(u' ');
+    return keys;
+}
+
 QStringList pageCaptions()
 {
     return {
@@ -228,6 +250,7 @@ QVector<QPair<QString, QString>> allFixed()
     addAll(QStringLiteral("wizard"), wizard());
     addAll(QStringLiteral("Program"), program());
     addAll(QStringLiteral("Program"), pageCaptionKeys());
+    addAll(QStringLiteral("Messages"), messages());
     return out;
 }
 

@@ -23,6 +23,8 @@ const QVector<GenerallyKey> &generally();
 QStringList wizard();            // captions of the set-up wizard
 QStringList ovFixed();           // ovpic_cap, ovtxt_cap, OVcount
 QStringList program();           // [Program]: the texts the program shows beyond the option pages
+// [Messages]: the program's own event-log lines and status texts (common/Messages.h).
+QStringList messages();
 // Controls of the option pages whose caption [generally] does not carry; each has the key
 // pageCaptionKey(control) in [Program].
 QStringList pageCaptions();

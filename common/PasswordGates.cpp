@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "common/PasswordHash.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 namespace PasswordGates {
 
@@ -24,10 +25,8 @@ bool pass(Gate gate)
         return true;
     const auto &ask = settings().hooks.askPassword;
     if (!ask) {
-        LogStatus(restore ? QStringLiteral("The window is protected by a password, and no password window is "
-                                           "available: it stays in the tray.")
-                          : QStringLiteral("The options are protected by a password, and no password window is "
-                                           "available: they stay closed."));
+        LogStatus(restore ? Messages::text("RestoreGateUnasked", "The window is protected by a password, and no password window is available: it stays in the tray.")
+                          : Messages::text("OptionsGateUnasked", "The options are protected by a password, and no password window is available: they stay closed."));
         return false;
     }
     const QString stored = restore ? m.MaxPassword : m.OptionPassword;

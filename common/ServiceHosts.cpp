@@ -2,6 +2,7 @@
 
 #include "common/EventLog.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
 
 #include <QUrl>
 
@@ -13,8 +14,7 @@ QString readKey(const QString &iniFile, const char *key)
                                       QString::fromLatin1(key));
     const QString value = ServiceHosts::normalise(raw);
     if (value.isEmpty() && !raw.trimmed().isEmpty())
-        LogStatus(QStringLiteral("[Services] ") + QString::fromLatin1(key)
-                  + QStringLiteral(" is not a usable http address; the feature stays off."));
+        LogStatus(Messages::text("ServiceHostUnusable", "[Services] %1 is not a usable http address; the feature stays off.").arg(QLatin1String(key)));
     return value;
 }
 
@@ -40,7 +40,7 @@ ServiceHosts ServiceHosts::read(const QString &iniFile)
     const QString host = readKey(iniFile, "ServiceHost");
     hosts.m_serviceHost = baseOnly(host);
     if (hosts.m_serviceHost.isEmpty() && !host.isEmpty())
-        LogStatus(QStringLiteral("[Services] ServiceHost must not hold a query; the feature stays off."));
+        LogStatus(Messages::text("ServiceHostQuery", "[Services] ServiceHost must not hold a query; the feature stays off."));
     hosts.m_whatIsMyIp = readKey(iniFile, "WhatIsMyIp");
     hosts.m_portalPage = readKey(iniFile, "PortalPage");
     hosts.m_homePage = readKey(iniFile, "HomePage");

@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/Numbers.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ bool ShellOpen(const QString &target)
     if (urlOpener()(url))
         return true;
     // The query may carry account data, so it stays out of the log.
-    LogStatus(QStringLiteral("could not open ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+    LogStatus(Messages::text("CannotOpen", "could not open %1").arg(url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
     return false;
 }
 
@@ -99,7 +100,7 @@ bool RunCommand(const QString &program, const QStringList &arguments)
 {
     if (!program.isEmpty() && QProcess::startDetached(program, arguments))
         return true;
-    LogStatus(QStringLiteral("could not start ") + program);
+    LogStatus(Messages::text("CannotStart", "could not start %1").arg(program));
     return false;
 }
 
@@ -107,7 +108,7 @@ void ShowReadme()
 {
     const QString readme = app().AppPath + QStringLiteral("/readme.txt");
     if (!QFile::exists(readme)) {
-        LogStatus(QStringLiteral("readme.txt not found in ") + app().AppPath);
+        LogStatus(Messages::text("ReadmeMissing", "readme.txt not found in %1").arg(app().AppPath));
         return;
     }
     ShellOpen(readme);

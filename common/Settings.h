@@ -20,7 +20,8 @@ namespace SettingsLoad {
 // settings and makes a readable file its owner's only.
 void checkSettingsFile();
 void chooseLanguage();
-// Says once, after the language is loaded, why the settings file is not read and kept as it is.
+// After the language is loaded: logs what the file check did, and says once why the settings
+// file is not read and kept as it is.
 void reportKeptFile();
 void loadOptions();
 void loadPictureFolder();

@@ -9,8 +9,11 @@
 #include "common/AtomicWrite.h"
 #include "common/EventLog.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
+
+#include <utility>
 
 namespace {
 
@@ -35,17 +38,40 @@ QString programText(const QString &text, const char *english)
     return text.isEmpty() ? QString::fromLatin1(english) : text;
 }
 
+// The check runs before the language is loaded, so its lines wait for the report after the
+// load and come out in the chosen language.
+struct Note {
+    const char *key;
+    const char *english;
+    QString value;
+};
+QList<Note> &notes()
+{
+    static QList<Note> pending;
+    return pending;
+}
+
 void restrictToOwner(const QString &path)
 {
     // The file holds passwords: one made by hand, or copied in, may be readable by others.
     switch (IniFile::restrictToOwner(path)) {
     case IniFile::Restrict::AlreadyStrict: break;
     case IniFile::Restrict::Tightened:
-        LogStatus(QStringLiteral("The settings file was readable by others; it is now readable by its owner only."));
+        notes().append({"SettingsRestricted",
+                        "The settings file was readable by others; it is now readable by its owner only.", {}});
         break;
     case IniFile::Restrict::Failed:
-        LogStatus(QStringLiteral("The settings file is readable by others and could not be restricted: ") + path);
+        notes().append({"SettingsNotRestricted",
+                        "The settings file is readable by others and could not be restricted: %1", path});
         break;
+    }
+}
+
+void logNotes()
+{
+    for (const Note &n : std::exchange(notes(), {})) {
+        const QString text = Messages::text(n.key, n.english);
+        LogStatus(n.value.isNull() ? text : text.arg(n.value));
     }
 }
 
@@ -60,7 +86,7 @@ void checkSettingsFile()
     // settings themselves are whole (the save replaces them in one step only when complete).
     if (!app().flags.MainActivated) {
         for (const QString &name : AtomicWrite::removeLeftovers(path))
-            LogStatus(QStringLiteral("Removed the leftover of an interrupted settings save: ") + name);
+            notes().append({"SettingsLeftoverRemoved", "Removed the leftover of an interrupted settings save: %1", name});
     }
     if (IniFile::state(path) != IniFile::FileState::Readable)
         return;
@@ -73,6 +99,7 @@ void checkSettingsFile()
 
 void reportKeptFile()
 {
+    logNotes();
     const QString path = app().IniFile;
     const std::optional<IniFile::Failure> failure = IniFile::takeUnreportedFailure(path);
     if (!failure)
@@ -80,10 +107,9 @@ void reportKeptFile()
     const LanguageTexts &texts = settings().texts;
     switch (failure->reason) {
     case IniFile::Refusal::Unreadable:
-        LogStatus(QStringLiteral("The settings file could not be read (%1): it is kept as it is, and no setting "
-                                 "is saved until the program is started again. ")
-                      .arg(failure->why)
-                  + path);
+        LogStatus(Messages::text("SettingsUnreadable", "The settings file could not be read (%1): it is kept as it is, "
+                                                       "and no setting is saved until the program is started again. %2")
+                      .arg(failure->why, path));
         break;
     case IniFile::Refusal::TooLarge:
         LogStatus(programText(texts.text(QStringLiteral("Program"), QStringLiteral("SettingsTooLarge")),

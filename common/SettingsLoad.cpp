@@ -8,6 +8,7 @@
 #include "common/SettingsCodec.h"
 #include "common/SettingsRowLoader.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QLocale>
@@ -43,7 +44,7 @@ void chooseFirstRunLanguage()
 {
     const QString installer = settings().hooks.installerLanguage().trimmed();
     if (!installer.isEmpty() && !Language::isSafeName(installer))
-        LogStatus(QStringLiteral("language name refused: ") + installer);
+        LogStatus(Messages::text("LanguageRefused", "language name refused: %1").arg(installer));
     if (Language::isSafeName(installer)) {
         app().LanguageName = installer;
         chooseLanguageByName(installer);
@@ -156,7 +157,7 @@ int knobAngle(const char *key, int emptyAngle)
     const long long angle = SettingsCodec::lenient(raw);
     if (angle >= 0 && angle < 360)
         return int(angle);
-    LogStatus(QStringLiteral("Webcam.ini [Options] %1=%2 is not a knob angle; %3 is used")
+    LogStatus(Messages::text("KnobAngleRefused", "Webcam.ini [Options] %1=%2 is not a knob angle; %3 is used")
                   .arg(QLatin1String(key))
                   .arg(angle)
                   .arg(emptyAngle));
@@ -221,12 +222,12 @@ void loadPictureFolder()
     // pruning would run over it.
     const bool root = !m.SavePath.isEmpty() && QDir(m.SavePath).isRoot();
     if (root)
-        LogStatus(QStringLiteral("Webcam.ini [Options] SavePath=%1 is no picture folder; the default is used").arg(m.SavePath));
+        LogStatus(Messages::text("SavePathRefused", "Webcam.ini [Options] SavePath=%1 is no picture folder; the default is used").arg(m.SavePath));
     if (m.SavePath.isEmpty() || root || !FolderExists(m.SavePath)) {
         m.SavePath = app().AppPath + QStringLiteral("/my picture/");
         c("txtsavepath").setText(m.SavePath);
         if (!QDir().mkpath(m.SavePath))
-            LogStatus(QStringLiteral("picture folder could not be created: ") + m.SavePath);
+            LogStatus(Messages::text("SavePathNotCreated", "picture folder could not be created: %1").arg(m.SavePath));
     }
     settings().hooks.pruneSavedPictures();
 }

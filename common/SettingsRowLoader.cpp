@@ -6,6 +6,7 @@
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
 #include "common/Numbers.h"
+#include "common/Messages.h"
 
 using namespace SettingsSchema;
 
@@ -89,7 +90,7 @@ long long clampToRange(const Row &row, long long v, const QString &text)
     if (v >= low && v <= high)
         return v;
     const long long used = row.outsideValue ? *row.outsideValue : v < low ? low : high;
-    LogStatus(QStringLiteral("Webcam.ini [%1] %2=%3 is outside %4 to %5; %6 is used")
+    LogStatus(Messages::text("ValueOutside", "Webcam.ini [%1] %2=%3 is outside %4 to %5; %6 is used")
                   .arg(row.section, row.key, text.trimmed())
                   .arg(low)
                   .arg(high)

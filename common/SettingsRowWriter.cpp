@@ -7,6 +7,7 @@
 #include "common/PasswordHash.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 using namespace SettingsSchema;
 
@@ -98,7 +99,7 @@ bool Batch::commit()
     // An unreadable file was reported when it was read; saving is simply off for this run.
     if (IniFile::isRefused(app().IniFile))
         return false;
-    LogStatus(QStringLiteral("settings file could not be written: ") + app().IniFile);
+    LogStatus(Messages::text("SettingsNotWritten", "settings file could not be written: %1").arg(app().IniFile));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "common/SettingsSchema.h"
 #include "common/SettingsRowWriter.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 
 using namespace SettingsSchema;
@@ -130,7 +131,7 @@ void updateListing()
     // Without the listing service's host every request fails at once; saying so in three boxes
     // at every save of the page helps nobody.
     if (!ServiceHosts::read(app().IniFile).hasServiceHost()) {
-        LogStatus(QStringLiteral("Listing entry not updated: no listing service host is set."));
+        LogStatus(Messages::text("ListingNotUpdated", "Listing entry not updated: no listing service host is set."));
         return;
     }
     if (!s.hooks.isOnline() && s.mirror.ShowMessages == 1)

@@ -13,6 +13,7 @@
 #include "server/HttpListener.h"
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
+#include "common/Messages.h"
 
 #include <QHostAddress>
 
@@ -93,7 +94,7 @@ void ServerControl::abandonStart()
     m_playLatched = false;
     showPlayNormal();
     emit trayStateChanged(0);
-    LogStatus(QStringLiteral("Webcam not started: the server could not listen."));
+    LogStatus(Messages::text("NotListening", "Webcam not started: the server could not listen."));
 }
 
 void ServerControl::runStartScripts()
@@ -125,7 +126,7 @@ bool ServerControl::StartListening()
     const QString bindAddress = (m.UseSecondIp == 1 && m.ManualSecondIp == 1) ? m.SecondIp : address;
     QString error;
     if (m.ServerPort < 0 || m.ServerPort > 65535)
-        error = QStringLiteral("The port %1 is not a valid port number").arg(m.ServerPort);
+        error = Messages::text("PortNotValid", "The port %1 is not a valid port number").arg(m.ServerPort);
     else
         error = listener.listenIPv4(bindAddress, quint16(m.ServerPort));
     // The announced address is the one the listener is really bound to, so that the address
@@ -206,12 +207,12 @@ bool ServerControl::finishAtExit(int boundMs)
     if (!uploading() && !noticing())
         return true;
     if (uploading())
-        LogStatus(QStringLiteral("waiting for the FTP upload to finish"));
+        LogStatus(Messages::text("WaitingForUpload", "waiting for the FTP upload to finish"));
     if (noticing())
-        LogStatus(QStringLiteral("waiting for the listing's off-line notice"));
+        LogStatus(Messages::text("WaitingForNotice", "waiting for the listing's off-line notice"));
     const bool done = ExitWait::until([&] { return !uploading() && !noticing(); }, boundMs, [&](int secondsLeft) {
-        app().lblDriver.setText((uploading() ? QStringLiteral("FTP upload: %1 s left")
-                                             : QStringLiteral("listing notice: %1 s left"))
+        app().lblDriver.setText((uploading() ? Messages::text("UploadSecondsLeft", "FTP upload: %1 s left")
+                                             : Messages::text("NoticeSecondsLeft", "listing notice: %1 s left"))
                                     .arg(secondsLeft));
     });
     if (uploading())

@@ -27,6 +27,7 @@
 #include "server/NetUtils.h"
 #include "server/PictureServer.h"
 #include "engine/ServerControl.h"
+#include "common/Messages.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ void ServerEngine::installSettingsHooks()
     hooks.importOverlayPicture = [](const QString &path) {
         const ImgxStatus status = imagingObjects().OverlayImage.importFile(path);
         if (!status.ok())
-            LogStatus(QStringLiteral("overlay picture not loaded: ") + path);
+            LogStatus(Messages::text("OverlayNotLoaded", "overlay picture not loaded: %1").arg(path));
         return status.ok();
     };
 }

@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "common/Numbers.h"
 #include "controls/WindowShape.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -77,7 +78,7 @@ void frmPopup::Form_Load()
         screen = s->geometry();
     move(placement(screen));
     if (!ApplySkinShape(this, skinPicture()))
-        LogStatus(QStringLiteral("skin picture missing: window keeps its shape"));
+        LogStatus(Messages::text("SkinPictureMissing", "skin picture missing: window keeps its shape"));
     const int left = px(kLabelLeftTwips);
     const int top = px(kLabelTopTwips);
     // The text wraps inside the picture, clear of its right edge and its bottom line.

@@ -1,6 +1,7 @@
 #include "platform/DialupNmcli.h"
 
 #include "common/AppState.h"
+#include "common/Messages.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -117,12 +118,11 @@ DialupList DialupNmcli::listEntries()
     DialupList list;
     const RunResult r = run(listArguments(), m_timing.listTimeoutMs);
     if (!r.started) {
-        list.error = QStringLiteral("NetworkManager's nmcli is not installed");
+        list.error = Messages::text("NmcliMissing", "NetworkManager's nmcli is not installed");
         return list;
     }
     if (!r.finished || r.exitCode != 0) {
-        list.error = QStringLiteral("nmcli could not list the connections: ")
-            + QString::fromUtf8(r.err).trimmed();
+        list.error = Messages::text("NmcliNoList", "nmcli could not list the connections: %1").arg(QString::fromUtf8(r.err).trimmed());
         return list;
     }
     list.ok = true;
@@ -134,14 +134,14 @@ DialResult DialupNmcli::dial(const QString &name)
 {
     DialResult result;
     if (name.isEmpty()) {
-        result.error = QStringLiteral("no dial-up entry chosen");
+        result.error = Messages::text("NoDialupEntry", "no dial-up entry chosen");
         return result;
     }
     const RunResult r = run(dialArguments(name, m_timing.dialWaitSeconds), m_timing.dialTimeoutMs);
     if (!r.started)
         result.error = QStringLiteral("NetworkManager's nmcli is not installed");
     else if (!r.finished)
-        result.error = QStringLiteral("nmcli did not finish");
+        result.error = Messages::text("NmcliUnfinished", "nmcli did not finish");
     else if (r.exitCode != 0)
         result.error = QString::fromUtf8(r.err).trimmed();
     result.ok = r.started && r.finished && r.exitCode == 0;

@@ -1,6 +1,7 @@
 #include "platform/SoundPlayer.h"
 
 #include "common/EventLog.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QHash>
@@ -79,7 +80,7 @@ void SoundPlayer::play(const QString &path)
     if (!QFile::exists(path)) {
         if (!m_missingLogged.contains(path)) {
             m_missingLogged.insert(path);
-            LogStatus(QStringLiteral("Sound file missing: ") + path);
+            LogStatus(Messages::text("SoundFileMissing", "Sound file missing: %1").arg(path));
         }
         return;
     }
@@ -87,7 +88,7 @@ void SoundPlayer::play(const QString &path)
     if (!m_backend->hasOutputDevice()) {
         if (!m_noDeviceLogged) {
             m_noDeviceLogged = true;
-            LogStatus(QStringLiteral("No audio output: sounds are off."));
+            LogStatus(Messages::text("NoAudioOutput", "No audio output: sounds are off."));
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/EventLog.h"
 #include "publish/WebRequestBrowser.h"
+#include "common/Messages.h"
 
 ExitNotices::ExitNotices(QNetworkAccessManager *network, QObject *parent) : QObject(parent), m_network(network) {}
 
@@ -30,7 +31,7 @@ void ExitNotices::finish(WebRequestBrowser *browser, bool ok)
             continue;
         const QString what = m_pending.takeAt(i).what;
         if (!ok)
-            LogStatus(QStringLiteral("listing request \"%1\" failed").arg(what));
+            LogStatus(Messages::text("ListingRequestFailed", "listing request \"%1\" failed").arg(what));
         browser->deleteLater();
         emit answered(what, ok);
         return;
@@ -43,7 +44,7 @@ void ExitNotices::cut()
     for (const Pending &p : open) {
         p.browser->stop();
         p.browser->deleteLater();
-        const QString line = QStringLiteral("listing request \"%1\" not sent: the program ended first").arg(p.what);
+        const QString line = Messages::text("ListingRequestNotSent", "listing request \"%1\" not sent: the program ended first").arg(p.what);
         LogStatus(line);
         // The program is ending and its event log with it: the line also goes to the system log.
         qWarning("%s", qPrintable(line));

@@ -2,6 +2,7 @@
 
 #include "common/EventLog.h"
 #include "publish/ExitWait.h"
+#include "common/Messages.h"
 
 #include <QStandardPaths>
 
@@ -48,7 +49,7 @@ void FtpRunner::startNext()
     m_timedOut = false;
     const QString exe = QStandardPaths::findExecutable(m_program);
     if (exe.isEmpty()) {
-        LogStatus(QStringLiteral("FTP client %1 not found").arg(m_program));
+        LogStatus(Messages::text("FtpClientMissing", "FTP client %1 not found").arg(m_program));
         emit finished(job.label, false);
         startNext();
         return;
@@ -68,7 +69,7 @@ void FtpRunner::startNext()
     m_lastArguments = {QStringLiteral("-n"), QStringLiteral("-v")};
     m_process->start(exe, m_lastArguments);
     if (!m_process->waitForStarted(5000)) {
-        LogStatus(QStringLiteral("FTP client could not start"));
+        LogStatus(Messages::text("FtpClientNotStarted", "FTP client could not start"));
         m_process.reset();
         emit finished(job.label, false);
         startNext();
@@ -112,11 +113,11 @@ QString FtpRunner::failureOf(int exitCode, QProcess::ExitStatus status) const
     if (const auto &failure = m_transcript.failure())
         return FtpTranscript::describe(*failure);
     if (m_timedOut)
-        return QStringLiteral("timed out");
+        return Messages::text("FtpTimedOut", "timed out");
     if (status != QProcess::NormalExit)
-        return QStringLiteral("the FTP client was ended");
+        return Messages::text("FtpClientEnded", "the FTP client was ended");
     if (exitCode != 0)
-        return QStringLiteral("the FTP client ended with code %1").arg(exitCode);
+        return Messages::text("FtpClientExitCode", "the FTP client ended with code %1").arg(exitCode);
     return {};
 }
 
@@ -126,7 +127,7 @@ void FtpRunner::endJob(int exitCode, QProcess::ExitStatus status)
     m_lastFailure = m_current.failure.isEmpty() ? failureOf(exitCode, status) : m_current.failure;
     m_lastTranscript = m_current.transcript;
     if (!m_lastFailure.isEmpty()) {
-        m_lastFailure = QStringLiteral("FTP upload (%1) failed: %2").arg(m_current.label, m_lastFailure);
+        m_lastFailure = Messages::text("FtpUploadFailed", "FTP upload (%1) failed: %2").arg(m_current.label, m_lastFailure);
         LogStatus(m_lastFailure);
     }
     emit finished(m_current.label, m_lastFailure.isEmpty());
@@ -156,7 +157,7 @@ void FtpRunner::cutRuns()
         m_process.reset();
     }
     m_timer.stop();
-    const QString line = QStringLiteral("FTP upload (%1) cut: not finished in time").arg(labels.join(QStringLiteral(", ")));
+    const QString line = Messages::text("FtpUploadCut", "FTP upload (%1) cut: not finished in time").arg(labels.join(QStringLiteral(", ")));
     LogStatus(line);
     // The program is ending and its event log with it: the line also goes to the system log.
     qWarning("%s", qPrintable(line));

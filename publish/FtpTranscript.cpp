@@ -1,4 +1,5 @@
 #include "publish/FtpTranscript.h"
+#include "common/Messages.h"
 
 #include <QRegularExpression>
 
@@ -117,12 +118,12 @@ void FtpTranscript::readLine(const QString &raw)
 QString FtpTranscript::describe(const Failure &f)
 {
     switch (f.stage) {
-    case Stage::Connect: return QStringLiteral("cannot connect (%1)").arg(f.detail);
-    case Stage::Login: return QStringLiteral("login refused (%1)").arg(f.detail);
+    case Stage::Connect: return Messages::text("FtpCannotConnect", "cannot connect (%1)").arg(f.detail);
+    case Stage::Login: return Messages::text("FtpLoginRefused", "login refused (%1)").arg(f.detail);
     case Stage::Put:
-        return f.remote.isEmpty() ? QStringLiteral("upload refused (%1)").arg(f.detail)
-                                  : QStringLiteral("upload of %1 refused (%2)").arg(f.remote, f.detail);
-    case Stage::Command: return QStringLiteral("command refused (%1)").arg(f.detail);
+        return f.remote.isEmpty() ? Messages::text("FtpUploadRefused", "upload refused (%1)").arg(f.detail)
+                                  : Messages::text("FtpFileRefused", "upload of %1 refused (%2)").arg(f.remote, f.detail);
+    case Stage::Command: return Messages::text("FtpCommandRefused", "command refused (%1)").arg(f.detail);
     }
     return f.detail;
 }

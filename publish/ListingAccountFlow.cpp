@@ -6,6 +6,7 @@
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
 #include "publish/ListingClient.h"
+#include "common/Messages.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool ListingAccountFlow::offerNewAccount(const QString &user, const QString &pas
     if (nested) {
         // The service has just created this account and still does not know it; asking again
         // would create it once more and run the flow without end.
-        LogStatus(QStringLiteral("The listing service does not know the account it has just created."));
+        LogStatus(Messages::text("AccountUnknown", "The listing service does not know the account it has just created."));
         return false;
     }
     PromptAnswer answer = PromptAnswer::Yes;

@@ -7,6 +7,7 @@
 #include "common/Services.h"
 #include "common/SettingsStore.h"
 #include "publish/WebRequestWindow.h"
+#include "common/Messages.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -95,7 +96,7 @@ QString ListingClient::ListingRequest(const QString &what, const QString &user, 
         return kFailed;
     if (answer.isEmpty() || answer == kFailed) {
         // Only the operation's name: the address holds the password.
-        LogStatus(QStringLiteral("listing request \"%1\" failed").arg(what));
+        LogStatus(Messages::text("ListingRequestFailed", "listing request \"%1\" failed").arg(what));
         if (m_env.showMessages() && !app().flags.ServerStarted)
             app().prompts().ask(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler15")),
                                 PromptButtons::Ok, PromptIcon::Critical);

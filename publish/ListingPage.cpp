@@ -11,6 +11,7 @@
 #include "common/Waits.h"
 #include "publish/ListingAccountFlow.h"
 #include "publish/Templates.h"
+#include "common/Messages.h"
 
 #include <QUrl>
 
@@ -85,7 +86,7 @@ void ListingPage::scripttab_Click(int tab)
 {
     checkSettingsChanged();
     if (tab < 1 || tab > 3) {
-        LogStatus(QStringLiteral("scripts page: there is no tab %1").arg(tab));
+        LogStatus(Messages::text("NoScriptTab", "scripts page: there is no tab %1").arg(tab));
         return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -119,7 +120,7 @@ void ListingPage::fillDefault(OptionsModel &model, int index)
         break;
     case 3: model.at(QStringLiteral("standard_txtbtn"), 0).setText(page); break;
     case 5: model.at(QStringLiteral("standard_txtbtn"), 2).setText(page); break;
-    default: LogStatus(QStringLiteral("scripts page: there is no default button %1").arg(index)); break;
+    default: LogStatus(Messages::text("NoDefaultButton", "scripts page: there is no default button %1").arg(index)); break;
     }
 }
 
@@ -156,7 +157,7 @@ void ListingPage::high_vorschau_btn_Click()
     announce();
     const QString page = userPage(settings().mirror.ListingUser);
     if (page.isEmpty()) {
-        LogStatus(QStringLiteral("No listing service host is set; there is no user page to open."));
+        LogStatus(Messages::text("NoUserPage", "No listing service host is set; there is no user page to open."));
         return;
     }
     shellOpen(page);

@@ -5,6 +5,7 @@
 #include "common/EventLog.h"
 #include "common/FileCopy.h"
 #include "publish/Templates.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void Publisher::showTestRunOutcome(bool ok)
     QStringList lines = m_ftp.lastTranscript().split(u'\n');
     if (lines.size() > kShownLines)
         lines = lines.mid(lines.size() - kShownLines);
-    const QString outcome = ok ? QStringLiteral("FTP upload (test) done.") : m_ftp.lastFailure();
+    const QString outcome = ok ? Messages::text("FtpTestDone", "FTP upload (test) done.") : m_ftp.lastFailure();
     app().prompts().ask(outcome + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n")), PromptButtons::Ok,
                         ok ? PromptIcon::Information : PromptIcon::Warning);
 }
@@ -50,9 +51,9 @@ bool Publisher::finishUploadsAtExit(int boundMs)
 {
     if (m_ftp.isIdle())
         return true;
-    LogStatus(QStringLiteral("waiting for the FTP upload to finish"));
+    LogStatus(Messages::text("WaitingForUpload", "waiting for the FTP upload to finish"));
     return m_ftp.finishRuns(boundMs, [](int secondsLeft) {
-        app().lblDriver.setText(QStringLiteral("FTP upload: %1 s left").arg(secondsLeft));
+        app().lblDriver.setText(Messages::text("UploadSecondsLeft", "FTP upload: %1 s left").arg(secondsLeft));
     });
 }
 
@@ -194,7 +195,7 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     bool ok = true;
     const QByteArray script = buildScript(in, pagePath, &ok);
     if (!ok) {
-        LogStatus(QStringLiteral("FTP values must not hold line breaks; nothing uploaded"));
+        LogStatus(Messages::text("FtpLineBreaks", "FTP values must not hold line breaks; nothing uploaded"));
         return false;
     }
     // The page is published: its password placeholder stays empty, and the FTP data is not

@@ -1,6 +1,7 @@
 #include "publish/Templates.h"
 
 #include "common/EventLog.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ QByteArray readTemplate(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        LogStatus(QStringLiteral("cannot read template %1").arg(path));
+        LogStatus(Messages::text("TemplateUnreadable", "cannot read template %1").arg(path));
         return {};
     }
     return f.readAll();
@@ -55,7 +56,7 @@ bool writeProcessed(const QString &path, const QByteArray &text)
     QFile::remove(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        LogStatus(QStringLiteral("cannot write %1").arg(path));
+        LogStatus(Messages::text("CannotWrite", "cannot write %1").arg(path));
         return false;
     }
     return true;
@@ -65,7 +66,7 @@ QString tempFolder(const QString &appPath)
 {
     const QString dir = appPath + QStringLiteral("/htdocs/temp");
     if (!QDir().mkpath(dir)) {
-        LogStatus(QStringLiteral("cannot create %1").arg(dir));
+        LogStatus(Messages::text("CannotCreate", "cannot create %1").arg(dir));
         return {};
     }
     return dir;

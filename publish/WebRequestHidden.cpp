@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "publish/WebRequestBrowser.h"
 #include "common/Waits.h"
+#include "common/Messages.h"
 
 WebRequestHidden::WebRequestHidden(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_browser(new WebRequestBrowser(network, this))
@@ -26,7 +27,7 @@ bool WebRequestHidden::looksLikeServerError(const QString &name)
 QString WebRequestHidden::request(const QString &address, int countdownTicks, const QString &dummyAddress)
 {
     if (m_busy) {
-        LogStatus(QStringLiteral("Web request refused: the hidden browser is still waiting for an answer."));
+        LogStatus(Messages::text("HiddenBrowserBusy", "Web request refused: the hidden browser is still waiting for an answer."));
         return QStringLiteral("-1");
     }
     // Without an address (its host is not set) there is nothing to ask: fail at once.

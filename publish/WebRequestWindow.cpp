@@ -4,6 +4,7 @@
 #include "common/EventLog.h"
 #include "publish/WebRequestBrowser.h"
 #include "common/Waits.h"
+#include "common/Messages.h"
 
 WebRequestWindow::WebRequestWindow(QNetworkAccessManager *network, QObject *parent)
     : QObject(parent), m_browser(new WebRequestBrowser(network, this))
@@ -43,7 +44,7 @@ bool WebRequestWindow::labelVisible(int index) const
 QString WebRequestWindow::request(const QString &address, Caller caller)
 {
     if (m_busy) {
-        LogStatus(QStringLiteral("Web request refused: the request window is still waiting for an answer."));
+        LogStatus(Messages::text("RequestWindowBusy", "Web request refused: the request window is still waiting for an answer."));
         return QStringLiteral("-1");
     }
     // Without an address (its host is not set) there is nothing to ask: fail at once.

@@ -1,6 +1,7 @@
 #include "server/FileAnswers.h"
 
 #include "server/HttpAnswers.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,19 +70,19 @@ QByteArray answer(Kind kind, const QString &appPath, const QString &fastHtmlFile
 {
     const QString path = filePath(kind, appPath, fastHtmlFile);
     if (path.isEmpty()) {
-        *error = QStringLiteral("Page name not allowed: %1").arg(fastHtmlFile);
+        *error = Messages::text("PageNameRefused", "Page name not allowed: %1").arg(fastHtmlFile);
         return HttpAnswers::notFoundAnswer();
     }
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return HttpAnswers::notFoundAnswer();
     if (!staysInside(path, appPath + QStringLiteral("/htdocs"))) {
-        *error = QStringLiteral("File outside htdocs not served: %1").arg(path);
+        *error = Messages::text("OutsideHtdocs", "File outside htdocs not served: %1").arg(path);
         return HttpAnswers::notFoundAnswer();
     }
     QFile file(path);
     if (info.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read %1").arg(path);
+        *error = Messages::text("CannotRead", "Cannot read %1").arg(path);
         return HttpAnswers::notFoundAnswer();
     }
     return HttpAnswers::fileAnswer(file.readAll(), contentType(kind));

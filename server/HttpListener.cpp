@@ -4,6 +4,7 @@
 #include "server/HttpAnswers.h"
 #include "server/HttpConnection.h"
 #include "server/ServerClock.h"
+#include "common/Messages.h"
 
 #include <QPointer>
 
@@ -114,7 +115,7 @@ QString HttpListener::listenIPv4(const QString &address, quint16 port)
     const QHostAddress host = address.trimmed().isEmpty() ? QHostAddress(QHostAddress::AnyIPv4)
                                                           : QHostAddress(address.trimmed());
     if (host.protocol() != QAbstractSocket::IPv4Protocol)
-        return QStringLiteral("not an IPv4 address: %1").arg(address);
+        return Messages::text("NotAnIpv4Address", "not an IPv4 address: %1").arg(address);
     if (!listen(host, port))
         return errorString();
     // Qt 6.4 listens with a queue of 50 whatever it is told; listening again on the socket
@@ -209,7 +210,7 @@ bool HttpListener::overAddressCap(const QString &address)
     // One line per burst, not one per refused connection.
     if (!m_capLogged.contains(address)) {
         m_capLogged.insert(address);
-        LogStatus(QStringLiteral("Too many connections from %1").arg(address));
+        LogStatus(Messages::text("TooManyConnections", "Too many connections from %1").arg(address));
     }
     return true;
 }
@@ -337,7 +338,7 @@ void HttpListener::enforceOutputBound()
         ++dropped;
     }
     if (dropped > 0) {
-        LogStatus(QStringLiteral("Output for slow readers over %1 MB: %2 connection(s) dropped")
+        LogStatus(Messages::text("SlowReadersDropped", "Output for slow readers over %1 MB: %2 connection(s) dropped")
                       .arg(m_limits.maxTotalPendingOutputBytes / (1024 * 1024))
                       .arg(dropped));
         giveMemoryBack();
@@ -363,7 +364,7 @@ void HttpListener::onAcceptError(QAbstractSocket::SocketError error)
 {
     Q_UNUSED(error);
     // Out of descriptors, most likely: wait a little instead of failing on every event.
-    LogStatus(QStringLiteral("Cannot accept connection: %1").arg(errorString()));
+    LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(errorString()));
     pauseAccepting();
     QTimer::singleShot(200, this, [this] { resumeAccepting(); });
 }

@@ -10,6 +10,7 @@
 #include "common/NetworkRequests.h"
 #include "server/NetworkSettings.h"
 #include "common/Waits.h"
+#include "common/Messages.h"
 
 #include <QRandomGenerator>
 
@@ -103,7 +104,7 @@ QString NetUtils::ListenAddress(bool logFallBack)
     if (choice.address.isEmpty())
         return chosen;
     if (choice.fellBack && logFallBack)
-        LogStatus(chosen + QStringLiteral(" is not an address of this computer; listening on ") + choice.address);
+        LogStatus(Messages::text("NotALocalAddress", "%1 is not an address of this computer; listening on %2").arg(chosen, choice.address));
     return choice.address;
 }
 
@@ -195,7 +196,7 @@ QString NetUtils::FindInternetIP()
         if (!address.isEmpty())
             return address;
         if (!first.isEmpty())
-            LogStatus(QStringLiteral("The address page answered no valid address."));
+            LogStatus(Messages::text("AddressPageInvalid", "The address page answered no valid address."));
     }
     if (app().flags.StopRequested)
         return {};
@@ -207,7 +208,7 @@ QString NetUtils::FindInternetIP()
     }
     const QString address = NetUtilsRules::addressFromWhatIsMyIp(second);
     if (address.isEmpty() && !second.isEmpty())
-        LogStatus(QStringLiteral("The what-is-my-IP page answered no valid address."));
+        LogStatus(Messages::text("WhatIsMyIpInvalid", "The what-is-my-IP page answered no valid address."));
     return address;
 }
 
@@ -217,7 +218,7 @@ void NetUtils::CheckInternet()
     // Without the product's host there is nothing to check against; saying that the
     // Internet cannot be reached would be wrong.
     if (!h.hasServiceHost()) {
-        LogStatus(QStringLiteral("Reachability check skipped: no service host is set."));
+        LogStatus(Messages::text("ReachabilitySkipped", "Reachability check skipped: no service host is set."));
         return;
     }
     const QString reply = m_requests.hiddenRequest(h.dummyPage(testNumber()), kCheckInternetTicks, h.dummyPage());
@@ -231,7 +232,7 @@ void NetUtils::MaintainConnection()
     // Without a portal page nothing keeps the line busy, and redialling a line that may
     // well be up would only drop it.
     if (address.isEmpty()) {
-        LogStatus(QStringLiteral("Maintainence of connection skipped: no portal page is set."));
+        LogStatus(Messages::text("KeepAliveSkipped", "Maintainence of connection skipped: no portal page is set."));
         return;
     }
     if (m_requests.hiddenRequest(address, kMaintainTicks) != u"-1")
@@ -250,7 +251,7 @@ void NetUtils::Reconnect(const QString &entry)
         return;
     }
     if (!result.error.isEmpty())
-        LogStatus(QStringLiteral("Dial-up: ") + result.error);
+        LogStatus(Messages::text("DialupFailed", "Dial-up: %1").arg(result.error));
     LogStatus(QStringLiteral("Reconnect failed !"));
     if (ReconnectRetries > 0 && m_settings.ShowMessages() == 1)
         showError(text("Fehler24") + u'\n' + QStringLiteral("Retry: ") + QString::number(ReconnectRetries));
@@ -266,7 +267,7 @@ void NetUtils::ListDialupEntries()
             names << name;
     }
     if (!list.ok && !list.error.isEmpty())
-        LogStatus(QStringLiteral("Dial-up: ") + list.error);
+        LogStatus(Messages::text("DialupFailed", "Dial-up: %1").arg(list.error));
     if (names.isEmpty()) {
         m_controls.setDialupEntries({QStringLiteral("nothing found")}, false);
         return;

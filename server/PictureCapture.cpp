@@ -9,6 +9,7 @@
 #include "server/PictureEncoder.h"
 #include "server/ServerClock.h"
 #include "server/StatusMeters.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -158,8 +159,8 @@ int PictureCapture::finishCapture(const PendingCapture &p, const QByteArray &ans
         // any frame there was nothing to encode: the camera has not sent one yet.
         if (!m_exportFailing)
             LogStatus(m_source && !m_source->currentImage().isNull()
-                          ? QStringLiteral("No picture: the frame could not be encoded as JPEG")
-                          : QStringLiteral("No picture: no frame came from the camera"));
+                          ? Messages::text("NoPictureEncode", "No picture: the frame could not be encoded as JPEG")
+                          : Messages::text("NoPictureNoFrame", "No picture: no frame came from the camera"));
         m_exportFailing = true;
     } else {
         m_exportFailing = false;

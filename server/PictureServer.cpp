@@ -6,6 +6,7 @@
 #include "server/FileAnswers.h"
 #include "server/HttpAnswers.h"
 #include "server/RequestParser.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -385,7 +386,7 @@ void PictureServer::connectionError(ConnectionId id, const QString &error)
 
 void PictureServer::badRequest(ConnectionId id, const QString &why)
 {
-    LogStatus(QStringLiteral("Bad request from %1: %2").arg(m_listener.address(id), why));
+    LogStatus(Messages::text("BadRequest", "Bad request from %1: %2").arg(m_listener.address(id), why));
 }
 
 void PictureServer::CloseViewerConnections(const QString &address)

@@ -3,6 +3,7 @@
 #include "common/EventLog.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -41,7 +42,7 @@ bool QtTranslations::apply(const QString &locale)
         // stay English, once per language.
         if (!locale.startsWith(QLatin1String("en")) && m_missingReported != locale) {
             m_missingReported = locale;
-            LogStatus(QStringLiteral("Qt's translations for \"%1\" are not installed (%2): its buttons stay English.")
+            LogStatus(Messages::text("QtTranslationsMissing", "Qt's translations for \"%1\" are not installed (%2): its buttons stay English.")
                           .arg(locale, folder));
         }
         return locale.startsWith(QLatin1String("en"));

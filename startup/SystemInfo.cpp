@@ -10,6 +10,7 @@
 #include "platform/capture/CaptureControl.h"
 #include "platform/inventory/SystemReport.h"
 #include "platform/inventory/WindowsVersion.h"
+#include "common/Messages.h"
 
 #include <QCoreApplication>
 
@@ -125,5 +126,5 @@ void WriteSystemReport(SystemInfo &info)
     info.ReportText = ComposeSystemReport(in);
     const QString path = app().AppPath + QStringLiteral("/System.dat");
     if (!WriteSystemReportFile(path, info.ReportText))
-        LogStatus(QStringLiteral("System.dat could not be written: ") + path);
+        LogStatus(Messages::text("SystemDatNotWritten", "System.dat could not be written: %1").arg(path));
 }

@@ -7,6 +7,7 @@
 #include "common/SettingsStore.h"
 #include "common/Waits.h"
 #include "server/NetUtilsRules.h"
+#include "common/Messages.h"
 
 namespace {
 
@@ -376,7 +377,7 @@ void WizardFlow::ApplyWizardSettings()
     // stored second address as it was.
     const bool useSecond = m_routerIp && NetUtilsRules::isValidIpv4(second);
     if (m_routerIp && !useSecond)
-        LogStatus(QStringLiteral("Wizard: the Internet address is not a valid IPv4 address; no second address is used."));
+        LogStatus(Messages::text("WizardAddressInvalid", "Wizard: the Internet address is not a valid IPv4 address; no second address is used."));
     model.c(QStringLiteral("chksecondip")).setValue(useSecond ? 1 : 0);
     if (useSecond)
         model.c(QStringLiteral("txtip")).setText(second);

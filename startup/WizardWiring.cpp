@@ -16,6 +16,7 @@
 #include "server/NetUtils.h"
 #include "engine/ServerControl.h"
 #include "engine/ServerEngine.h"
+#include "common/Messages.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -89,7 +90,7 @@ WizardHooks hooks(ServerEngine &engine)
     h.selectDriver = [&engine](int index) {
         const j9cap::CaptureResult result = engine.captureControl().setDriverIndex(index);
         if (!result.ok)
-            LogStatus(QStringLiteral("Wizard: the driver could not be connected."));
+            LogStatus(Messages::text("WizardDriverFailed", "Wizard: the driver could not be connected."));
         app().lblDriver.setText(engine.captureControl().driverName());
     };
     h.driverTestPicture = [&engine] { return driverTestPicture(engine); };

@@ -1,6 +1,7 @@
 #include "viewer/FileActions.h"
 
 #include "viewer/FileNames.h"
+#include "viewer/ViewerTexts.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -99,17 +100,12 @@ bool openWithDesktop(const QString &path)
 
 QString confirmText(int count)
 {
-    if (count == 1)
-        return QStringLiteral("Do you really want to move this picture to the trash?");
-    return QStringLiteral("Do you really want to move these %1 pictures to the trash?").arg(count);
+    return viewertexts::trashQuestion(count);
 }
 
 QString failedText(const QStringList &failed)
 {
-    QString text = failed.size() == 1
-        ? QStringLiteral("This picture could not be moved to the trash and was kept:")
-        : QStringLiteral("These %1 pictures could not be moved to the trash and were kept:")
-              .arg(failed.size());
+    QString text = viewertexts::trashRefused(int(failed.size()));
     const int shown = std::min<int>(int(failed.size()), 10);
     for (int i = 0; i < shown; ++i)
         text += QLatin1Char('\n') + QFileInfo(failed[i]).fileName();

@@ -35,7 +35,7 @@ void loadFrom(const QString &appPath)
     const QString file = Language::filePath(appPath, name);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    for (const char *key : {"Unreadable1", "UnreadableN"}) {
+    for (const char *key : {"Unreadable1", "UnreadableN", "TrashQuestion1", "TrashQuestionN", "TrashRefused1", "TrashRefusedN"}) {
         const QString k = QString::fromLatin1(key);
         texts().insert(k, IniFile::read(file, QStringLiteral("Imagoria"), k));
     }
@@ -52,6 +52,24 @@ QString unreadableCount(int count)
     if (count == 1)
         return text(QStringLiteral("Unreadable1"), QStringLiteral("1 file could not be read."));
     return text(QStringLiteral("UnreadableN"), QStringLiteral("%1 files could not be read."))
+        .arg(count);
+}
+
+QString trashQuestion(int count)
+{
+    if (count == 1)
+        return text(QStringLiteral("TrashQuestion1"), QStringLiteral("Do you really want to move this picture to the trash?"));
+    return text(QStringLiteral("TrashQuestionN"), QStringLiteral("Do you really want to move these %1 pictures to the trash?"))
+        .arg(count);
+}
+
+QString trashRefused(int count)
+{
+    if (count == 1)
+        return text(QStringLiteral("TrashRefused1"),
+                    QStringLiteral("This picture could not be moved to the trash and was kept:"));
+    return text(QStringLiteral("TrashRefusedN"),
+                QStringLiteral("These %1 pictures could not be moved to the trash and were kept:"))
         .arg(count);
 }
 

@@ -15,5 +15,9 @@ void loadFrom(const QString &appPath);
 
 // "1 file could not be read." / "N files could not be read."
 QString unreadableCount(int count);
+// The question before pictures go to the trash, for one picture or for `count`.
+QString trashQuestion(int count);
+// The first line of the box that lists the pictures the trash did not take.
+QString trashRefused(int count);
 
 } // namespace viewertexts

@@ -3,6 +3,7 @@
 #include "common/EventLog.h"
 #include "platform/capture/V4l2Formats.h"
 #include "common/Waits.h"
+#include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ bool V4l2Device::negotiateFormat(QString *error)
                 want = desc.pixelformat;
     }
     if (!want) {
-        *error = QStringLiteral("no pixel format the server takes");
+        *error = Messages::text("NoUsableFormat", "no pixel format the server takes");
         return false;
     }
     fmt.fmt.pix.pixelformat = want;
@@ -147,7 +148,7 @@ bool V4l2Device::negotiateFormat(QString *error)
     }
     fmt.fmt.pix.field = V4L2_FIELD_ANY;
     if (!xioctl(VIDIOC_S_FMT, &fmt) || !v4l2::deliveryFormatFor(fmt.fmt.pix.pixelformat)) {
-        *error = QStringLiteral("format %1 refused").arg(v4l2::fourccText(want));
+        *error = Messages::text("FormatRefused", "format %1 refused").arg(v4l2::fourccText(want));
         return false;
     }
     m_pixelFormat = fmt.fmt.pix.pixelformat;
@@ -167,7 +168,7 @@ bool V4l2Device::startStreaming(QString *error)
     req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     req.memory = V4L2_MEMORY_MMAP;
     if (!xioctl(VIDIOC_REQBUFS, &req) || req.count == 0) {
-        *error = QStringLiteral("no streaming buffers");
+        *error = Messages::text("NoStreamingBuffers", "no streaming buffers");
         return false;
     }
     for (uint32_t i = 0; i < req.count; ++i) {
@@ -228,7 +229,7 @@ void V4l2Device::takeFinishedBuffers()
         buf.memory = V4L2_MEMORY_MMAP;
         if (!xioctl(VIDIOC_DQBUF, &buf)) {
             if (errno != EAGAIN)
-                fault(QStringLiteral("camera lost (%1)").arg(errnoText()), true);
+                fault(Messages::text("CameraLost", "camera lost (%1)").arg(errnoText()), true);
             return;
         }
         if (buf.index < m_buffers.size() && !(buf.flags & V4L2_BUF_FLAG_ERROR)) {
@@ -238,7 +239,7 @@ void V4l2Device::takeFinishedBuffers()
             ++m_newestSeq;
         }
         if (!xioctl(VIDIOC_QBUF, &buf)) {
-            fault(QStringLiteral("camera lost (%1)").arg(errnoText()), true);
+            fault(Messages::text("CameraLost", "camera lost (%1)").arg(errnoText()), true);
             return;
         }
     }
@@ -247,7 +248,7 @@ void V4l2Device::takeFinishedBuffers()
 void V4l2Device::fault(const QString &what, bool streamBroken)
 {
     if (!m_faultLogged)
-        LogStatus(QStringLiteral("Camera %1: %2").arg(m_info.card, what));
+        LogStatus(Messages::text("CameraFault", "Camera %1: %2").arg(m_info.card, what));
     m_faultLogged = true;
     if (streamBroken)
         close();
@@ -265,7 +266,7 @@ bool V4l2Device::grab(DeliveredFrame &frame, int waitMs)
     if (waitMs > 0 && m_newestSeq == m_handedOutSeq) {
         WaitUntil([this] { return !m_streaming || m_newestSeq != m_handedOutSeq; }, waitMs);
         if (m_streaming && m_newestSeq == m_handedOutSeq) {
-            fault(QStringLiteral("no frame within %1 ms").arg(waitMs), false);
+            fault(Messages::text("NoFrameWithin", "no frame within %1 ms").arg(waitMs), false);
             return false;
         }
     }
@@ -353,7 +354,7 @@ bool V4l2Device::selectFormatOption(int index)
     m_wantedHeight = list[index].height;
     const CaptureResult r = open();
     if (!r.ok)
-        LogStatus(QStringLiteral("Camera %1: %2").arg(m_info.card, r.errorText));
+        LogStatus(Messages::text("CameraFault", "Camera %1: %2").arg(m_info.card, r.errorText));
     return r.ok;
 }
 

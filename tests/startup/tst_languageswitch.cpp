@@ -1,49 +1,71 @@
 // The chosen language reaches every text of a window: the buttons of a question box (Qt's own
-// catalogue), the set-up wizard and the password window. Each text a window shows is a value of
-// the chosen language file, or one of the few texts the program shows as they stand in every
-// language.
+// catalogue), the set-up wizard, the password window and the options view with its five pages.
+// Each text a window shows is a value of the chosen language file, or one of the few texts the
+// program shows as they stand in every language; the program's own event-log lines follow the
+// language too.
+#include "capture/OverlayPage.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/EventLog.h"
 #include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/Language.h"
+#include "common/PasswordGates.h"
+#include "common/Services.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "controls/my_button.h"
+#include "mainwindow/OverlayPageWidget.h"
 #include "mainwindow/frmLogin.h"
+#include "mainwindow/options/CameraPage.h"
+#include "mainwindow/options/HelpPage.h"
+#include "mainwindow/options/OptionsView.h"
+#include "mainwindow/options/ScriptsPage.h"
+#include "mainwindow/options/ServerPage.h"
 #include "startup/QtTranslations.h"
 #include "startup/frmWizard_D.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDevice>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-// Every value of a language file, as the program may show it.
+// Every value of a language file, as the program may show it; the fast script's text is the
+// two keys that carry it joined, with "vbCrLf" read as a line break.
 QSet<QString> languageValues(const QString &file)
 {
     QSet<QString> values;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return values;
+    QHash<QString, QString> byKey;
     for (const QByteArray &raw : f.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && !line.startsWith(u'['))
+        if (eq > 0 && !line.startsWith(u'[')) {
             values << line.mid(eq + 1).trimmed();
+            byKey.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
     }
+    QString fast = byKey.value(QStringLiteral("fast_label")) + byKey.value(QStringLiteral("fast_label2"));
+    values << fast.replace(QStringLiteral("vbCrLf"), QStringLiteral("\r\n"));
     return values;
 }
 
-// The texts a window shows: labels, frame titles, check boxes, buttons and its title.
+// The texts a window shows: labels, frame titles, check boxes, buttons, tabs and its title.
 QStringList shownTexts(QWidget &window)
 {
     QStringList texts{window.windowTitle()};
@@ -56,8 +78,25 @@ QStringList shownTexts(QWidget &window)
         texts << b->text();
     for (const my_button *b : window.findChildren<my_button *>())
         texts << b->Caption();
+    for (const QTabBar *t : window.findChildren<QTabBar *>())
+        for (int i = 0; i < t->count(); ++i)
+            texts << t->tabText(i);
     texts.removeAll(QString());
     return texts;
+}
+
+// A text is the language's when it is one of the allowed texts, has no words ("...", "%"), or is
+// one of them followed by a number the program puts in ("Framerate 15", a slider's "Pictures: 5").
+bool allowed(const QSet<QString> &values, const QStringList &asTheyStand, const QString &text)
+{
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    static const QRegularExpression number(QStringLiteral("\\s*[-0-9.,]+\\s*%?$"));
+    auto known = [&](const QString &t) { return values.contains(t) || asTheyStand.contains(t); };
+    if (known(text) || known(text.trimmed()) || !text.contains(letter))
+        return true;
+    QString stem = text;
+    stem.remove(number);
+    return stem != text && (known(stem) || known(stem.trimmed()));
 }
 
 } // namespace
@@ -116,6 +155,33 @@ class TestLanguageSwitch : public QObject {
         return texts;
     }
 
+    // The options view as the program fills it, every page made (shown or not).
+    QStringList optionsTexts()
+    {
+        OptionsModel &model = settings().model();
+        OverlayPage overlay(model, settings().mirror);
+        QWidget panel;
+        panel.resize(654, 431);
+        OptionsView view(model, OptionsViewHooks{}, &panel);
+        std::array<OptionsView::PageFactory, OptionsView::kPageCount> pages{
+            [&model](QWidget *p) -> OptionPage * { return new CameraPage(model, CameraPageHooks{}, p); },
+            [&model](QWidget *p) -> OptionPage * { return new ScriptsPage(model, ScriptsPageHooks{}, p); },
+            [&model](QWidget *p) -> OptionPage * { return new ServerPage(model, ServerPageHooks{}, p); },
+            [&overlay](QWidget *p) -> OptionPage * { return new OverlayPageWidget(overlay, p); },
+            [&model](QWidget *p) -> OptionPage * { return new HelpPage(model, [](const QString &) {}, p); }};
+        view.buildPages(pages);
+        return shownTexts(panel);
+    }
+
+    QStringList textsOf(const QString &window)
+    {
+        if (window == u"wizard")
+            return wizardTexts();
+        if (window == u"password")
+            return passwordTexts();
+        return optionsTexts();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -159,9 +225,11 @@ private slots:
         const QStringList wizard{"Konfigurations-Wizard", "Refresh", "Router-IP", "YUV2", "UYVY",
                                  "Internet Online", "Internet Offline", "Finish", "Fertig", "Test pattern"};
         const QStringList password{"Enter Password", "Password:", "OK", "Cancel"};
+        const QStringList options{"PLEASE WAIT ....", "Framerate"};
         for (const char *language : {"English", "Deutsch"}) {
             QTest::addRow("wizard, %s", language) << "wizard" << language << wizard;
             QTest::addRow("password window, %s", language) << "password" << language << password;
+            QTest::addRow("options, %s", language) << "options" << language << options;
         }
     }
     void windowTexts()
@@ -172,13 +240,75 @@ private slots:
         loadLanguage(language);
         const QSet<QString> values = languageValues(Language::filePath(app().AppPath, language));
         QVERIFY(!values.isEmpty());
-        const QStringList texts = window == u"wizard" ? wizardTexts() : passwordTexts();
+        const QStringList texts = textsOf(window);
         QVERIFY(texts.size() > asTheyStand.size() / 2);
         QStringList foreign;
         for (const QString &t : texts)
-            if (!values.contains(t) && !asTheyStand.contains(t))
+            if (!allowed(values, asTheyStand, t))
                 foreign << t;
-        QCOMPARE(foreign, QStringList());
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QStringLiteral(" | "))));
+    }
+
+    // The program's own event-log lines come out in the language loaded, both ways: a line the
+    // settings-file check writes before the language is known among them.
+    void eventLogLines_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("lineStart");
+        const struct {
+            const char *action, *english, *german;
+        } lines[] = {
+            {"options gate without a password window", "The options are protected by a password",
+             "Die Optionen sind durch ein Passwort geschützt"},
+            {"readme missing", "readme.txt not found in", "readme.txt nicht gefunden in"},
+            {"program that does not start", "could not start", "Konnte nicht gestartet werden"},
+            {"settings file readable by others", "The settings file was readable by others",
+             "Die Einstellungsdatei war für andere lesbar"},
+        };
+        for (const auto &l : lines) {
+            QTest::addRow("%s, Deutsch", l.action) << "Deutsch" << l.action << QString::fromUtf8(l.german);
+            QTest::addRow("%s, English", l.action) << "English" << l.action << QString::fromUtf8(l.english);
+        }
+    }
+    void eventLogLines()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, action);
+        QFETCH(QString, lineStart);
+        loadLanguage(language);
+        app().log().clear();
+        if (action.startsWith(u"options gate")) {
+            settings().mirror.OptionPass = 1;
+            const auto ask = std::exchange(settings().hooks.askPassword, {});
+            QVERIFY(!PasswordGates::pass(PasswordGates::Gate::Options));
+            settings().hooks.askPassword = ask;
+            settings().mirror.OptionPass = 0;
+        } else if (action.startsWith(u"readme")) {
+            ShowReadme();
+        } else if (action.startsWith(u"program")) {
+            QVERIFY(!RunCommand(m_dir.filePath(QStringLiteral("no-such-program"))));
+        } else {
+            // The check runs before the settings name their language; its line still comes out
+            // in the language the settings file chooses.
+            QFile ini(app().IniFile);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Options]\r\nServerPort=3080\r\nLanguage=" + language.toLatin1() + "\r\n");
+            ini.close();
+            QVERIFY(ini.setPermissions(ini.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            app().LanguageName = language == u"English" ? QStringLiteral("Deutsch") : QStringLiteral("English");
+            settings().texts.clear();
+            IniFile::clearCache();
+            ListLanguages();
+            LoadSettings();
+            QFile::remove(app().IniFile);
+        }
+        QStringList lines = app().log().messages();
+        QVERIFY2(!lines.isEmpty(), qPrintable(action));
+        for (const QString &line : lines)
+            if (line.startsWith(lineStart))
+                return;
+        QFAIL(qPrintable(lines.join(u'\n')));
     }
 };
 

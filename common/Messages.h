@@ -1,0 +1,13 @@
+#pragma once
+// The program's own messages (event-log lines, status-line texts, box texts that are not part of
+// the option pages) in the chosen language: section [Messages] of the language file. Every
+// engine layer may ask here, as it already asks the settings store for its texts. A message
+// carries its English wording at the call site, so a line still reads well before the first
+// language load and under a language file of the user's that lacks the key.
+
+#include <QString>
+
+namespace Messages {
+// The [Messages] text `key` of the loaded language, or `english` when it has none.
+QString text(const char *key, const char *english);
+} // namespace Messages
