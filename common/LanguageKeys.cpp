@@ -1,5 +1,7 @@
 #include "common/LanguageKeys.h"
 
+#include "common/Messages.h"
+
 namespace LanguageKeys {
 
 namespace {
@@ -149,6 +151,17 @@ QStringList program()
             QStringLiteral("Locale"), QStringLiteral("Unchanged")};
 }
 
+namespace {
+// The keys of the refusal reasons that lower parts of the program give in English.
+QStringList reasonKeys()
+{
+    QStringList keys;
+    for (const Messages::Reason *r = Messages::reasonsBegin(); r != Messages::reasonsEnd(); ++r)
+        keys << QLatin1String(r->key);
+    return keys;
+}
+} // namespace
+
 QStringList messages()
 {
     static const QStringList keys = QStringLiteral(
@@ -167,7 +180,7 @@ QStringList messages()
         "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
         "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
-        "NoFrameWithin").split(u' ');
+        "NoFrameWithin").split(u' ') + reasonKeys();
     return keys;
 }
 

@@ -10,4 +10,14 @@
 namespace Messages {
 // The [Messages] text `key` of the loaded language, or `english` when it has none.
 QString text(const char *key, const char *english);
+// A reason that a lower part of the program gave in English (why a request or a file was
+// refused), in the loaded language; a reason it does not know stays as it came.
+QString reason(const QString &english);
+// The English reasons that have a text of their own, with their keys.
+struct Reason {
+    const char *english;
+    const char *key;
+};
+const Reason *reasonsBegin();
+const Reason *reasonsEnd();
 } // namespace Messages

@@ -109,7 +109,7 @@ void reportKeptFile()
     case IniFile::Refusal::Unreadable:
         LogStatus(Messages::text("SettingsUnreadable", "The settings file could not be read (%1): it is kept as it is, "
                                                        "and no setting is saved until the program is started again. %2")
-                      .arg(failure->why, path));
+                      .arg(Messages::reason(failure->why), path));
         break;
     case IniFile::Refusal::TooLarge:
         LogStatus(programText(texts.text(QStringLiteral("Program"), QStringLiteral("SettingsTooLarge")),

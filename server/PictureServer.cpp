@@ -386,7 +386,7 @@ void PictureServer::connectionError(ConnectionId id, const QString &error)
 
 void PictureServer::badRequest(ConnectionId id, const QString &why)
 {
-    LogStatus(Messages::text("BadRequest", "Bad request from %1: %2").arg(m_listener.address(id), why));
+    LogStatus(Messages::text("BadRequest", "Bad request from %1: %2").arg(m_listener.address(id), Messages::reason(why)));
 }
 
 void PictureServer::CloseViewerConnections(const QString &address)

@@ -10,6 +10,7 @@
 #include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/Language.h"
+#include "common/Messages.h"
 #include "common/PasswordGates.h"
 #include "common/Services.h"
 #include "common/Settings.h"
@@ -17,6 +18,7 @@
 #include "controls/my_button.h"
 #include "mainwindow/OverlayPageWidget.h"
 #include "mainwindow/frmLogin.h"
+#include "server/RequestParser.h"
 #include "mainwindow/options/CameraPage.h"
 #include "mainwindow/options/HelpPage.h"
 #include "mainwindow/options/OptionsView.h"
@@ -309,6 +311,31 @@ private slots:
             if (line.startsWith(lineStart))
                 return;
         QFAIL(qPrintable(lines.join(u'\n')));
+    }
+
+    // The request parser gives its refusals in English; the event log's line shows them in
+    // the chosen language.
+    void refusalReasons_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("space before a colon") << QByteArray("GET / HTTP/1.1\r\nHost : x\r\n\r\n");
+        QTest::newRow("folded line") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n y\r\n\r\n");
+        QTest::newRow("other method") << QByteArray("DELETE / HTTP/1.1\r\n\r\n");
+        QTest::newRow("two lengths") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n");
+        QTest::newRow("bare line feed") << QByteArray("GET / HTTP/1.1\nHost: x\n\n");
+        QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n");
+    }
+    void refusalReasons()
+    {
+        QFETCH(QByteArray, request);
+        const RequestParser::Result r = RequestParser::parse(request, RequestParser::Limits());
+        QCOMPARE(r.status, RequestParser::Status::BadRequest);
+        loadLanguage(QStringLiteral("Deutsch"));
+        const QString german = Messages::reason(r.error);
+        QVERIFY2(german != r.error, qPrintable(r.error));
+        QVERIFY(languageValues(Language::filePath(app().AppPath, QStringLiteral("Deutsch"))).contains(german));
+        loadLanguage(QStringLiteral("English"));
+        QCOMPARE(Messages::reason(r.error), r.error);
     }
 };
 
