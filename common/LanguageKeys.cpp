@@ -180,7 +180,7 @@ QStringList messages()
         "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
         "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
-        "NoFrameWithin").split(u' ') + reasonKeys();
+        "NoFrameWithin FormatNotRepacked ShortFrame JpegDecoderMissing EmptyJpegFrame JpegFrameSize").split(u' ') + reasonKeys();
     return keys;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/capture/MjpegDecoder.h"
 
+#include "common/Messages.h"
+
 #include <turbojpeg.h>
 
 #include <climits>
@@ -22,15 +24,15 @@ bool MjpegDecoder::decode(const uint8_t *data, size_t size, DeliveredFrame &out,
         return false;
     };
     if (!m_handle)
-        return fail(QStringLiteral("JPEG decoder not available"));
+        return fail(Messages::text("JpegDecoderMissing", "JPEG decoder not available"));
     if (!data || size == 0 || size > ULONG_MAX)
-        return fail(QStringLiteral("empty JPEG frame"));
+        return fail(Messages::text("EmptyJpegFrame", "empty JPEG frame"));
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
     auto *src = const_cast<unsigned char *>(data);
     if (tjDecompressHeader3(m_handle, src, static_cast<unsigned long>(size), &w, &h, &subsamp, &colorspace) != 0)
         return fail(QString::fromLatin1(tjGetErrorStr2(m_handle)));
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        return fail(QStringLiteral("JPEG frame of %1 x %2").arg(w).arg(h));
+        return fail(Messages::text("JpegFrameSize", "JPEG frame of %1 x %2").arg(w).arg(h));
     const int stride = int(dibStride(w, 24));
     out.bytes.resize(size_t(stride) * size_t(h));
     if (tjDecompress2(m_handle, src, static_cast<unsigned long>(size), out.bytes.data(), w, stride, h, TJPF_BGR,

@@ -1,5 +1,7 @@
 #include "platform/capture/V4l2Formats.h"
 
+#include "common/Messages.h"
+
 #include <linux/videodev2.h>
 
 #include <algorithm>
@@ -119,7 +121,7 @@ bool repackFrame(uint32_t pixelFormat, const uint8_t *src, size_t size, int widt
     const BitmapInfoHeader h = deliveredHeader(pixelFormat, width, height);
     if (h.width == 0 || pixelFormat == V4L2_PIX_FMT_MJPEG || pixelFormat == V4L2_PIX_FMT_JPEG) {
         if (error)
-            *error = QStringLiteral("format %1 cannot be repacked").arg(fourccText(pixelFormat));
+            *error = Messages::text("FormatNotRepacked", "format %1 cannot be repacked").arg(fourccText(pixelFormat));
         return false;
     }
     out.header = h;
@@ -138,7 +140,7 @@ bool repackFrame(uint32_t pixelFormat, const uint8_t *src, size_t size, int widt
         ok = rgbToDib(src, size, width, height, bytesPerLine, pixelFormat == V4L2_PIX_FMT_RGB24, out.bytes.data());
     }
     if (!ok && error)
-        *error = QStringLiteral("short frame: %1 bytes for %2 %3 x %4").arg(size).arg(fourccText(pixelFormat)).arg(width).arg(height);
+        *error = Messages::text("ShortFrame", "short frame: %1 bytes for %2 %3 x %4").arg(size).arg(fourccText(pixelFormat)).arg(width).arg(height);
     return ok;
 }
 
