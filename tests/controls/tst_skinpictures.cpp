@@ -2,9 +2,11 @@
 // out for, with exact key colours and masks where the controls rely on them.
 
 #include "controls/SkinCatalog.h"
+#include "controls/SkinPictures.h"
 
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -160,6 +162,28 @@ private slots:
             for (int x = 0; x < h.width(); ++x)
                 if (m.pixelColor(x, y) == QColor(Qt::white))
                     QCOMPARE(h.pixelColor(x, y), QColor(Qt::black));
+    }
+
+    // A picture is decoded once and handed out again; a skin picture that the user replaces
+    // while the program runs shows as the new one, and one removed gives the built-in copy
+    // (none for this picture).
+    void replacedSkinPictureShowsAtOnce()
+    {
+        QTemporaryDir skin;
+        const QString path = skin.filePath(QStringLiteral("dlg_button.png"));
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).pixelColor(5, 5), QColor(Qt::red));
+        QImage green(41, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(green.save(path));
+        const QImage again = loadSkinPicture("dlg_button.png", skin.path());
+        QCOMPARE(again.size(), QSize(41, 20));
+        QCOMPARE(again.pixelColor(5, 5), QColor(Qt::green));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).size(), loadSkinPicture("dlg_button.png").size());
     }
 };
 
