@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -15,6 +16,7 @@ namespace isrc {
 namespace {
 
 using Table = std::array<uint8_t, 256>;
+constexpr int kMaxThresholds = 30;
 
 // Whole-number quotient of num / den (num >= 0, den > 0), a half going to the even neighbour.
 long long divideHalfEven(long long num, long long den)
@@ -149,6 +151,81 @@ bool hasVbmi()
     static const bool has = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
     return has;
 }
+
+bool hasBw()
+{
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+// For each threshold t of the list, adds the number of levels below t to its count; 64
+// levels per step, each threshold one comparison and one bit count.
+__attribute__((target("avx512f,avx512bw,popcnt"))) void countBelow(const uint8_t *levels, size_t n,
+                                                                  const uint8_t *thresholds, int count,
+                                                                  long long *below)
+{
+    __m512i t[kMaxThresholds];
+    for (int k = 0; k < count; ++k)
+        t[k] = _mm512_set1_epi8(char(thresholds[k]));
+    for (size_t i = 0; i < n; i += 64) {
+        const size_t left = n - i;
+        const __mmask64 m = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
+        const __m512i v = _mm512_maskz_loadu_epi8(m, levels + i);
+        for (int k = 0; k < count; ++k)
+            below[k] += static_cast<long long>(_mm_popcnt_u64(_mm512_mask_cmplt_epu8_mask(m, v, t[k])));
+    }
+}
+
+// The stretch range without a histogram: the luminance levels of the picture are written
+// once, then counted below sixteen coarse steps, and below each level of the two steps where
+// the half-percent limits fall. The same [lo, hi] as levelRange of the histogram.
+std::pair<int, int> levelRangeByCounts(const PixelView &buffer)
+{
+    const size_t n = size_t(buffer.width) * size_t(buffer.height);
+    thread_local std::vector<uint8_t> levels;
+    levels.resize(n);
+    for (int y = 0; y < buffer.height; ++y)
+        luminanceRun(buffer.row(y), buffer.width, levels.data() + size_t(y) * size_t(buffer.width));
+    const long long pixels = (long long)n;
+    // below(t): levels below t, for t in 0..256.
+    std::array<long long, 17> coarse {};  // below(16 k)
+    uint8_t steps[15];
+    for (int k = 1; k <= 15; ++k)
+        steps[k - 1] = uint8_t(16 * k);
+    countBelow(levels.data(), n, steps, 15, coarse.data() + 1);
+    coarse[16] = pixels;
+    // lo: the first level v with 200 below(v + 1) > pixels; hi: the last v with
+    // 200 (pixels - below(v)) > pixels.
+    int kLo = 1;
+    while (200 * coarse[size_t(kLo)] <= pixels)
+        ++kLo;
+    int kHi = 15;
+    while (kHi > 0 && 200 * (pixels - coarse[size_t(kHi)]) <= pixels)
+        --kHi;
+    // Fine counts: below(t) for t = 16 (kLo - 1) + 1 .. 16 kLo - 1 and 16 kHi + 1 .. 16 kHi + 15.
+    uint8_t fine[kMaxThresholds];
+    long long fineBelow[kMaxThresholds] {};
+    for (int j = 1; j <= 15; ++j) {
+        fine[j - 1] = uint8_t(16 * (kLo - 1) + j);
+        fine[15 + j - 1] = uint8_t(16 * kHi + j);
+    }
+    countBelow(levels.data(), n, fine, 30, fineBelow);
+    auto belowLo = [&](int t) {  // t in 16 (kLo - 1) .. 16 kLo
+        const int j = t - 16 * (kLo - 1);
+        return j == 0 ? coarse[size_t(kLo - 1)] : j == 16 ? coarse[size_t(kLo)] : fineBelow[j - 1];
+    };
+    auto belowHi = [&](int t) {  // t in 16 kHi .. 16 kHi + 15
+        const int j = t - 16 * kHi;
+        return j == 0 ? coarse[size_t(kHi)] : fineBelow[15 + j - 1];
+    };
+    int lo = 16 * (kLo - 1);
+    while (lo < 255 && 200 * belowLo(lo + 1) <= pixels)
+        ++lo;
+    int hi = 16 * kHi + 15;
+    while (hi > 0 && 200 * (pixels - belowHi(hi)) <= pixels)
+        --hi;
+    return {lo, hi};
+}
 #endif
 
 } // namespace
@@ -207,9 +284,18 @@ Status autoBrightnessRgb(const PixelView &buffer, uint8_t lowThreshold, uint8_t 
 {
     if (!buffer.valid() || buffer.bytesPerPixel != 4 || lowThreshold >= highThreshold)
         return Status::BadArgument;
-    const auto histogram = luminanceHistogram(buffer);
     const long long pixels = (long long)buffer.width * buffer.height;
     Table t;
+#ifdef J9_TABLE_VBMI
+    if (evenDistribution == 0 && hasBw()) {
+        const auto [lo, hi] = levelRangeByCounts(buffer);
+        if (hi <= lo)
+            return Status::Ok;
+        t = stretchTable(lo, hi, lowThreshold, highThreshold);
+        return applyChannelTables(buffer, buffer, t.data(), t.data(), t.data());
+    }
+#endif
+    const auto histogram = luminanceHistogram(buffer);
     if (evenDistribution != 0) {
         long long first = 0;
         for (int v = 0; v < 256 && first == 0; ++v)

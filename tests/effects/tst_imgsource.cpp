@@ -213,6 +213,59 @@ private slots:
         QCOMPARE(flat.pixel(2, 2), qRgb(90, 90, 90));
     }
 
+    // The stretch limits are found by counting levels in coarse steps of 16 and then level by
+    // level; pictures whose half-percent limits fall on, just before and just after a step,
+    // with rows that do not fill whole vectors, stretch exactly as the reference does.
+    void autoBrightnessLimitsAtEveryStep_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("darkLevel");   // the level of the darkest pixels
+        QTest::addColumn<int>("darkCount");   // how many pixels have it
+        QTest::addColumn<int>("brightLevel");
+        QTest::addColumn<int>("brightCount");
+        // Half a percent of 20503 pixels is 102.5, of 20000 exactly 100.
+        for (const QSize size : {QSize(203, 101), QSize(200, 100)}) {
+            const int half = size.width() * size.height() / 200;
+            for (int level : {15, 16, 17, 31, 32, 47, 128, 239, 240, 241})
+                for (int count : {half - 1, half, half + 1, half + 2}) {
+                    QTest::addRow("%d of %d dark at %d", count, size.width() * size.height(), level)
+                        << size << level << count << 250 << 0;
+                    QTest::addRow("%d of %d bright at %d", count, size.width() * size.height(), level)
+                        << size << 5 << 0 << level << count;
+                }
+        }
+        QTest::newRow("one dark, one bright, 7 x 3") << QSize(7, 3) << 0 << 1 << 255 << 1;
+        QTest::newRow("all black") << QSize(65, 2) << 0 << 130 << 255 << 0;
+        QTest::newRow("all white") << QSize(65, 2) << 0 << 0 << 255 << 130;
+        QTest::newRow("halves, 1 x 64") << QSize(1, 64) << 0 << 32 << 255 << 32;
+    }
+    void autoBrightnessLimitsAtEveryStep()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, darkLevel);
+        QFETCH(int, darkCount);
+        QFETCH(int, brightLevel);
+        QFETCH(int, brightCount);
+        // The rest of the pixels spread over the middle levels.
+        QImage img(size, QImage::Format_RGB32);
+        const int pixels = size.width() * size.height();
+        for (int i = 0; i < pixels; ++i) {
+            int v = 60 + (i * 37) % 140;
+            if (i < darkCount)
+                v = darkLevel;
+            else if (i >= pixels - brightCount)
+                v = brightLevel;
+            img.setPixel(i % size.width(), i / size.width(), qRgb(v, v, v));
+        }
+        for (int even : {0, 1}) {
+            const QImage expected = ref::autoBrightness(img, 8, 248, even != 0);
+            QImage got = img.copy();
+            QCOMPARE(isrc::autoBrightnessRgb(PixelView::of(got), 8, 248, even), isrc::Status::Ok);
+            const QString diff = testimg::firstDifference(got, expected);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        }
+    }
+
     void despeckleRemovesSpikes()
     {
         QImage img(5, 5, QImage::Format_RGB32);
