@@ -135,7 +135,7 @@ HttpConnection *HttpListener::connection(ConnectionId id) const
     // kept so that those questions cost no map walk.
     if (m_lastConnection && m_lastId == id)
         return m_lastConnection;
-    HttpConnection *c = m_connections.value(id);
+    HttpConnection *c = m_byId.value(id);
     if (c) {
         m_lastId = id;
         m_lastConnection = c;
@@ -234,6 +234,7 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
     const ConnectionId id = m_nextId++;
     auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this);
     m_connections.insert(id, connection);
+    m_byId.insert(id, connection);
     connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
     connection->start(m_events);
     // The deadlines are checked only while there are connections: an idle server sleeps.
@@ -273,6 +274,7 @@ void HttpListener::releaseAddress(const QString &address)
 void HttpListener::onClosed(ConnectionId id)
 {
     HttpConnection *c = m_connections.take(id);
+    m_byId.remove(id);
     if (m_lastId == id)
         m_lastConnection = nullptr;
     if (!c)

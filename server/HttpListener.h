@@ -70,7 +70,9 @@ private:
 
     ConnectionEvents *m_events;
     ConnectionLimits m_limits;
-    QMap<ConnectionId, HttpConnection *> m_connections;
+    QMap<ConnectionId, HttpConnection *> m_connections;  // in the order they came
+    // The same connections by id, for the lookups every request makes several of.
+    QHash<ConnectionId, HttpConnection *> m_byId;
     mutable ConnectionId m_lastId = 0;
     mutable HttpConnection *m_lastConnection = nullptr;
     QHash<QString, int> m_perAddress;
