@@ -46,10 +46,15 @@ QString reason(const QString &english)
     return english;
 }
 
+QString textIn(const char *section, const char *key, const char *english)
+{
+    const QString loaded = settings().texts.text(QLatin1String(section), QLatin1String(key));
+    return loaded.isEmpty() ? QString::fromUtf8(english) : loaded;
+}
+
 QString text(const char *key, const char *english)
 {
-    const QString loaded = settings().texts.text(QStringLiteral("Messages"), QLatin1String(key));
-    return loaded.isEmpty() ? QString::fromUtf8(english) : loaded;
+    return textIn("Messages", key, english);
 }
 
 } // namespace Messages

@@ -8,6 +8,8 @@
 #include <QString>
 
 namespace Messages {
+// The text `key` of section `section` of the loaded language, or `english` when it has none.
+QString textIn(const char *section, const char *key, const char *english);
 // The [Messages] text `key` of the loaded language, or `english` when it has none.
 QString text(const char *key, const char *english);
 // A reason that a lower part of the program gave in English (why a request or a file was

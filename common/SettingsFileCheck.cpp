@@ -33,11 +33,6 @@ bool holdsSettings(const IniDocument &doc)
     return false;
 }
 
-QString programText(const QString &text, const char *english)
-{
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-
 // The check runs before the language is loaded, so its lines wait for the report after the
 // load and come out in the chosen language.
 struct Note {
@@ -104,7 +99,6 @@ void reportKeptFile()
     const std::optional<IniFile::Failure> failure = IniFile::takeUnreportedFailure(path);
     if (!failure)
         return;
-    const LanguageTexts &texts = settings().texts;
     switch (failure->reason) {
     case IniFile::Refusal::Unreadable:
         LogStatus(Messages::text("SettingsUnreadable", "The settings file could not be read (%1): it is kept as it is, "
@@ -112,17 +106,17 @@ void reportKeptFile()
                       .arg(Messages::reason(failure->why), path));
         break;
     case IniFile::Refusal::TooLarge:
-        LogStatus(programText(texts.text(QStringLiteral("Program"), QStringLiteral("SettingsTooLarge")),
-                              "The settings file is larger than 1 MB and was not read. It is kept as it is and "
-                              "nothing is saved to it; the program runs on its default settings. Move the file "
-                              "away to keep new settings:")
+        LogStatus(Messages::textIn("Program", "SettingsTooLarge",
+                                   "The settings file is larger than 1 MB and was not read. It is kept as it is and "
+                                   "nothing is saved to it; the program runs on its default settings. Move the file "
+                                   "away to keep new settings:")
                   + u' ' + path);
         break;
     case IniFile::Refusal::NotWanted:
-        LogStatus(programText(texts.text(QStringLiteral("Program"), QStringLiteral("SettingsNotSettings")),
-                              "The settings file could not be read as settings. It is kept as it is and nothing "
-                              "is saved to it; the program runs on its default settings. Move the file away to "
-                              "keep new settings:")
+        LogStatus(Messages::textIn("Program", "SettingsNotSettings",
+                                   "The settings file could not be read as settings. It is kept as it is and nothing "
+                                   "is saved to it; the program runs on its default settings. Move the file away to "
+                                   "keep new settings:")
                   + u' ' + path);
         break;
     }

@@ -228,6 +228,17 @@ std::pair<int, int> levelRangeByCounts(const PixelView &buffer)
 }
 #endif
 
+// The luminance range that holds all but half a percent of the pixels at either end: counted
+// 64 levels at a time where the processor can, else read from the histogram.
+std::pair<int, int> stretchRange(const PixelView &buffer)
+{
+#ifdef J9_TABLE_VBMI
+    if (hasBw())
+        return levelRangeByCounts(buffer);
+#endif
+    return levelRange(luminanceHistogram(buffer), (long long)buffer.width * buffer.height);
+}
+
 } // namespace
 
 Status applyChannelTables(const PixelView &src, const PixelView &dst, const uint8_t *redTable,
@@ -286,17 +297,8 @@ Status autoBrightnessRgb(const PixelView &buffer, uint8_t lowThreshold, uint8_t 
         return Status::BadArgument;
     const long long pixels = (long long)buffer.width * buffer.height;
     Table t;
-#ifdef J9_TABLE_VBMI
-    if (evenDistribution == 0 && hasBw()) {
-        const auto [lo, hi] = levelRangeByCounts(buffer);
-        if (hi <= lo)
-            return Status::Ok;
-        t = stretchTable(lo, hi, lowThreshold, highThreshold);
-        return applyChannelTables(buffer, buffer, t.data(), t.data(), t.data());
-    }
-#endif
-    const auto histogram = luminanceHistogram(buffer);
     if (evenDistribution != 0) {
+        const auto histogram = luminanceHistogram(buffer);
         long long first = 0;
         for (int v = 0; v < 256 && first == 0; ++v)
             first = histogram[size_t(v)];
@@ -304,7 +306,7 @@ Status autoBrightnessRgb(const PixelView &buffer, uint8_t lowThreshold, uint8_t 
             return Status::Ok;
         t = equaliseTable(histogram, pixels, lowThreshold, highThreshold);
     } else {
-        const auto [lo, hi] = levelRange(histogram, pixels);
+        const auto [lo, hi] = stretchRange(buffer);
         if (hi <= lo)
             return Status::Ok;
         t = stretchTable(lo, hi, lowThreshold, highThreshold);

@@ -1,41 +1,21 @@
 #include "mainwindow/ProgramTexts.h"
 
+#include "common/Messages.h"
 #include "common/SettingsStore.h"
 
 namespace {
-QString orEnglish(const QString &text, const char *english)
-{
-    return text.isEmpty() ? QString::fromLatin1(english) : text;
-}
-
 QString programText(const char *key, const char *english)
 {
-    return orEnglish(settings().texts.text(QStringLiteral("Program"), QLatin1String(key)), english);
+    return Messages::textIn("Program", key, english);
 }
 } // namespace
 
 namespace ProgramTexts {
 
-QString eventLogTitle()
-{
-    return orEnglish(settings().texts.text(QStringLiteral("Program"), QStringLiteral("EventLog")), "Event log");
-}
-
-QString cameraCaption()
-{
-    return orEnglish(settings().texts.text(QStringLiteral("Program"), QStringLiteral("Camera")), "Camera");
-}
-
-QString optionsCaption()
-{
-    return orEnglish(settings().texts.text(QStringLiteral("Program"), QStringLiteral("Options")), "Options");
-}
-
-QString sourceInputLabel()
-{
-    return orEnglish(settings().texts.text(QStringLiteral("Program"), QStringLiteral("Input")), "Input");
-}
-
+QString eventLogTitle() { return programText("EventLog", "Event log"); }
+QString cameraCaption() { return programText("Camera", "Camera"); }
+QString optionsCaption() { return programText("Options", "Options"); }
+QString sourceInputLabel() { return programText("Input", "Input"); }
 QString userLogCaption() { return programText("UserLog", "Log"); }
 QString wizardCaption() { return programText("Wizard", "Wizard"); }
 QString monitorHeading() { return programText("MonitorHeading", "LIVE"); }
@@ -52,7 +32,7 @@ QString menuItemCaption(int item)
     if (item < 0 || item > 4)
         return {};
     const QString frame = settings().texts.text(QStringLiteral("pic_menue"), QStringLiteral("framemenuecaption%1").arg(item));
-    return orEnglish(frame.trimmed(), english[item]);
+    return frame.trimmed().isEmpty() ? QString::fromLatin1(english[item]) : frame.trimmed();
 }
 
 } // namespace ProgramTexts

@@ -1,9 +1,9 @@
 #pragma once
 // The viewer's window: a toolbar (Open, Delete, Refresh, Edit, Slide Show) with the status
 // text, the thumbnail pane and a bottom bar with the folder path and the load progress. A load
-// takes the thumbnails decoded so far in short event-loop slices, so the window stays usable, and closing the window
-// stops it. Files are deleted to the desktop's trash and opened with the desktop's program;
-// both, the questions and the folder chooser come in through ViewerServices.
+// takes the thumbnails decoded so far in short event-loop slices, so the window stays usable,
+// and closing the window stops it. Files are deleted to the desktop's trash and opened with the
+// desktop's program; both, the questions and the folder chooser come in through ViewerServices.
 
 #include "viewer/FileActions.h"
 #include "viewer/SelectionModel.h"
