@@ -16,7 +16,6 @@ namespace isrc {
 namespace {
 
 using Table = std::array<uint8_t, 256>;
-constexpr int kMaxThresholds = 30;
 
 // Whole-number quotient of num / den (num >= 0, den > 0), a half going to the even neighbour.
 long long divideHalfEven(long long num, long long den)
@@ -127,22 +126,27 @@ void applyTablesRow(const uint8_t *in, uint8_t *out, int width, const uint8_t *r
 // One table for all three colour bytes, 16 pixels at a time: two two-register byte
 // permutations look up the low and the high half of the table, the top bit of each byte picks
 // one, and every fourth byte (alpha) is taken from the input. The same lookups as the row loop.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i lookUpColours(__m512i v, __m512i t0, __m512i t1,
+                                                                                   __m512i t2, __m512i t3)
+{
+    constexpr __mmask64 kAlphaBytes = 0x8888888888888888ull;
+    const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
+    const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
+    const __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
+    return _mm512_mask_blend_epi8(kAlphaBytes, r, v);
+}
+
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void applyTableRowVbmi(const uint8_t *in, uint8_t *out,
                                                                                int width, const uint8_t *table)
 {
     const __m512i t0 = _mm512_loadu_si512(table), t1 = _mm512_loadu_si512(table + 64);
     const __m512i t2 = _mm512_loadu_si512(table + 128), t3 = _mm512_loadu_si512(table + 192);
-    constexpr __mmask64 kAlphaBytes = 0x8888888888888888ull;
-    const qsizetype bytes = qsizetype(width) * 4;
-    for (qsizetype i = 0; i < bytes; i += 64) {
-        const qsizetype left = bytes - i;
-        const __mmask64 m = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
-        const __m512i v = _mm512_maskz_loadu_epi8(m, in + i);
-        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1);
-        const __m512i high = _mm512_permutex2var_epi8(t2, v, t3);
-        __m512i r = _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
-        r = _mm512_mask_blend_epi8(kAlphaBytes, r, v);
-        _mm512_mask_storeu_epi8(out + i, m, r);
+    const qsizetype bytes = qsizetype(width) * 4, whole = bytes / 64 * 64;
+    for (qsizetype i = 0; i < whole; i += 64)
+        _mm512_storeu_si512(out + i, lookUpColours(_mm512_loadu_si512(in + i), t0, t1, t2, t3));
+    if (whole < bytes) {
+        const __mmask64 m = (__mmask64(1) << (bytes - whole)) - 1;
+        _mm512_mask_storeu_epi8(out + whole, m, lookUpColours(_mm512_maskz_loadu_epi8(m, in + whole), t0, t1, t2, t3));
     }
 }
 
@@ -154,77 +158,119 @@ bool hasVbmi()
 
 bool hasBw()
 {
-    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+    static const bool has = __builtin_cpu_supports("avx512bw");
     return has;
 }
 
-// For each threshold t of the list, adds the number of levels below t to its count; 64
-// levels per step, each threshold one comparison and one bit count.
-__attribute__((target("avx512f,avx512bw,popcnt"))) void countBelow(const uint8_t *levels, size_t n,
-                                                                  const uint8_t *thresholds, int count,
-                                                                  long long *below)
+// GCC 12's AVX-512 headers fill unused pass-through operands with an "undefined" vector,
+// which its own flow analysis then reports.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+// Adds one to each byte lane of c0 whose level is below t0, and of c1 below t1.
+__attribute__((target("avx512f,avx512bw"))) inline void countTwo(__m512i &c0, __m512i &c1, __m512i v, __mmask64 m,
+                                                                __m512i t0, __m512i t1)
 {
-    __m512i t[kMaxThresholds];
-    for (int k = 0; k < count; ++k)
-        t[k] = _mm512_set1_epi8(char(thresholds[k]));
-    for (size_t i = 0; i < n; i += 64) {
-        const size_t left = n - i;
-        const __mmask64 m = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
-        const __m512i v = _mm512_maskz_loadu_epi8(m, levels + i);
-        for (int k = 0; k < count; ++k)
-            below[k] += static_cast<long long>(_mm_popcnt_u64(_mm512_mask_cmplt_epu8_mask(m, v, t[k])));
+    const __m512i one = _mm512_set1_epi8(1);
+    c0 = _mm512_mask_add_epi8(c0, _mm512_mask_cmplt_epu8_mask(m, v, t0), c0, one);
+    c1 = _mm512_mask_add_epi8(c1, _mm512_mask_cmplt_epu8_mask(m, v, t1), c1, one);
+}
+
+// The number of levels below each of two thresholds. Each byte lane counts the matches of
+// its own position in a byte, for at most 255 steps of 64 levels; the lanes are then summed
+// into whole numbers.
+__attribute__((target("avx512f,avx512bw"))) std::array<long long, 2> countBelow(const uint8_t *levels, size_t n,
+                                                                             uint8_t first, uint8_t second)
+{
+    const __m512i t0 = _mm512_set1_epi8(char(first)), t1 = _mm512_set1_epi8(char(second));
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i sum0 = zero, sum1 = zero;
+    const size_t whole = n / 64 * 64;
+    size_t i = 0;
+    while (i < whole) {
+        __m512i c0 = zero, c1 = zero;
+        for (const size_t end = std::min(whole, i + 255 * 64); i < end; i += 64)
+            countTwo(c0, c1, _mm512_loadu_si512(levels + i), ~__mmask64(0), t0, t1);
+        sum0 = _mm512_add_epi64(sum0, _mm512_sad_epu8(c0, zero));
+        sum1 = _mm512_add_epi64(sum1, _mm512_sad_epu8(c1, zero));
+    }
+    if (whole < n) {
+        const __mmask64 m = (__mmask64(1) << (n - whole)) - 1;
+        __m512i c0 = zero, c1 = zero;
+        countTwo(c0, c1, _mm512_maskz_loadu_epi8(m, levels + whole), m, t0, t1);
+        sum0 = _mm512_add_epi64(sum0, _mm512_sad_epu8(c0, zero));
+        sum1 = _mm512_add_epi64(sum1, _mm512_sad_epu8(c1, zero));
+    }
+    return {_mm512_reduce_add_epi64(sum0), _mm512_reduce_add_epi64(sum1)};
+}
+
+// The luminance of 64 pixels at a time, the same numbers as luminanceRun: a byte multiply-add
+// gives 29 B + 22 G and 77 R as two words, a word multiply-add sums them, and the remaining
+// 128 G and the rounding follow in whole words. Packing the four results to bytes interleaves
+// them by 128-bit lane; one dword permutation puts them back in pixel order.
+static_assert(kBlueByte == 0 && kGreenByte == 1 && kRedByte == 2);
+__attribute__((target("avx512f,avx512bw"))) inline __m512i luminance16(__m512i v)
+{
+    const __m512i weights = _mm512_set1_epi32(0x004D161D);  // 29, 22, 77, 0
+    const __m512i sum = _mm512_madd_epi16(_mm512_maddubs_epi16(v, weights), _mm512_set1_epi16(1));
+    const __m512i green = _mm512_srli_epi32(_mm512_and_si512(v, _mm512_set1_epi32(0xFF00)), 1);  // 128 G
+    return _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(sum, green), _mm512_set1_epi32(128)), 8);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void luminanceRunBw(const uint8_t *p, int count, uint8_t *out)
+{
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    int x = 0;
+    for (; x + 64 <= count; x += 64) {
+        const uint8_t *q = p + 4 * qsizetype(x);
+        const __m512i a = luminance16(_mm512_loadu_si512(q)), b = luminance16(_mm512_loadu_si512(q + 64));
+        const __m512i c = luminance16(_mm512_loadu_si512(q + 128)), d = luminance16(_mm512_loadu_si512(q + 192));
+        const __m512i bytes = _mm512_packus_epi16(_mm512_packus_epi32(a, b), _mm512_packus_epi32(c, d));
+        _mm512_storeu_si512(out + x, _mm512_permutexvar_epi32(order, bytes));
+    }
+    for (; x < count; x += 16) {
+        const int left = count - x;
+        const __mmask16 m = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        _mm512_mask_cvtepi32_storeu_epi8(out + x, m, luminance16(_mm512_maskz_loadu_epi32(m, p + 4 * qsizetype(x))));
     }
 }
 
-// The stretch range without a histogram: the luminance levels of the picture are written
-// once, then counted below sixteen coarse steps, and below each level of the two steps where
-// the half-percent limits fall. The same [lo, hi] as levelRange of the histogram.
+// The stretch range without a histogram. The luminance levels of the picture are written
+// once; then each pass counts the levels below one candidate for each limit, halving the
+// range each limit can lie in, so eight passes of two comparisons find both. The same
+// [lo, hi] as levelRange of the histogram.
 std::pair<int, int> levelRangeByCounts(const PixelView &buffer)
 {
     const size_t n = size_t(buffer.width) * size_t(buffer.height);
     thread_local std::vector<uint8_t> levels;
     levels.resize(n);
     for (int y = 0; y < buffer.height; ++y)
-        luminanceRun(buffer.row(y), buffer.width, levels.data() + size_t(y) * size_t(buffer.width));
+        luminanceRunBw(buffer.row(y), buffer.width, levels.data() + size_t(y) * size_t(buffer.width));
     const long long pixels = (long long)n;
-    // below(t): levels below t, for t in 0..256.
-    std::array<long long, 17> coarse {};  // below(16 k)
-    uint8_t steps[15];
-    for (int k = 1; k <= 15; ++k)
-        steps[k - 1] = uint8_t(16 * k);
-    countBelow(levels.data(), n, steps, 15, coarse.data() + 1);
-    coarse[16] = pixels;
-    // lo: the first level v with 200 below(v + 1) > pixels; hi: the last v with
-    // 200 (pixels - below(v)) > pixels.
-    int kLo = 1;
-    while (200 * coarse[size_t(kLo)] <= pixels)
-        ++kLo;
-    int kHi = 15;
-    while (kHi > 0 && 200 * (pixels - coarse[size_t(kHi)]) <= pixels)
-        --kHi;
-    // Fine counts: below(t) for t = 16 (kLo - 1) + 1 .. 16 kLo - 1 and 16 kHi + 1 .. 16 kHi + 15.
-    uint8_t fine[kMaxThresholds];
-    long long fineBelow[kMaxThresholds] {};
-    for (int j = 1; j <= 15; ++j) {
-        fine[j - 1] = uint8_t(16 * (kLo - 1) + j);
-        fine[15 + j - 1] = uint8_t(16 * kHi + j);
+    // With below(t) the number of levels below t: lo + 1 is the least t in 1..256 with
+    // 200 below(t) > pixels (true at 256), hi the greatest v in 0..255 with
+    // 200 (pixels - below(v)) > pixels (true at 0).
+    int loFirst = 1, loLast = 256, hiFirst = 0, hiLast = 255;
+    while (loFirst < loLast || hiFirst < hiLast) {
+        const int tLo = loFirst < loLast ? (loFirst + loLast) / 2 : 128;
+        const int tHi = hiFirst < hiLast ? (hiFirst + hiLast + 1) / 2 : 128;
+        const auto below = countBelow(levels.data(), n, uint8_t(tLo), uint8_t(tHi));
+        if (loFirst < loLast) {
+            if (200 * below[0] > pixels)
+                loLast = tLo;
+            else
+                loFirst = tLo + 1;
+        }
+        if (hiFirst < hiLast) {
+            if (200 * (pixels - below[1]) > pixels)
+                hiFirst = tHi;
+            else
+                hiLast = tHi - 1;
+        }
     }
-    countBelow(levels.data(), n, fine, 30, fineBelow);
-    auto belowLo = [&](int t) {  // t in 16 (kLo - 1) .. 16 kLo
-        const int j = t - 16 * (kLo - 1);
-        return j == 0 ? coarse[size_t(kLo - 1)] : j == 16 ? coarse[size_t(kLo)] : fineBelow[j - 1];
-    };
-    auto belowHi = [&](int t) {  // t in 16 kHi .. 16 kHi + 15
-        const int j = t - 16 * kHi;
-        return j == 0 ? coarse[size_t(kHi)] : fineBelow[15 + j - 1];
-    };
-    int lo = 16 * (kLo - 1);
-    while (lo < 255 && 200 * belowLo(lo + 1) <= pixels)
-        ++lo;
-    int hi = 16 * kHi + 15;
-    while (hi > 0 && 200 * (pixels - belowHi(hi)) <= pixels)
-        --hi;
-    return {lo, hi};
+    return {loFirst - 1, hiFirst};
 }
 #endif
 

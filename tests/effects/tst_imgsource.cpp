@@ -226,7 +226,7 @@ private slots:
         // Half a percent of 20503 pixels is 102.5, of 20000 exactly 100.
         for (const QSize size : {QSize(203, 101), QSize(200, 100)}) {
             const int half = size.width() * size.height() / 200;
-            for (int level : {15, 16, 17, 31, 32, 47, 128, 239, 240, 241})
+            for (int level : {1, 15, 16, 17, 31, 32, 47, 64, 127, 128, 129, 200, 239, 240, 241, 254})
                 for (int count : {half - 1, half, half + 1, half + 2}) {
                     QTest::addRow("%d of %d dark at %d", count, size.width() * size.height(), level)
                         << size << level << count << 250 << 0;
