@@ -5,13 +5,22 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
+#include <chrono>
+#include <thread>
 
 void BlendWait(const QElapsedTimer &pieceStart, int delayMs, const std::function<bool()> &stopRequested)
 {
-    while (!(stopRequested && stopRequested()) && pieceStart.elapsed() <= delayMs) {
+    // The wait reads the system's millisecond tick: it ends at the first tick that lies more
+    // than the delay past the tick the piece began on. Between looks it sleeps to that tick, so
+    // it neither spins nor oversleeps by a whole millisecond.
+    using namespace std::chrono;
+    const nanoseconds end = milliseconds(pieceStart.msecsSinceReference() + qint64(delayMs) + 1);
+    auto left = [&] { return end - duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()); };
+    while (!(stopRequested && stopRequested()) && left() > 0ns) {
         QCoreApplication::processEvents();
-        if (pieceStart.elapsed() <= delayMs)
-            QThread::msleep(1);
+        const nanoseconds rest = left();
+        if (rest > 0ns)
+            std::this_thread::sleep_for(std::min<nanoseconds>(rest, 10ms));
     }
 }
 

@@ -19,9 +19,9 @@ public:
     virtual void copyPiece(const QImage &source, const QRect &piece) = 0;
 };
 
-// Waits until more than delayMs have passed since the piece began, yielding to the event loop
-// and sleeping between looks at the monotonic clock; ends at once when stopRequested (the
-// program's stop flag, handed by the window) says so.
+// Waits until the millisecond tick has passed the tick the piece began on by more than
+// delayMs, yielding to the event loop and sleeping between looks at the clock; ends at once
+// when stopRequested (the program's stop flag, handed by the window) says so.
 void BlendWait(const QElapsedTimer &pieceStart, int delayMs, const std::function<bool()> &stopRequested = {});
 
 // Uniform numbers in [0, 1).

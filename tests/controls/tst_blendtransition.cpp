@@ -138,7 +138,12 @@ private slots:
         QElapsedTimer start;
         start.start();
         BlendWait(start, 0);
-        QVERIFY(start.elapsed() > 0);  // even a delay of 0 waits for the clock to move
+        QElapsedTimer now;
+        now.start();
+        QVERIFY(now.msecsSinceReference() > start.msecsSinceReference());  // even a delay of 0 waits for the tick to move
+        BlendWait(start, 4);
+        now.start();
+        QVERIFY(now.msecsSinceReference() > start.msecsSinceReference() + 4);
     }
 };
 
