@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 
 namespace {
@@ -31,7 +32,7 @@ QImage decodeOnce(const QString &path, const QFileInfo *info)
         if (it != cache.cend() && it->modified == modified && it->bytes == bytes)
             return it->image;
     }
-    QImage img(path);
+    QImage img = readPictureFile(path);
     if (!img.isNull())
         img = img.convertToFormat(QImage::Format_RGB32);
     const QMutexLocker lock(&mutex);
@@ -39,6 +40,16 @@ QImage decodeOnce(const QString &path, const QFileInfo *info)
     return img;
 }
 } // namespace
+
+QImage readPictureFile(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
+    if (img.isNull())
+        img.load(path);
+    return img;
+}
 
 QString skinPicturePath(const QString &skinFolder, std::string_view fileName)
 {

@@ -9,4 +9,9 @@
 #include <string_view>
 
 QString skinPicturePath(const QString &skinFolder, std::string_view fileName);
+// Reads a picture file by the format its suffix names; a file whose contents do not match its
+// suffix is read by its contents, as QImage does. Qt asks every image plugin about a suffix that
+// no plugin names (".png", ".bmp"), which loads all of them and their libraries on the first
+// such picture; naming the format skips that.
+QImage readPictureFile(const QString &path);
 QImage loadSkinPicture(std::string_view fileName, const QString &skinFolder = {});

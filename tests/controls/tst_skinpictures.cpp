@@ -185,6 +185,32 @@ private slots:
         QVERIFY(QFile::remove(path));
         QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).size(), loadSkinPicture("dlg_button.png").size());
     }
+
+    // A skin picture is read by the format its name gives; one whose contents are another
+    // format (a JPEG saved under a ".png" name, a PNG under ".jpg" or ".bmp") still loads.
+    void pictureReadByItsContentsWhenTheNameMisleads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png as png") << QStringLiteral("popup.png") << QByteArray("PNG");
+        QTest::newRow("jpeg as png") << QStringLiteral("popup.png") << QByteArray("JPG");
+        QTest::newRow("png as jpg") << QStringLiteral("info.jpg") << QByteArray("PNG");
+        QTest::newRow("png as bmp") << QStringLiteral("mask.bmp") << QByteArray("PNG");
+        QTest::newRow("bmp as bmp") << QStringLiteral("mask.bmp") << QByteArray("BMP");
+    }
+    void pictureReadByItsContentsWhenTheNameMisleads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QTemporaryDir skin;
+        const QString path = skin.filePath(name);
+        QImage blue(48, 24, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(path, format.constData()));
+        const QImage read = readPictureFile(path);
+        QCOMPARE(read.size(), QSize(48, 24));
+        QVERIFY(qAbs(read.pixelColor(10, 10).blue() - 255) < 8 && read.pixelColor(10, 10).red() < 8);
+    }
 };
 
 QTEST_MAIN(TestSkinPictures)
