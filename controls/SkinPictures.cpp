@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include "imgx/JpegCodec.h"
+
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
@@ -43,7 +46,19 @@ QImage decodeOnce(const QString &path, const QFileInfo *info)
 
 QImage readPictureFile(const QString &path)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "jpg" || suffix == "jpeg") {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray data = file.readAll();
+            if (JpegDecoder::looksLikeJpeg(data)) {
+                JpegDecoder decoder;
+                if (QImage img = decoder.decode(data); !img.isNull())
+                    return img;
+            }
+        }
+    }
+    QImageReader reader(path, suffix);
     reader.setAutoDetectImageFormat(false);
     QImage img = reader.read();
     if (img.isNull())

@@ -186,6 +186,21 @@ private slots:
         QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).size(), loadSkinPicture("dlg_button.png").size());
     }
 
+    // The skin's JPEG pictures read the same pixels as Qt's own reader gives them.
+    void jpegPicturesReadAsQtReadsThem()
+    {
+        const QDir bitmaps(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"));
+        const QStringList names = bitmaps.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        QVERIFY(names.size() > 10);
+        for (const QString &name : names) {
+            const QImage ours = readPictureFile(bitmaps.filePath(name));
+            const QImage qts = QImage(bitmaps.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!ours.isNull(), qPrintable(name));
+            QCOMPARE(ours.format(), QImage::Format_RGB32);
+            QVERIFY2(ours == qts, qPrintable(name));
+        }
+    }
+
     // A skin picture is read by the format its name gives; one whose contents are another
     // format (a JPEG saved under a ".png" name, a PNG under ".jpg" or ".bmp") still loads.
     void pictureReadByItsContentsWhenTheNameMisleads_data()
