@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/Ini.h"
+#include "common/IniFile.h"
 #include "common/LanguageKeys.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
@@ -22,25 +23,39 @@ constexpr int kMaxParams = 32;
 const QString kFrames[] = {QStringLiteral("Frame_Cam"), QStringLiteral("Frame_Script"), QStringLiteral("Frame_Server"),
                            QStringLiteral("Frame_Overlay"), QStringLiteral("Frame_Help")};
 
-void readInto(const QString &file, const QString &section, const QStringList &keys)
+// The language file, read once for the whole load: nothing writes it meanwhile, and reading it
+// key by key would look at the file again for each of its several hundred texts.
+class LanguageFile {
+public:
+    explicit LanguageFile(const QString &path) : m_doc(IniFile::load(path)) {}
+    QString read(const QString &section, const QString &key) const
+    {
+        return m_doc.value(section, key).value_or(QString());
+    }
+
+private:
+    IniDocument m_doc;
+};
+
+void readInto(const LanguageFile &file, const QString &section, const QStringList &keys)
 {
     for (const QString &key : keys)
-        settings().texts.set(section, key, ReadIni(file, section, key));
+        settings().texts.set(section, key, file.read(section, key));
 }
 
-QString fastLabelPart(const QString &file, const QString &key)
+QString fastLabelPart(const LanguageFile &file, const QString &key)
 {
-    QString t = ReadIni(file, QStringLiteral("Help"), key);
+    QString t = file.read(QStringLiteral("Help"), key);
     t.replace(QStringLiteral("vbCrLf"), QStringLiteral("\r\n"), Qt::CaseSensitive);
     return t;
 }
 
-void applyGenerally(const QString &file)
+void applyGenerally(const LanguageFile &file)
 {
     using Use = LanguageKeys::GenerallyKey::Use;
     OptionsModel &m = settings().model();
     for (const auto &g : LanguageKeys::generally()) {
-        const QString v = ReadIni(file, QStringLiteral("generally"), g.key);
+        const QString v = file.read(QStringLiteral("generally"), g.key);
         switch (g.use) {
         case Use::Caption:
         case Use::TabCaption: m.c(g.control).setCaption(v); break;
@@ -170,23 +185,24 @@ void LoadLanguage()
     if (file.isEmpty() && !name.isEmpty())
         LogStatus(Messages::text("LanguageRefused", "language name refused: %1").arg(name));
     s.texts.clear();
-    readInto(file, QStringLiteral("pic_menue"), LanguageKeys::picMenue());
-    readInto(file, QStringLiteral("main"), LanguageKeys::mainTexts());
-    readInto(file, QStringLiteral("registration"), {QStringLiteral("Fehler1")});
-    readInto(file, QStringLiteral("Help"), LanguageKeys::helpHoverTexts());
-    const QString fast = fastLabelPart(file, QStringLiteral("fast_label"));
-    s.model().c(QStringLiteral("fast_label")).setCaption(fast + fastLabelPart(file, QStringLiteral("fast_label2")));
+    const LanguageFile texts(file);
+    readInto(texts, QStringLiteral("pic_menue"), LanguageKeys::picMenue());
+    readInto(texts, QStringLiteral("main"), LanguageKeys::mainTexts());
+    readInto(texts, QStringLiteral("registration"), {QStringLiteral("Fehler1")});
+    readInto(texts, QStringLiteral("Help"), LanguageKeys::helpHoverTexts());
+    const QString fast = fastLabelPart(texts, QStringLiteral("fast_label"));
+    s.model().c(QStringLiteral("fast_label")).setCaption(fast + fastLabelPart(texts, QStringLiteral("fast_label2")));
     for (int i = 0; i < 5; ++i)
         s.model().c(kFrames[i]).setCaption(s.texts.text(QStringLiteral("pic_menue"), QStringLiteral("framemenuecaption%1").arg(i)));
-    applyGenerally(file);
+    applyGenerally(texts);
     UpdateSliderCaptions();
-    readInto(file, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
-    readInto(file, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
-    readInto(file, QStringLiteral("Program"), LanguageKeys::program());
-    readInto(file, QStringLiteral("Program"), LanguageKeys::pageCaptionKeys());
-    readInto(file, QStringLiteral("Messages"), LanguageKeys::messages());
-    s.texts.PicOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
-    s.texts.TextOverlayCaption = ReadIni(file, QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
+    readInto(texts, QStringLiteral("Menue"), {QStringLiteral("Open"), QStringLiteral("Imagoria")});
+    readInto(texts, QStringLiteral("Tray_Popup"), {QStringLiteral("Info")});
+    readInto(texts, QStringLiteral("Program"), LanguageKeys::program());
+    readInto(texts, QStringLiteral("Program"), LanguageKeys::pageCaptionKeys());
+    readInto(texts, QStringLiteral("Messages"), LanguageKeys::messages());
+    s.texts.PicOverlayCaption = texts.read(QStringLiteral("OV"), QStringLiteral("ovpic_cap"));
+    s.texts.TextOverlayCaption = texts.read(QStringLiteral("OV"), QStringLiteral("ovtxt_cap"));
     s.mirror.EffectTable = Language::buildEffectTable(file, app().IniFile, &s.mirror.EffectCount);
     // Copy-on-write at every level: a change to the edited table never reaches the saved one.
     s.mirror.EffectTableEdit = s.mirror.EffectTable;

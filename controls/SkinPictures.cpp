@@ -2,7 +2,11 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include "imgx/JpegCodec.h"
+
+#include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 
 namespace {
@@ -31,7 +35,7 @@ QImage decodeOnce(const QString &path, const QFileInfo *info)
         if (it != cache.cend() && it->modified == modified && it->bytes == bytes)
             return it->image;
     }
-    QImage img(path);
+    QImage img = readPictureFile(path);
     if (!img.isNull())
         img = img.convertToFormat(QImage::Format_RGB32);
     const QMutexLocker lock(&mutex);
@@ -39,6 +43,28 @@ QImage decodeOnce(const QString &path, const QFileInfo *info)
     return img;
 }
 } // namespace
+
+QImage readPictureFile(const QString &path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "jpg" || suffix == "jpeg") {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray data = file.readAll();
+            if (JpegDecoder::looksLikeJpeg(data)) {
+                JpegDecoder decoder;
+                if (QImage img = decoder.decode(data); !img.isNull())
+                    return img;
+            }
+        }
+    }
+    QImageReader reader(path, suffix);
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
+    if (img.isNull())
+        img.load(path);
+    return img;
+}
 
 QString skinPicturePath(const QString &skinFolder, std::string_view fileName)
 {

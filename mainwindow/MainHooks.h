@@ -105,6 +105,9 @@ struct MainHooks {
     std::function<void()> wizard_Click;
     std::function<bool()> CheckRestorePassword = [] { return ::CheckRestorePassword(); };
     std::function<void()> loadPopup = [] {};
+    // Starts work that nothing needs before the start screen ends (the option pages); it runs
+    // in small slices from the event loop during the start screen's long wait.
+    std::function<void()> idleWork = [] {};
     // Shows the tray menu with its bottom-right corner at the pointer (screen pixels).
     std::function<void(int xPx, int yPx)> showTrayMenu;
     // Hides the tray menu when it is loaded; every activation of the main window does.

@@ -1,5 +1,7 @@
 #include "mainwindow/MainSkin.h"
 
+#include "controls/SkinPictures.h"
+
 #include <QVector>
 
 QStringList MainSkin::fileNames()
@@ -33,10 +35,10 @@ void MainSkin::LoadSkinPictures(const QString &folder)
     m_folder = folder;
     m_pictures.clear();
     for (const QString &name : fileNames())
-        m_pictures.insert(name, QPixmap(folder + u'/' + name));
+        m_pictures.insert(name, QPixmap::fromImage(readPictureFile(folder + u'/' + name)));
     for (int i = 0; i < kMenuItems; ++i) {
-        MenuPictures[size_t(i)] = QPixmap(folder + u'/' + menuPictureName(i, false));
-        MenuHoverPictures[size_t(i)] = QPixmap(folder + u'/' + menuPictureName(i, true));
+        MenuPictures[size_t(i)] = QPixmap::fromImage(readPictureFile(folder + u'/' + menuPictureName(i, false)));
+        MenuHoverPictures[size_t(i)] = QPixmap::fromImage(readPictureFile(folder + u'/' + menuPictureName(i, true)));
         // The menu items are skin buttons too: every pointer move asks for their pictures by name.
         m_pictures.insert(menuPictureName(i, false), MenuPictures[size_t(i)]);
         m_pictures.insert(menuPictureName(i, true), MenuHoverPictures[size_t(i)]);

@@ -108,6 +108,7 @@ void MainWindow::ShowStartScreen()
     }
     print(version, 3, kVersionColour);
     yieldTimes(1000);
+    m_hooks.idleWork();
     WaitMilliseconds(1500);
 
     if (m_hooks.DriverOk()) {

@@ -1,6 +1,7 @@
 #include "mainwindow/SkinMask.h"
 
 #include "common/Numbers.h"
+#include "controls/SkinPictures.h"
 
 #include <QPainter>
 
@@ -33,7 +34,7 @@ QImage circleMask(QSize sizePx)
 
 QImage loadMask(const QString &path, QSize sizePx)
 {
-    QImage img(path);
+    const QImage img = readPictureFile(path);
     if (img.size() == sizePx)
         return img.convertToFormat(QImage::Format_RGB32);
     return circleMask(sizePx);

@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/OptionsModel.h"
+#include "controls/SkinPictures.h"
 #include "common/ServiceHosts.h"
 #include "common/SettingsStore.h"
 #include "controls/FormServices.h"
@@ -17,7 +18,7 @@
 namespace {
 QString languageText(const QString &section, const QString &key) { return settings().texts.text(section, key); }
 
-QImage skinPicture(const QString &name) { return QImage(app().AppPath + QStringLiteral("/Bitmaps/") + name); }
+QImage skinPicture(const QString &name) { return readPictureFile(app().AppPath + QStringLiteral("/Bitmaps/") + name); }
 } // namespace
 
 DesktopNotices::DesktopNotices(std::unique_ptr<SoundBackend> sound)

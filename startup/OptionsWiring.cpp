@@ -49,7 +49,6 @@ OptionsWiring::OptionsWiring(MainWindow &window, ServerEngine &engine, OverlayEd
     h.showHandleNormal = [this](bool camera) { m_window.showHandleNormal(camera); };
     m_view = new OptionsView(settings().model(), h, m_window.optionsPanel());
     wirePages(engine);
-    HoverHelp::attach(m_view);
     // The panel's own menu items stay in front of the page area.
     m_view->lower();
     m_view->show();
@@ -122,7 +121,10 @@ void OptionsWiring::wirePages(ServerEngine &engine)
     pages[4] = [&model, &engine](QWidget *parent) {
         return new HelpPage(model, [&engine](const QString &text) { engine.speech().Speak(text); }, parent);
     };
-    m_view->buildPages(pages);
+    // Nobody sees the pages before the options open, and the start screen's long wait has
+    // time to spare: they are made there, or at once when the options open before. Hover help
+    // covers the pages, so it follows them.
+    m_view->buildPagesLater(pages, [this] { HoverHelp::attach(m_view); });
 }
 
 void OptionsWiring::wireWindowHooks()
@@ -134,6 +136,7 @@ void OptionsWiring::wireWindowHooks()
     hooks.camera_MouseDown = [this] { m_view->camera_MouseDown(); };
     hooks.camera_Click = [this] { m_view->camera_Click(); };
     hooks.capturePreviewOn = [&engine = m_engine] { return engine.captureControl().preview(); };
+    hooks.idleWork = [this] { m_view->buildPagesInSlices(); };
     for (int i = 0; i < OptionsView::kPageCount; ++i)
         if (SkinButton *item = m_window.findChild<SkinButton *>(QStringLiteral("pic_menue(%1)").arg(i)))
             QObject::connect(item, &SkinButton::hoverChanged, m_view, [this, i](bool inside) {

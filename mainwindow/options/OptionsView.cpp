@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
+#include <utility>
 
 const std::array<const char *, OptionsView::kPageCount> OptionsView::kPageFrames = {
     "Frame_Cam", "Frame_Script", "Frame_Server", "Frame_Overlay", "Frame_Help"};
@@ -59,23 +61,69 @@ OptionsView::OptionsView(OptionsModel &model, OptionsViewHooks hooks, QWidget *p
 
 void OptionsView::buildPages(const std::array<PageFactory, kPageCount> &factories)
 {
-    for (int i = 0; i < kPageCount; ++i) {
-        OptionPage *p = factories[size_t(i)] ? factories[size_t(i)](m_framemenue) : nullptr;
-        if (!p)
-            p = makePlaceholderPage(m_framemenue, QString());
-        p->setParent(m_framemenue);
-        p->setObjectName(QLatin1String(kPageFrames[size_t(i)]));
-        p->setGeometry(kPage);
-        OptionControl &frame = m_model.c(QLatin1String(kPageFrames[size_t(i)]));
-        p->setVisible(frame.isVisible());
-        connect(&frame, &OptionControl::visibleChanged, p, &QWidget::setVisible);
-        m_pages[size_t(i)] = p;
-    }
+    for (int i = 0; i < kPageCount; ++i)
+        buildPage(i, factories[size_t(i)]);
+    m_nextPage = kPageCount;
+}
+
+void OptionsView::buildPage(int index, const PageFactory &factory)
+{
+    OptionPage *p = factory ? factory(m_framemenue) : nullptr;
+    if (!p)
+        p = makePlaceholderPage(m_framemenue, QString());
+    p->setParent(m_framemenue);
+    p->setObjectName(QLatin1String(kPageFrames[size_t(index)]));
+    p->setGeometry(kPage);
+    OptionControl &frame = m_model.c(QLatin1String(kPageFrames[size_t(index)]));
+    p->setVisible(frame.isVisible());
+    connect(&frame, &OptionControl::visibleChanged, p, &QWidget::setVisible);
+    m_pages[size_t(index)] = p;
     m_wait->raise();
 }
 
-OptionPage *OptionsView::page(int index) const
+void OptionsView::buildPagesLater(const std::array<PageFactory, kPageCount> &factories, std::function<void()> built)
 {
+    m_factories = factories;
+    m_built = std::move(built);
+    m_nextPage = 0;
+}
+
+// Makes the next missing page; false once none is missing.
+bool OptionsView::buildNextPage()
+{
+    if (m_nextPage >= kPageCount)
+        return false;
+    const int index = m_nextPage++;
+    buildPage(index, m_factories[size_t(index)]);
+    m_factories[size_t(index)] = {};
+    if (m_nextPage >= kPageCount && m_built)
+        std::exchange(m_built, {})();
+    return true;
+}
+
+void OptionsView::buildPagesInSlices()
+{
+    if (m_slicing || pagesBuilt())
+        return;
+    m_slicing = true;
+    // One page per turn, so that the event loop (and every wait that yields to it) keeps
+    // running between the pages.
+    QTimer::singleShot(0, this, [this] {
+        m_slicing = false;
+        if (buildNextPage())
+            buildPagesInSlices();
+    });
+}
+
+void OptionsView::ensurePages()
+{
+    while (buildNextPage()) {
+    }
+}
+
+OptionPage *OptionsView::page(int index)
+{
+    ensurePages();
     return index >= 0 && index < kPageCount ? m_pages[size_t(index)] : nullptr;
 }
 
@@ -92,6 +140,7 @@ void OptionsView::SetOptionsView(bool options)
     UiBusyScope busy;
     AppFlags &flags = app().flags;
     if (options) {
+        ensurePages();
         m_hooks.showViewControls(true);
         if (m_model.c(QStringLiteral("Frame_Cam")).isVisible())
             m_hooks.placeCaptureWindow(true);

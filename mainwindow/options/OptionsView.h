@@ -49,7 +49,16 @@ public:
 
     // Makes the pages; a missing factory gives an empty placeholder page.
     void buildPages(const std::array<PageFactory, kPageCount> &factories);
-    OptionPage *page(int index) const;
+    // Keeps the factories and makes the pages later: one page per turn of the event loop
+    // from `buildPagesInSlices` on, and all that are still missing as soon as a page is asked
+    // for or the view is opened. The pages bind to the options model when they are made, so a
+    // page made late shows the values loaded before it. `built` runs once all pages exist.
+    void buildPagesLater(const std::array<PageFactory, kPageCount> &factories, std::function<void()> built = {});
+    void buildPagesInSlices();
+    // Makes every page still missing.
+    void ensurePages();
+    bool pagesBuilt() const { return m_nextPage >= kPageCount; }
+    OptionPage *page(int index);
     OptionsViewHooks &hooks() { return m_hooks; }
 
     void SetOptionsView(bool options);
@@ -77,6 +86,8 @@ protected:
 
 private:
     void showPage(int index);
+    void buildPage(int index, const PageFactory &factory);
+    bool buildNextPage();
 
     OptionsModel &m_model;
     OptionsViewHooks m_hooks;
@@ -85,6 +96,11 @@ private:
     QLabel *m_wait;
     my_button *m_save;
     std::array<OptionPage *, kPageCount> m_pages{};
+    std::array<PageFactory, kPageCount> m_factories;
+    std::function<void()> m_built;
+    // The first page not yet made; kPageCount once all are.
+    int m_nextPage = kPageCount;
+    bool m_slicing = false;
 };
 
 // A page that shows only its caption, for a page whose contents come later.

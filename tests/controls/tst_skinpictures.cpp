@@ -185,6 +185,47 @@ private slots:
         QVERIFY(QFile::remove(path));
         QCOMPARE(loadSkinPicture("dlg_button.png", skin.path()).size(), loadSkinPicture("dlg_button.png").size());
     }
+
+    // The skin's JPEG pictures read the same pixels as Qt's own reader gives them.
+    void jpegPicturesReadAsQtReadsThem()
+    {
+        const QDir bitmaps(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"));
+        const QStringList names = bitmaps.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        QVERIFY(names.size() > 10);
+        for (const QString &name : names) {
+            const QImage ours = readPictureFile(bitmaps.filePath(name));
+            const QImage qts = QImage(bitmaps.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!ours.isNull(), qPrintable(name));
+            QCOMPARE(ours.format(), QImage::Format_RGB32);
+            QVERIFY2(ours == qts, qPrintable(name));
+        }
+    }
+
+    // A skin picture is read by the format its name gives; one whose contents are another
+    // format (a JPEG saved under a ".png" name, a PNG under ".jpg" or ".bmp") still loads.
+    void pictureReadByItsContentsWhenTheNameMisleads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png as png") << QStringLiteral("popup.png") << QByteArray("PNG");
+        QTest::newRow("jpeg as png") << QStringLiteral("popup.png") << QByteArray("JPG");
+        QTest::newRow("png as jpg") << QStringLiteral("info.jpg") << QByteArray("PNG");
+        QTest::newRow("png as bmp") << QStringLiteral("mask.bmp") << QByteArray("PNG");
+        QTest::newRow("bmp as bmp") << QStringLiteral("mask.bmp") << QByteArray("BMP");
+    }
+    void pictureReadByItsContentsWhenTheNameMisleads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QTemporaryDir skin;
+        const QString path = skin.filePath(name);
+        QImage blue(48, 24, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(path, format.constData()));
+        const QImage read = readPictureFile(path);
+        QCOMPARE(read.size(), QSize(48, 24));
+        QVERIFY(qAbs(read.pixelColor(10, 10).blue() - 255) < 8 && read.pixelColor(10, 10).red() < 8);
+    }
 };
 
 QTEST_MAIN(TestSkinPictures)

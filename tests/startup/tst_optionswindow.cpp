@@ -22,6 +22,7 @@
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,7 +82,54 @@ class TestOptionsWindow : public QObject {
             w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
     }
 
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
 private slots:
+    // The pages are made after the settings load and after the first save: a value loaded
+    // before them shows on its page, and the save made before them wrote the same file that a
+    // save with every page in place writes.
+    void pagesMadeLaterShowLoadedValuesAndSaveTheSame()
+    {
+        Rig rig;
+        QVERIFY(!rig.view().pagesBuilt());
+        const QByteArray savedWithoutPages = fileBytes(app().IniFile);
+        QVERIFY(savedWithoutPages.contains("ServerPort="));
+        const QString loadedPort = settings().model().c(QStringLiteral("txtport")).text();
+        QVERIFY(!loadedPort.isEmpty());
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("ServerPort")), loadedPort);
+
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        QVERIFY(rig.view().pagesBuilt());
+        rig.view().pic_menue_Click(2);
+        auto *port = rig.view().page(2)->findChild<QLineEdit *>(QStringLiteral("txtport"));
+        QVERIFY(port && port->isVisible());
+        QCOMPARE(port->text(), loadedPort);
+        // Every page's controls got their hover help once the pages were made.
+        QVERIFY(!port->toolTip().isEmpty());
+
+        SaveSettings(true);
+        QCOMPARE(fileBytes(app().IniFile), savedWithoutPages);
+    }
+
+    // The start screen's long wait makes the pages, one per turn of the event loop.
+    void pagesAreMadeWhenTheIdleWorkRuns()
+    {
+        Rig rig;
+        QVERIFY(!rig.view().pagesBuilt());
+        rig.window->hooks().idleWork();
+        QVERIFY(!rig.view().pagesBuilt());
+        QTRY_VERIFY(rig.view().pagesBuilt());
+        for (int i = 0; i < OptionsView::kPageCount; ++i)
+            QCOMPARE(rig.view().page(i)->objectName(), QLatin1String(OptionsView::kPageFrames[size_t(i)]));
+        // Only the page the model shows is visible; the options view itself stays closed.
+        QVERIFY(!rig.window->optionsPanel()->isVisible());
+    }
+
     void portChangedInThePageIsSaved()
     {
         Rig rig;
