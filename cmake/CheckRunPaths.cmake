@@ -1,0 +1,25 @@
+# Run as a test: the library search path written into each program and the shared library
+# holds only absolute folders and folders relative to the file itself ($ORIGIN). An empty or
+# relative entry would make the loader look in whatever folder the program is started from.
+# Arguments: -DJ9_FILES=<file|file|...>
+find_program(READELF readelf REQUIRED)
+string(REPLACE "|" ";" files "${J9_FILES}")
+foreach(file IN LISTS files)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${file}: readelf failed")
+  endif()
+  string(REGEX MATCHALL "\\((RUNPATH|RPATH)\\)[^\n]*\\[[^]\n]*\\]" lines "${dynamic}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" path "${line}")
+    if(path MATCHES "(^|:)(:|$)")
+      message(FATAL_ERROR "${file}: library search path \"${path}\" has an empty entry, which stands for the current folder")
+    endif()
+    string(REPLACE ":" ";" entries "${path}")
+    foreach(entry IN LISTS entries)
+      if(NOT entry MATCHES "^(/|\\$ORIGIN)")
+        message(FATAL_ERROR "${file}: library search path \"${path}\" has an entry that depends on the current folder")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
