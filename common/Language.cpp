@@ -2,7 +2,6 @@
 
 #include "common/AppState.h"
 #include "common/EventLog.h"
-#include "common/Ini.h"
 #include "common/IniFile.h"
 #include "common/LanguageKeys.h"
 #include "common/SettingsCodec.h"
@@ -23,11 +22,12 @@ constexpr int kMaxParams = 32;
 const QString kFrames[] = {QStringLiteral("Frame_Cam"), QStringLiteral("Frame_Script"), QStringLiteral("Frame_Server"),
                            QStringLiteral("Frame_Overlay"), QStringLiteral("Frame_Help")};
 
-// The language file, read once for the whole load: nothing writes it meanwhile, and reading it
-// key by key would look at the file again for each of its several hundred texts.
-class LanguageFile {
+// One reading of a settings-format file (the language file, Webcam.ini) for a whole load:
+// nothing writes it meanwhile, and reading it key by key would look at the file again for each
+// of its several hundred values.
+class IniReading {
 public:
-    explicit LanguageFile(const QString &path) : m_doc(IniFile::load(path)) {}
+    explicit IniReading(const QString &path) : m_doc(IniFile::load(path)) {}
     QString read(const QString &section, const QString &key) const
     {
         return m_doc.value(section, key).value_or(QString());
@@ -37,20 +37,20 @@ private:
     IniDocument m_doc;
 };
 
-void readInto(const LanguageFile &file, const QString &section, const QStringList &keys)
+void readInto(const IniReading &file, const QString &section, const QStringList &keys)
 {
     for (const QString &key : keys)
         settings().texts.set(section, key, file.read(section, key));
 }
 
-QString fastLabelPart(const LanguageFile &file, const QString &key)
+QString fastLabelPart(const IniReading &file, const QString &key)
 {
     QString t = file.read(QStringLiteral("Help"), key);
     t.replace(QStringLiteral("vbCrLf"), QStringLiteral("\r\n"), Qt::CaseSensitive);
     return t;
 }
 
-void applyGenerally(const LanguageFile &file)
+void applyGenerally(const IniReading &file)
 {
     using Use = LanguageKeys::GenerallyKey::Use;
     OptionsModel &m = settings().model();
@@ -77,28 +77,28 @@ void applyGenerally(const LanguageFile &file)
     }
 }
 
-int readBoundedCount(const QString &file, const QString &key, int limit)
+int readBoundedCount(const IniReading &file, const QString &key, int limit)
 {
-    const long long n = SettingsCodec::lenient(ReadIni(file, QStringLiteral("OV"), key));
+    const long long n = SettingsCodec::lenient(file.read(QStringLiteral("OV"), key));
     return int(qBound(0LL, n, static_cast<long long>(limit)));
 }
 
-int readInt32(const QString &file, const QString &key)
+int readInt32(const IniReading &file, const QString &key)
 {
-    return SettingsCodec::fit32(SettingsCodec::lenient(ReadIni(file, QStringLiteral("OV"), key))).value_or(0);
+    return SettingsCodec::fit32(SettingsCodec::lenient(file.read(QStringLiteral("OV"), key))).value_or(0);
 }
 
-EffectParam readParam(const QString &languageFile, const QString &iniFile, int n, int p)
+EffectParam readParam(const IniReading &languageFile, const IniReading &iniFile, int n, int p)
 {
     const QString np = QString::number(n);
     const QString ps = QString::number(p);
     EffectParam param;
-    param.caption = ReadIni(languageFile, QStringLiteral("OV"), np + QStringLiteral("_OV_PC") + ps);
-    param.kind = ReadIni(languageFile, QStringLiteral("OV"), np + QStringLiteral("_OV_CV") + ps);
+    param.caption = languageFile.read(QStringLiteral("OV"), np + QStringLiteral("_OV_PC") + ps);
+    param.kind = languageFile.read(QStringLiteral("OV"), np + QStringLiteral("_OV_CV") + ps);
     param.minimum = readInt32(languageFile, np + QStringLiteral("_OV_Pmin") + ps);
     param.maximum = readInt32(languageFile, np + QStringLiteral("_OV_Pmax") + ps);
     param.defaultValue = readInt32(languageFile, np + QStringLiteral("_OV_Pdef") + ps);
-    const QString stored = ReadIni(iniFile, QStringLiteral("OV"), np + QStringLiteral("_OV_P_value") + ps);
+    const QString stored = iniFile.read(QStringLiteral("OV"), np + QStringLiteral("_OV_P_value") + ps);
     param.value = param.defaultValue;
     if (!stored.isEmpty()) {
         if (const auto v = SettingsCodec::fit32(SettingsCodec::lenient(stored)))
@@ -137,15 +137,16 @@ QString filePath(const QString &appPath, const QString &name)
     return appPath + QStringLiteral("/Language/") + name + QStringLiteral("/language.ini");
 }
 
-EffectTableType buildEffectTable(const QString &languageFile, const QString &iniFile, int *effectCount)
+EffectTableType buildEffectTable(const QString &languageFilePath, const QString &iniFilePath, int *effectCount)
 {
+    const IniReading languageFile(languageFilePath), iniFile(iniFilePath);
     const int count = readBoundedCount(languageFile, QStringLiteral("OVcount"), kMaxEffects);
     EffectTableType table(count + 1);
     for (int n = 1; n <= count; ++n) {
         const QString ns = QString::number(n);
         EffectDef &def = table[n];
-        def.caption = ReadIni(languageFile, QStringLiteral("OV"), ns + QStringLiteral("_OV_C"));
-        def.enabled = SettingsCodec::fit16(SettingsCodec::lenient(ReadIni(iniFile, QStringLiteral("OV"), QStringLiteral("OVE") + ns)))
+        def.caption = languageFile.read(QStringLiteral("OV"), ns + QStringLiteral("_OV_C"));
+        def.enabled = SettingsCodec::fit16(SettingsCodec::lenient(iniFile.read(QStringLiteral("OV"), QStringLiteral("OVE") + ns)))
                           .value_or(0);
         def.paramCount = readBoundedCount(languageFile, ns + QStringLiteral("_OV_P"), kMaxParams);
         def.params.resize(def.paramCount + 1);
@@ -185,7 +186,7 @@ void LoadLanguage()
     if (file.isEmpty() && !name.isEmpty())
         LogStatus(Messages::text("LanguageRefused", "language name refused: %1").arg(name));
     s.texts.clear();
-    const LanguageFile texts(file);
+    const IniReading texts(file);
     readInto(texts, QStringLiteral("pic_menue"), LanguageKeys::picMenue());
     readInto(texts, QStringLiteral("main"), LanguageKeys::mainTexts());
     readInto(texts, QStringLiteral("registration"), {QStringLiteral("Fehler1")});

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QThread>
 #include <chrono>
 #include <thread>
 
