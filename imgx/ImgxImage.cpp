@@ -104,6 +104,7 @@ ImgxStatus ImgxImage::importFileScaled(const QString &path, QSize minimumSize, Q
                 *fullSize = full;
             return ImgxStatus::success();
         }
+        return ImgxStatus::failure(QStringLiteral("Invalid Image Data: ") + decoder.lastError());
     }
     const ImgxStatus status = importData(data);
     if (status && fullSize)
@@ -126,7 +127,8 @@ ImgxStatus ImgxImage::importData(QByteArrayView data)
                 m_state.fileType = ImgxImageType::Gray8;
             return ImgxStatus::success();
         }
-        // Kinds the fast decoder refuses (CMYK, say) still get Qt's reader below.
+        // Not handed to Qt's reader: it would decode without the scan limit.
+        return ImgxStatus::failure(QStringLiteral("Invalid Image Data: ") + decoder.lastError());
     }
     QByteArray bytes = data.toByteArray();
     QBuffer buffer(&bytes);

@@ -1,17 +1,19 @@
 #include "imgx/JpegCodec.h"
 
+#include "imgx/JpegFileDecoder.h"
+
 #include <QImageReader>
 #include <turbojpeg.h>
+
+#include <limits>
 
 namespace {
 
 // QImage's 32-bit formats keep a pixel as one native-endian word 0xAARRGGBB.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr int kEncodeFormat = TJPF_BGRX;
-constexpr int kDecodeFormat = TJPF_BGRA;  // fills the fourth byte with 0xFF
 #else
 constexpr int kEncodeFormat = TJPF_XRGB;
-constexpr int kDecodeFormat = TJPF_ARGB;
 #endif
 
 // The TurboJPEG pixel format that reads a QImage's rows as they are, or -1.
@@ -90,19 +92,6 @@ ImgxStatus JpegEncoder::encode(const QImage &image, int quality, JpegDctMethod d
     return ImgxStatus::success();
 }
 
-JpegDecoder::~JpegDecoder()
-{
-    if (m_handle)
-        tjDestroy(m_handle);
-}
-
-bool JpegDecoder::ensureHandle()
-{
-    if (!m_handle)
-        m_handle = tjInitDecompress();
-    return m_handle != nullptr;
-}
-
 bool JpegDecoder::looksLikeJpeg(QByteArrayView data)
 {
     return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8
@@ -111,27 +100,20 @@ bool JpegDecoder::looksLikeJpeg(QByteArrayView data)
 
 bool JpegDecoder::readHeader(QByteArrayView data, Header *header)
 {
-    if (!ensureHandle() || data.isEmpty())
-        return false;
-    int w = 0, h = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(m_handle, reinterpret_cast<const unsigned char *>(data.data()),
-                            static_cast<unsigned long>(data.size()), &w, &h, &subsamp,
-                            &colorspace) != 0) {
-        m_error = QString::fromLatin1(tjGetErrorStr2(m_handle));
+    JpegFileDecoder decoder(data);
+    if (decoder.readHeader() != JpegFileDecoder::Outcome::Ok) {
+        m_error = decoder.lastError();
         return false;
     }
-    header->width = w;
-    header->height = h;
-    header->grey = colorspace == TJCS_GRAY;
+    header->width = decoder.size().width();
+    header->height = decoder.size().height();
+    header->grey = decoder.grey();
     return true;
 }
 
 QImage JpegDecoder::decode(QByteArrayView data)
 {
-    Header header;
-    if (!readHeader(data, &header))
-        return {};
-    return decodeAt(data, QSize(header.width, header.height));
+    return decodeScaled(data, QSize());
 }
 
 QSize JpegDecoder::scaledDecodeSize(QSize fullSize, QSize minimumSize)
@@ -153,36 +135,20 @@ QSize JpegDecoder::scaledDecodeSize(QSize fullSize, QSize minimumSize)
 
 QImage JpegDecoder::decodeScaled(QByteArrayView data, QSize minimumSize, QSize *fullSize)
 {
-    Header header;
-    if (!readHeader(data, &header))
-        return {};
-    const QSize full(header.width, header.height);
-    if (fullSize)
-        *fullSize = full;
-    return decodeAt(data, scaledDecodeSize(full, minimumSize));
-}
-
-QImage JpegDecoder::decodeAt(QByteArrayView data, QSize size)
-{
     // A few bytes of header can claim gigapixels; the same cap as Qt's own readers applies.
-    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) {
-        m_error = QStringLiteral("Image too large");
-        return {};
+    const qint64 limitMiB = QImageReader::allocationLimit();
+    const qint64 maxBytes = limitMiB > 0 ? limitMiB * 1024 * 1024 : std::numeric_limits<qint64>::max();
+    JpegFileDecoder decoder(data);
+    JpegFileDecoder::Outcome outcome = decoder.readHeader();
+    QImage out;
+    if (outcome == JpegFileDecoder::Outcome::Ok) {
+        if (fullSize)
+            *fullSize = decoder.size();
+        outcome = decoder.decode(minimumSize, maxBytes, &out);
     }
-    QImage out(size, QImage::Format_RGB32);
-    if (out.isNull()) {
-        m_error = QStringLiteral("Out Of Memory");
-        return {};
-    }
-    // libjpeg-turbo picks its scaling factor from the requested width and height.
-    if (tjDecompress2(m_handle, reinterpret_cast<const unsigned char *>(data.data()),
-                      static_cast<unsigned long>(data.size()), out.bits(), size.width(),
-                      static_cast<int>(out.bytesPerLine()), size.height(), kDecodeFormat,
-                      TJFLAG_ACCURATEDCT) != 0
-        && tjGetErrorCode(m_handle) == TJERR_FATAL) {
-        // A warning (a truncated file, say) still leaves a usable picture.
-        m_error = QString::fromLatin1(tjGetErrorStr2(m_handle));
+    if (outcome != JpegFileDecoder::Outcome::Ok) {
+        m_error = outcome == JpegFileDecoder::Outcome::TooLarge ? QStringLiteral("Image too large")
+                                                                 : decoder.lastError();
         return {};
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
-// JPEG encode and decode through the TurboJPEG API. The encoder reads the rows of a
+// JPEG encode through the TurboJPEG API, and decode from bytes in memory through the bounded
+// stream decoder (JpegFileDecoder: size, work memory and scans capped). The encoder reads the rows of a
 // QImage in place (BGRX, BGRA whose alpha it ignores, or 24-bit BGR), so a frame is never copied on its
 // way to JPEG; it keeps its compressor handle and its output buffer from one frame to the
 // next, so the per-frame path allocates nothing once the buffer has grown to the frame size.
@@ -44,7 +45,7 @@ private:
 class JpegDecoder {
 public:
     JpegDecoder() = default;
-    ~JpegDecoder();
+    ~JpegDecoder() = default;
     JpegDecoder(const JpegDecoder &) = delete;
     JpegDecoder &operator=(const JpegDecoder &) = delete;
 
@@ -56,7 +57,8 @@ public:
 
     // Reads size and colour space without decoding.
     bool readHeader(QByteArrayView data, Header *header);
-    // Decodes into a new Format_RGB32 image (grey JPEGs become grey RGB). Null on failure,
+    // Decodes into a new Format_RGB32 image (grey and CMYK JPEGs become RGB) within Qt's
+    // allocation limit. Null on failure,
     // with the reason in lastError().
     QImage decode(QByteArrayView data);
     // Decodes at the smallest of libjpeg-turbo's reduced sizes (1/2, 1/4, 1/8 and the like)
@@ -72,9 +74,5 @@ public:
     static bool looksLikeJpeg(QByteArrayView data);
 
 private:
-    bool ensureHandle();
-    QImage decodeAt(QByteArrayView data, QSize size);
-
-    void *m_handle = nullptr;
     QString m_error;
 };

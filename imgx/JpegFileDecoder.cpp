@@ -4,12 +4,26 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <QSemaphore>
+
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
-// The most the decoder may take for its own work buffers. A progressive picture keeps all its
-// coefficients (about 3 bytes per pixel for 4:2:0), so this still admits 40-megapixel photos;
-// beyond it libjpeg-turbo stops with an error instead of allocating.
-constexpr long WorkMemoryBytes = 128L * 1024 * 1024;
+// A progressive picture keeps all its coefficients while it is decoded, up to WorkMemoryBytes
+// for the largest. The decodes of all threads together hold at most this much of them at a
+// time (as much as eight threads under the former cap of 128 MB); the others wait their turn.
+constexpr int CoefficientBudgetMiB = 1024;
+
+QSemaphore &coefficientBudget()
+{
+    static QSemaphore budget(CoefficientBudgetMiB);
+    return budget;
+}
+
+// The code of our own failure: a picture of too many scans.
+constexpr int TooManyScans = -1;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -17,6 +31,19 @@ struct ErrorManager {
     int code;
     char message[JMSG_LENGTH_MAX];
 };
+
+// libjpeg calls the progress monitor at least once per row of blocks while it reads the
+// picture, scan after scan; past the last scan allowed it leaves the decode as an error does.
+extern "C" void limitScans(j_common_ptr cinfo)
+{
+    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+    if (scan <= JpegFileDecoder::MaxScans)
+        return;
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    err->code = TooManyScans;
+    std::snprintf(err->message, sizeof err->message, "More than %d scans", JpegFileDecoder::MaxScans);
+    std::longjmp(err->jump, 1);
+}
 
 extern "C" void exitWithError(j_common_ptr cinfo)
 {
@@ -29,6 +56,18 @@ extern "C" void exitWithError(j_common_ptr cinfo)
 // Warnings (a file cut short, a few stray bytes) are not printed; the picture goes on.
 extern "C" void stayQuiet(j_common_ptr) {}
 
+// CMYK as Adobe's programs write it (and as Qt reads it): inverted, so that 255 is no ink.
+void cmykToBgra(const unsigned char *in, unsigned char *out, unsigned width)
+{
+    for (unsigned i = 0; i < width; ++i, in += 4, out += 4) {
+        const unsigned k = in[3];
+        out[0] = static_cast<unsigned char>(k * in[2] / 255);
+        out[1] = static_cast<unsigned char>(k * in[1] / 255);
+        out[2] = static_cast<unsigned char>(k * in[0] / 255);
+        out[3] = 0xFF;
+    }
+}
+
 } // namespace
 
 // The libjpeg structures. The functions that call into libjpeg keep only plain values in
@@ -36,8 +75,11 @@ extern "C" void stayQuiet(j_common_ptr) {}
 struct JpegFileDecoder::Private {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
+    jpeg_progress_mgr progress{};
     std::FILE *file = nullptr;
+    QByteArrayView bytes;
     bool created = false;
+    bool cmyk = false;
 
     ~Private()
     {
@@ -53,10 +95,32 @@ struct JpegFileDecoder::Private {
             jpeg_create_decompress(&cinfo);
             created = true;
         }
-        cinfo.mem->max_memory_to_use = WorkMemoryBytes;
-        jpeg_stdio_src(&cinfo, file);
+        cinfo.mem->max_memory_to_use = JpegFileDecoder::WorkMemoryBytes;
+        progress.progress_monitor = limitScans;
+        cinfo.progress = &progress;
+        if (file)
+            jpeg_stdio_src(&cinfo, file);
+        else
+            jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.data()),
+                         static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&cinfo, TRUE);
         return true;
+    }
+
+    // What the coefficients of the whole picture take when it comes in several scans (and
+    // they must all be kept); 0 for a picture of one scan, decoded row by row.
+    qint64 coefficientBytes() const
+    {
+        if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+            return 0;
+        qint64 blocks = 0;
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            const jpeg_component_info &c = cinfo.comp_info[i];
+            const qint64 across = (qint64(c.width_in_blocks) + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
+            const qint64 down = (qint64(c.height_in_blocks) + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
+            blocks += across * down;
+        }
+        return blocks * qint64(sizeof(JBLOCK));
     }
 
     // Picks the reduced size and returns it; (0, 0) on an error.
@@ -64,7 +128,8 @@ struct JpegFileDecoder::Private {
     {
         if (setjmp(err.jump))
             return false;
-        cinfo.out_color_space = JCS_EXT_BGRA;
+        // CMYK comes out as CMYK, converted row by row below; all else straight as BGRA.
+        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
         cinfo.scale_denom = 8;
         cinfo.scale_num = 8;
         if (minWidth > 0 && minHeight > 0) {
@@ -87,10 +152,17 @@ struct JpegFileDecoder::Private {
         if (setjmp(err.jump))
             return false;
         jpeg_start_decompress(&cinfo);
+        // The CMYK row, in the decoder's own pool: freed with the decode, also on an error.
+        JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                               JPOOL_IMAGE, cinfo.output_width * 4, 1)
+                                  : nullptr;
         while (cinfo.output_scanline < cinfo.output_height
                && int(cinfo.output_scanline) < height) {
-            JSAMPROW row = bits + long(cinfo.output_scanline) * bytesPerLine;
+            unsigned char *out = bits + long(cinfo.output_scanline) * bytesPerLine;
+            JSAMPROW row = cmykRow ? cmykRow[0] : out;
             jpeg_read_scanlines(&cinfo, &row, 1);
+            if (cmykRow)
+                cmykToBgra(row, out, cinfo.output_width);
         }
         // Not jpeg_finish_decompress: it would read on to the end marker, through whatever
         // follows the picture in the file.
@@ -109,6 +181,12 @@ JpegFileDecoder::JpegFileDecoder(std::FILE *file)
     d->cinfo.err = &d->err.pub;
 }
 
+JpegFileDecoder::JpegFileDecoder(QByteArrayView bytes)
+    : JpegFileDecoder(static_cast<std::FILE *>(nullptr))
+{
+    d->bytes = bytes;
+}
+
 JpegFileDecoder::~JpegFileDecoder() = default;
 
 JpegFileDecoder::Outcome JpegFileDecoder::fail(Outcome outcome)
@@ -118,21 +196,16 @@ JpegFileDecoder::Outcome JpegFileDecoder::fail(Outcome outcome)
         return Outcome::TooLarge;
     if (outcome == Outcome::Unreadable && d->err.code == JERR_NO_BACKING_STORE)
         return Outcome::TooLarge;
-    if (outcome == Outcome::Unreadable && d->err.code == JERR_CONVERSION_NOTIMPL)
-        return Outcome::UnsupportedColour;
     return outcome;
 }
 
 JpegFileDecoder::Outcome JpegFileDecoder::readHeader()
 {
-    if (!d->file || !d->readHeader())
+    if ((!d->file && d->bytes.isEmpty()) || !d->readHeader())
         return fail(Outcome::Unreadable);
     m_size = QSize(int(d->cinfo.image_width), int(d->cinfo.image_height));
     m_grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    if (d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK) {
-        m_error = QStringLiteral("CMYK picture");
-        return Outcome::UnsupportedColour;
-    }
+    d->cmyk = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
     return Outcome::Ok;
 }
 
@@ -153,6 +226,12 @@ JpegFileDecoder::Outcome JpegFileDecoder::decode(QSize minimumSize, qint64 maxBy
         m_error = QStringLiteral("Out Of Memory");
         return Outcome::TooLarge;
     }
+    const qint64 coefficientMiB = (d->coefficientBytes() + (1 << 20) - 1) >> 20;
+    // A picture that needs more than the work memory cap is refused without taking it.
+    const int heldMiB = int(std::min<qint64>(coefficientMiB, (WorkMemoryBytes >> 20) + 1));
+    if (heldMiB > 0)
+        coefficientBudget().acquire(heldMiB);
+    const QSemaphoreReleaser release(heldMiB > 0 ? &coefficientBudget() : nullptr, heldMiB);
     if (!d->readRows(image.bits(), long(image.bytesPerLine()), height))
         return fail(Outcome::Unreadable);
     *out = std::move(image);

@@ -1,11 +1,17 @@
 #pragma once
-// JPEG decoding straight from an open file through libjpeg-turbo's stream interface: the
-// header is read first, and the picture is then decoded row by row at the reduced size asked
-// for, so neither the file's bytes nor the picture at its full size are ever held in memory.
-// The declared size is checked against a byte cap before anything is allocated, and the
-// decoder's own work buffers are capped too, so a few bytes that declare a huge picture (a
-// decompression bomb) are refused instead of exhausting memory.
+// JPEG decoding through libjpeg-turbo's stream interface, from an open file or from bytes in
+// memory: the header is read first, and the picture is then decoded row by row at the reduced
+// size asked for, so neither a file's bytes nor the picture at its full size are ever held in
+// memory. Every picture a JPEG file can hold is bounded before it costs much:
+// - the declared size is checked against a byte cap before anything is allocated, and the
+//   decoder's own work buffers are capped too, so a few bytes that declare a huge picture (a
+//   decompression bomb) are refused instead of exhausting memory;
+// - a picture of more than MaxScans scans is refused as soon as its scan after the last one
+//   allowed starts, as libjpeg-turbo's own tools do (djpeg -maxscans): a progressive file with
+//   thousands of scans would otherwise take minutes of processor time for one picture.
+// Colour, grey and CMYK pictures all come out as Format_RGB32.
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,13 +22,23 @@ class JpegFileDecoder {
 public:
     enum class Outcome {
         Ok,
-        Unreadable,         // not a JPEG, damaged, or it ends before its first picture data
-        TooLarge,           // the picture would need more memory than allowed
-        UnsupportedColour,  // CMYK and the like: another reader may still manage
+        Unreadable,  // not a JPEG, damaged, too many scans, or it ends before its first picture data
+        TooLarge,    // the picture would need more memory than allowed
     };
+
+    // A real progressive picture has a dozen scans or so; a picture with more than this is
+    // refused.
+    static constexpr int MaxScans = 256;
+    // The largest picture a phone camera takes (12000 x 9000): a progressive picture of this
+    // size keeps all its coefficients in the decoder's work memory, and the work memory is
+    // capped at what such a picture needs in 4:2:0. A picture that needs more is refused.
+    static constexpr qint64 LargestProgressivePixels = qint64(12000) * 9000;
+    static constexpr long WorkMemoryBytes = long(LargestProgressivePixels * 3 + 16 * 1024 * 1024);
 
     // Reads from `file` (not owned) at its current position.
     explicit JpegFileDecoder(std::FILE *file);
+    // Reads from `bytes` (not copied: they must outlive the decoder).
+    explicit JpegFileDecoder(QByteArrayView bytes);
     ~JpegFileDecoder();
     JpegFileDecoder(const JpegFileDecoder &) = delete;
     JpegFileDecoder &operator=(const JpegFileDecoder &) = delete;

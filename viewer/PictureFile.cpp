@@ -67,6 +67,12 @@ bool startsLikeJpeg(std::FILE *file)
     return got == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
+bool isPalette(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB
+        || format == QImage::Format_Indexed8;
+}
+
 // Any other kind Qt reads, from the open file; the kind comes from the content, not the name.
 Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
 {
@@ -79,7 +85,11 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
     out.fullSize = reader.size();
     if (out.fullSize.isValid() && qint64(out.fullSize.width()) * out.fullSize.height() * 4 > maxBytes)
         return failed(Failure::TooLarge, QStringLiteral("Image too large"));
-    if (out.fullSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    // A palette picture is read whole and turned into 32 bits before it is scaled: Qt's smooth
+    // scaling of a 1-bit picture gives stripes instead of its colours. It takes no more than
+    // the check above allows.
+    const bool palette = isPalette(reader.imageFormat());
+    if (!palette && out.fullSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize want = wanted ? wanted(out.fullSize) : QSize();
         if (!want.isEmpty() && want.width() < out.fullSize.width())
             reader.setScaledSize(out.fullSize.scaled(want, Qt::KeepAspectRatioByExpanding));
@@ -87,6 +97,8 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
     out.image = reader.read();
     if (out.image.isNull())
         return failed(Failure::Unreadable, reader.errorString());
+    if (isPalette(out.image.format()))
+        out.image.convertTo(out.image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (!out.fullSize.isValid())
         out.fullSize = out.image.size();
     return out;
@@ -104,8 +116,6 @@ Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
     switch (outcome) {
     case JpegFileDecoder::Outcome::Ok:
         return out;
-    case JpegFileDecoder::Outcome::UnsupportedColour:
-        return readWithQt(file, wanted, maxBytes);
     case JpegFileDecoder::Outcome::TooLarge:
         return failed(Failure::TooLarge, decoder.lastError());
     case JpegFileDecoder::Outcome::Unreadable:

@@ -2,9 +2,10 @@
 // Reading the user's picture files without trusting them. Only a regular file is opened (a
 // link to /dev/zero, a pipe or a device named ".jpg" is refused without a byte read, and a
 // pipe never blocks the open), a file above MaxFileBytes is refused unread, and a JPEG is
-// decoded from the file as a stream at the reduced size asked for, never read whole. Other
-// kinds (BMP, and a PNG that is named ".jpg") go through Qt's readers from the same open file,
-// within Qt's allocation limit. Safe to call from any thread.
+// decoded from the file as a stream at the reduced size asked for, never read whole, its
+// memory and its number of scans bounded (JpegFileDecoder). Other kinds (BMP, and a PNG that
+// is named ".jpg") go through Qt's readers from the same open file, within Qt's allocation
+// limit. Safe to call from any thread.
 
 #include <QImage>
 #include <QSize>

@@ -149,6 +149,7 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
         screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     }
     m_screen = screenRect.size();
+    m_decoder.setScreen(m_screen);
     setGeometry(screenRect);
     m_image1->setGeometry(rect());
     m_image1->setImage(QImage());

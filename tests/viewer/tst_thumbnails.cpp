@@ -1,11 +1,11 @@
 // Thumbnails decoded at a reduced size and placed on their black canvas.
+#include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "viewer/Thumbnails.h"
 #include "viewer/ViewerGeometry.h"
 
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,28 +25,18 @@ QByteArray cameraJpeg()
     return bytes;
 }
 
-// A small JPEG whose header declares 60000 x 60000 pixels.
-QByteArray bombJpeg()
+// A small JPEG whose header declares width x height pixels.
+QByteArray bombJpeg(const QByteArray &small, const char *startOfFrame, int width, int height)
 {
-    QByteArray bytes = cameraJpeg();
-    const int sof = int(bytes.indexOf("\xFF\xC0"));
-    const char big[4] = {char(0xEA), char(0x60), char(0xEA), char(0x60)};
+    QByteArray bytes = small;
+    const int sof = int(bytes.indexOf(startOfFrame));
+    const char big[4] = {char(height >> 8), char(height & 255), char(width >> 8), char(width & 255)};
     bytes.replace(sof + 5, 4, QByteArray(big, 4));
     return bytes;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-long peakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using fixtures::peakKiB;
+using fixtures::writeFile;
 
 } // namespace
 
@@ -98,6 +88,10 @@ void TestThumbnails::thumbnailKeepsColourAndPlace_data()
     QTest::newRow("jpeg 1280x1024") << "c.jpg" << QSize(1280, 1024);
     QTest::newRow("bmp 640x480") << "d.bmp" << QSize(640, 480);
     QTest::newRow("jpeg 80x60") << "e.jpg" << QSize(80, 60);
+    // Palette pictures saved under a JPEG's name.
+    QTest::newRow("1-bit palette png 640x480") << "f.mono.jpg" << QSize(640, 480);
+    QTest::newRow("1-bit palette png 333x251") << "g.mono.jpg" << QSize(333, 251);
+    QTest::newRow("8-bit palette png 640x480") << "h.indexed.jpg" << QSize(640, 480);
 }
 
 void TestThumbnails::thumbnailKeepsColourAndPlace()
@@ -107,8 +101,16 @@ void TestThumbnails::thumbnailKeepsColourAndPlace()
     QTemporaryDir dir;
     const QString path = dir.path() + "/" + name;
     const QColor colour(40, 60, 230);
-    QVERIFY(name.endsWith(".bmp") ? fixtures::writeBmp(path, picture, colour)
-                                  : fixtures::writeJpeg(path, picture, colour));
+    if (name.endsWith(".mono.jpg") || name.endsWith(".indexed.jpg")) {
+        // Index 0 is the colour, the other entries white.
+        QImage q(picture, name.endsWith(".mono.jpg") ? QImage::Format_Mono : QImage::Format_Indexed8);
+        q.setColorTable({colour.rgb(), qRgb(255, 255, 255)});
+        q.fill(0);
+        QVERIFY(q.save(path, "PNG"));
+    } else {
+        QVERIFY(name.endsWith(".bmp") ? fixtures::writeBmp(path, picture, colour)
+                                      : fixtures::writeJpeg(path, picture, colour));
+    }
     const ThumbnailResult r = ThumbnailMaker::make(path);
     QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
     QCOMPARE(r.pictureSize, picture);
@@ -173,6 +175,8 @@ void TestThumbnails::hostileFiles_data()
     QTest::newRow("JPEG cut after 600 bytes") << "cut600" << false;
     QTest::newRow("JPEG cut in its picture data") << "cutHalf" << true;
     QTest::newRow("60000 x 60000 declared") << "bomb" << false;
+    // Beyond the largest phone picture, its coefficients alone would take 576 MB.
+    QTest::newRow("progressive 16000 x 12000 declared") << "progressiveBomb" << false;
     QTest::newRow("PNG named .jpg") << "png" << true;
     QTest::newRow("BMP named .jpg") << "bmp" << true;
     QTest::newRow("sparse 3 GB") << "sparse" << false;
@@ -203,7 +207,12 @@ void TestThumbnails::hostileFiles()
     } else if (kind == "cutHalf") {
         QVERIFY(writeFile(path, camera.left(camera.size() / 2)));
     } else if (kind == "bomb") {
-        QVERIFY(writeFile(path, bombJpeg()));
+        QVERIFY(writeFile(path, bombJpeg(camera, "\xFF\xC0", 60000, 60000)));
+    } else if (kind == "progressiveBomb") {
+        jpegfixtures::Options progressive;
+        progressive.progressive = true;
+        const QByteArray small = jpegfixtures::encode(QSize(640, 480), Qt::red, progressive);
+        QVERIFY(writeFile(path, bombJpeg(small, "\xFF\xC2", 16000, 12000)));
     } else if (kind == "png" || kind == "bmp") {
         QImage q(64, 48, QImage::Format_RGB32);
         q.fill(Qt::red);

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QMap>
 
+#include <algorithm>
+#include <vector>
+
 namespace FuzzProperties {
 
 namespace {
@@ -119,20 +122,45 @@ QList<QByteArray> rawLines(const QByteArray &bytes)
     return lines;
 }
 
-// Every line of before but the written one is in after, byte for byte and in order.
+// The fewest lines to insert and delete to turn a into b (Myers' shortest edit script, so
+// an old line's text recurring later in the file is matched where a real diff matches it);
+// -1 when it takes more than maxEdits.
+int editDistance(const QList<QByteArray> &a, const QList<QByteArray> &b, int maxEdits)
+{
+    const qsizetype n = a.size(), m = b.size();
+    const int offset = maxEdits + 1;
+    std::vector<qsizetype> furthest(size_t(2 * maxEdits + 3), 0);
+    for (int d = 0; d <= maxEdits; ++d) {
+        for (int k = -d; k <= d; k += 2) {
+            qsizetype x = (k == -d || (k != d && furthest[size_t(k - 1 + offset)] < furthest[size_t(k + 1 + offset)]))
+                ? furthest[size_t(k + 1 + offset)]
+                : furthest[size_t(k - 1 + offset)] + 1;
+            qsizetype y = x - k;
+            while (x < n && y < m && a[x] == b[y]) {
+                ++x;
+                ++y;
+            }
+            furthest[size_t(k + offset)] = x;
+            if (x >= n && y >= m)
+                return d;
+        }
+    }
+    return -1;
+}
+
+// Every line of before but the written one is in after, byte for byte and in order: at most
+// one old line is missing from the longest common subsequence of the two.
 QString linesKept(const QByteArray &before, const QByteArray &after)
 {
     const QList<QByteArray> old = rawLines(before);
     const QList<QByteArray> now = rawLines(after);
-    int missing = 0;
-    qsizetype at = 0;
-    for (const QByteArray &line : old) {
-        const qsizetype found = now.indexOf(line, at);
-        if (found < 0)
-            ++missing;
-        else
-            at = found + 1;
-    }
+    // With L the common lines, the edit distance is old + now - 2L and old - L lines are lost.
+    const qsizetype grown = now.size() - old.size();
+    constexpr int MostReported = 64;
+    const int edits = editDistance(old, now, int(std::max<qsizetype>(0, grown + 2 * (MostReported + 1))));
+    if (edits < 0)
+        return QStringLiteral("more than %1 unchanged lines were not written back as read").arg(MostReported);
+    const qsizetype missing = (edits - grown) / 2;
     return missing <= 1 ? QString() : QStringLiteral("%1 unchanged lines were not written back as read").arg(missing - 1);
 }
 

@@ -5,8 +5,11 @@
 #include "imgx/ImgxImage.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QString>
+
+#include <sys/resource.h>
 
 namespace fixtures {
 
@@ -41,6 +44,20 @@ inline bool closeTo(QColor a, QColor b, int tolerance = 12)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The most memory the test process has held so far.
+inline long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace fixtures

@@ -1,0 +1,99 @@
+#pragma once
+// JPEG files written with libjpeg row by row, for pictures the project's own encoder does not
+// make: progressive ones, phone-size ones (8160 x 6120 without holding the picture in memory),
+// CMYK ones, and progressive ones with empty scans appended (a crafted file that costs a
+// decoder one pass over the picture per scan).
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <vector>
+
+namespace jpegfixtures {
+
+struct Options {
+    bool progressive = false;
+    bool cmyk = false;
+    int quality = 85;
+};
+
+// The picture's colour at a pixel: a plain colour with a faint diagonal pattern, so the file
+// has some detail to code but every part of the picture is close to `colour`.
+inline void pixelAt(int x, int y, QColor colour, unsigned char *rgb)
+{
+    const int wobble = ((x + y) >> 4) & 7;
+    rgb[0] = static_cast<unsigned char>(std::min(255, colour.red() + wobble));
+    rgb[1] = static_cast<unsigned char>(std::min(255, colour.green() + wobble));
+    rgb[2] = static_cast<unsigned char>(std::min(255, colour.blue() + wobble));
+}
+
+// Writes a size.width() x size.height() picture of `colour` to bytes.
+inline QByteArray encode(QSize size, QColor colour, const Options &options = {})
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &length);
+    cinfo.image_width = JDIMENSION(size.width());
+    cinfo.image_height = JDIMENSION(size.height());
+    cinfo.input_components = options.cmyk ? 4 : 3;
+    cinfo.in_color_space = options.cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (options.cmyk)
+        jpeg_set_colorspace(&cinfo, JCS_YCCK);  // with the Adobe marker, as Photoshop saves
+    jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(size.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            unsigned char rgb[3];
+            pixelAt(x, y, colour, rgb);
+            if (options.cmyk) {
+                // Inverted CMYK as Adobe writes it: 255 is no ink; all the black in K.
+                unsigned char *p = &row[size_t(x) * 4];
+                p[0] = rgb[0];
+                p[1] = rgb[1];
+                p[2] = rgb[2];
+                p[3] = 255;
+            } else {
+                unsigned char *p = &row[size_t(x) * 3];
+                p[0] = rgb[0];
+                p[1] = rgb[1];
+                p[2] = rgb[2];
+            }
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    std::free(buffer);
+    return out;
+}
+
+// A progressive file with `extra` scans added before its end marker. Each is a DC refinement
+// scan of the first component without data: libjpeg accepts it (with warnings) and walks the
+// whole picture for it, as a crafted file with a hundred thousand such scans makes it do.
+inline QByteArray withEmptyScans(const QByteArray &progressive, int extra)
+{
+    const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x10", 10);
+    QByteArray out = progressive.left(progressive.size() - 2);
+    out.reserve(out.size() + qsizetype(extra) * scan.size() + 2);
+    for (int i = 0; i < extra; ++i)
+        out += scan;
+    out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+} // namespace jpegfixtures
