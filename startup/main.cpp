@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/PasswordGates.h"
+#include "common/QtTranslations.h"
 #include "common/Registry.h"
 #include "common/Services.h"
 #include "common/SettingsStore.h"
@@ -22,7 +23,6 @@
 #include "startup/DesktopNotices.h"
 #include "startup/OverlayEditor.h"
 #include "startup/OptionsWiring.h"
-#include "startup/QtTranslations.h"
 #include "startup/ServerWiring.h"
 #include "startup/SettingsWiring.h"
 #include "startup/StartupSequence.h"
@@ -87,6 +87,7 @@ int main(int argc, char *argv[])
 
     // Qt's own buttons and dialogs speak the language that each settings load chooses.
     QtTranslations qtTexts;
+    qtTexts.followLanguageLoads();
 
     XdgAutostart autostart;
     Registry::setAutostartEntry(&autostart);

@@ -19,4 +19,10 @@ QString elided(const QString &name, const QFontMetrics &metrics, int widthPx)
     return metrics.elidedText(oneLine(name), Qt::ElideRight, widthPx);
 }
 
+QString withoutMnemonic(const QString &text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace displayname

@@ -12,5 +12,8 @@ namespace displayname {
 QString oneLine(const QString &name);
 // oneLine(name), shortened with "…" to fit widthPx in the given font.
 QString elided(const QString &name, const QFontMetrics &metrics, int widthPx);
+// A text for a place that takes "&" for the mark of a shortcut key (a frame's title): every
+// "&" doubled, so that it shows as written.
+QString withoutMnemonic(const QString &text);
 
 } // namespace displayname

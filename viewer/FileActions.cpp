@@ -3,35 +3,122 @@
 #include "viewer/FileNames.h"
 #include "viewer/ViewerTexts.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fileactions {
 
 namespace {
 
-// Qt makes the home trash only when the data folder above it exists. On a fresh account
-// without ~/.local/share it finds no trash and moves the file into "files" below the working
-// folder instead, where the user never looks for it. The freedesktop rules let a program
-// create the home trash, so it is made here, readable by its owner only.
-void ensureHomeTrash()
+constexpr qsizetype NameMax = 255;  // the longest file name of the usual Linux file systems
+constexpr char InfoSuffix[] = ".trashinfo";
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// A folder of the trash, made readable by its owner only; one that exists must be a real
+// folder of this user, never a link someone else placed there.
+bool privateFolder(const QByteArray &dir)
+{
+    if (::mkdir(dir.constData(), 0700) == 0)
+        return true;
+    struct stat st {};
+    return errno == EEXIST && ::lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::getuid();
+}
+
+bool trashFolders(const QByteArray &trash)
+{
+    return privateFolder(trash) && privateFolder(trash + "/files") && privateFolder(trash + "/info");
+}
+
+// The home trash below the data folder. A fresh account may have no ~/.local/share yet; the
+// freedesktop rules let a program make the home trash, so it is made here, with its parents.
+QByteArray homeTrash()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        return;
-    const QString trash = data + QStringLiteral("/Trash");
-    const bool existed = QFileInfo::exists(trash);
-    QDir().mkpath(trash + QStringLiteral("/files"));
-    QDir().mkpath(trash + QStringLiteral("/info"));
-    if (!existed)
-        QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return {};
+    const QByteArray trash = QFile::encodeName(QDir::cleanPath(data)) + "/Trash";
+    return trashFolders(trash) ? trash : QByteArray();
+}
+
+// The top folder of the file system that holds `path`: the highest folder above it on the
+// same device.
+QByteArray topFolder(const QByteArray &path, dev_t device)
+{
+    QByteArray top = parentOf(path);
+    while (top != "/") {
+        const QByteArray up = parentOf(top);
+        struct stat st {};
+        if (::stat(up.constData(), &st) != 0 || st.st_dev != device)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// The trash at the top of another file system: $top/.Trash/<uid> when the administrator made
+// $top/.Trash (a real folder with the sticky bit), else $top/.Trash-<uid>.
+QByteArray topTrash(const QByteArray &top)
+{
+    const QByteArray base = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray shared = base + "/.Trash";
+    struct stat st {};
+    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)
+        && trashFolders(shared + '/' + uid))
+        return shared + '/' + uid;
+    const QByteArray own = base + "/.Trash-" + uid;
+    return trashFolders(own) ? own : QByteArray();
+}
+
+// The name in the trash: the file's own with " (n)" before its extension from the second try
+// on, its stem cut where the entry's name would grow too long for the file system.
+QByteArray trashName(const QByteArray &name, int attempt)
+{
+    qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || name.size() - dot > 16)
+        dot = name.size();
+    const QByteArray ext = name.mid(dot);
+    QByteArray stem = name.left(dot);
+    const QByteArray number = attempt > 1 ? " (" + QByteArray::number(attempt) + ")" : QByteArray();
+    const qsizetype room = NameMax - qsizetype(sizeof InfoSuffix - 1) - ext.size() - number.size();
+    if (stem.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(stem[cut]) & 0xC0) == 0x80)
+            --cut;  // not inside a UTF-8 character
+        stem.truncate(cut);
+    }
+    return stem + number + ext;
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -41,54 +128,56 @@ QByteArray encodeTrashPath(const QByteArray &pathBytes)
     return pathBytes.toPercentEncoding("/");
 }
 
-bool encodeTrashEntry(const QString &sourcePath, const QString &movedPath)
-{
-    // The entry lies in the trash's "info" folder beside "files", named after the moved file.
-    const QFileInfo moved(movedPath);
-    const QString infoPath = moved.dir().absolutePath() + QStringLiteral("/../info/")
-        + moved.fileName() + QStringLiteral(".trashinfo");
-    QFile info(QDir::cleanPath(infoPath));
-    if (!info.open(QIODevice::ReadOnly))
-        return false;
-    QList<QByteArray> lines = info.readAll().split('\n');
-    info.close();
-    const QByteArray source = QFile::encodeName(QFileInfo(sourcePath).absoluteFilePath());
-    bool changed = false;
-    for (QByteArray &line : lines) {
-        if (!line.startsWith("Path="))
-            continue;
-        const QByteArray value = line.mid(5);
-        // Written as plain text: the whole path, or (in a trash at the top of another file
-        // system) its part below that folder. An entry already encoded is left as it is.
-        if (!source.endsWith(value) || encodeTrashPath(value) == value)
-            continue;
-        line = "Path=" + encodeTrashPath(value);
-        changed = true;
-    }
-    if (!changed)
-        return true;
-    QSaveFile out(info.fileName());
-    return out.open(QIODevice::WriteOnly) && out.write(lines.join('\n')) >= 0 && out.commit();
-}
-
 bool moveToDesktopTrash(const QString &path)
 {
-    ensureHomeTrash();
-    QFile file(path);
-    if (!file.moveToTrash())
+    // The path's own bytes: QFile would turn the kept bytes of a name that is not UTF-8 into
+    // other ones and find no file.
+    const QByteArray source = filenames::encode(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    struct stat st {};
+    if (::lstat(source.constData(), &st) != 0)
         return false;
-    // A trash Qt could not place leaves a relative name: the picture goes back where it was
-    // and counts as not moved, so it is kept and named in the failure message.
-    const QString moved = file.fileName();
-    if (QFileInfo(moved).isRelative()) {
-        QFile::rename(moved, path);
-        QFile::remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
+    const QByteArray name = source.mid(source.lastIndexOf('/') + 1);
+    if (name.isEmpty())
         return false;
+
+    // The home trash takes files of its own file system; a file elsewhere goes to the trash at
+    // the top of its file system, named there relative to that top, as the rules want.
+    QByteArray trash = homeTrash();
+    QByteArray entryPath = source;
+    struct stat trashSt {};
+    if (trash.isEmpty() || ::stat(trash.constData(), &trashSt) != 0 || trashSt.st_dev != st.st_dev) {
+        const QByteArray top = topFolder(source, st.st_dev);
+        trash = topTrash(top);
+        if (trash.isEmpty())
+            return false;  // no trash on that file system: the file stays
+        entryPath = source.mid(top == "/" ? 1 : top.size() + 1);
     }
-    // The file is in the trash either way; an entry that stays plain only makes it harder
-    // to put back, so the move still counts.
-    encodeTrashEntry(path, moved);
-    return true;
+
+    const QByteArray entry = "[Trash Info]\nPath=" + encodeTrashPath(entryPath) + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
+    for (int attempt = 1; attempt <= 10000; ++attempt) {
+        const QByteArray inTrash = trashName(name, attempt);
+        const QByteArray target = trash + "/files/" + inTrash;
+        const QByteArray info = trash + "/info/" + inTrash + InfoSuffix;
+        struct stat taken {};
+        if (::lstat(target.constData(), &taken) == 0)
+            continue;
+        // The entry is made first and exclusively: it reserves the name in the trash.
+        const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool written = writeAll(fd, entry);
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed || ::rename(source.constData(), target.constData()) != 0) {
+            ::unlink(info.constData());
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool openWithDesktop(const QString &path)

@@ -16,14 +16,14 @@ using TrashFn = std::function<bool(const QString &path)>;
 // Opens a file with the desktop's program; the answer is not looked at.
 using OpenFn = std::function<bool(const QString &path)>;
 
-// The freedesktop trash (QFile::moveToTrash): with no trash to move to, the file stays.
+// The freedesktop trash: the home trash for a file on its file system, else the trash at the
+// top of the file's own file system. The file is moved by its real bytes (a name that is not
+// UTF-8 keeps them, see FileNames), and its entry names those bytes, so that a file manager
+// puts it back under the very same name. With no trash to move to, the file stays.
 bool moveToDesktopTrash(const QString &path);
 // The Path value of a trash entry: the path's bytes percent-encoded, "/" kept, as the
 // freedesktop trash wants it, so that a file manager can put the file back.
 QByteArray encodeTrashPath(const QByteArray &pathBytes);
-// Makes the entry of a file just moved to `movedPath` name `sourcePath` percent-encoded,
-// when the entry holds it as plain text. False when the entry could not be mended.
-bool encodeTrashEntry(const QString &sourcePath, const QString &movedPath);
 
 // QDesktopServices with the file's address.
 bool openWithDesktop(const QString &path);

@@ -51,6 +51,7 @@ int SlideShowController::beginTick()
 {
     m_busy = true;
     m_stoppedDuringTick = false;
+    m_shownThisTick = false;
     if (m_count <= 0) {
         setTimer(false, m_intervalMs);
         return -1;
@@ -73,13 +74,18 @@ void SlideShowController::skipSlide()
 
 void SlideShowController::slideShown()
 {
+    m_shownThisTick = true;
     m_passedInARow = 0;
     setTimer(m_timerOn, m_displayMs);
 }
 
 void SlideShowController::endTick()
 {
-    if (m_stepForward || m_stepBack) {
+    if ((m_stepForward || m_stepBack) && !m_shownThisTick && m_timerOn && !m_nothingToShow) {
+        // A step passed over a file that is gone or cannot be read: it goes on in its
+        // direction at once, so one key press always ends on a picture.
+        m_index += m_stepForward ? 1 : -1;
+    } else if (m_stepForward || m_stepBack) {
         m_stepForward = m_stepBack = false;
         setTimer(false, m_intervalMs);
         if (m_stoppedDuringTick)

@@ -34,7 +34,8 @@ public:
 
     // -1: nothing to show at this tick (a missing file; the timer moves on quickly).
     int beginTick();
-    // The slide at the position could not be decoded: skipped like a missing file.
+    // The slide at the position could not be decoded: skipped like a missing file. A step
+    // goes on past it to the next slide in its direction.
     void skipSlide();
     // The slide is composed and about to be drawn: the next tick follows one display time later.
     void slideShown();
@@ -77,6 +78,7 @@ private:
     int m_timerGeneration = 0;
     bool m_stepButtons = false;
     bool m_stoppedDuringTick = false;
+    bool m_shownThisTick = false;
     int m_passedInARow = 0;
     bool m_nothingToShow = false;
 };

@@ -1,5 +1,6 @@
 #include "viewer/ViewerTexts.h"
 
+#include "common/AppPaths.h"
 #include "common/IniFile.h"
 #include "common/Language.h"
 
@@ -17,6 +18,12 @@ QHash<QString, QString> &texts()
     return table;
 }
 
+QString &locale()
+{
+    static QString name;
+    return name;
+}
+
 QString text(const QString &key, const QString &english)
 {
     const QString t = texts().value(key);
@@ -28,6 +35,7 @@ QString text(const QString &key, const QString &english)
 void loadFrom(const QString &appPath)
 {
     texts().clear();
+    locale().clear();
     QString name = IniFile::read(appPath + QStringLiteral("/Webcam.ini"), QStringLiteral("Options"),
                                  QStringLiteral("Language"));
     if (!Language::isSafeName(name))
@@ -35,16 +43,35 @@ void loadFrom(const QString &appPath)
     const QString file = Language::filePath(appPath, name);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    for (const char *key : {"Unreadable1", "UnreadableN", "TrashQuestion1", "TrashQuestionN", "TrashRefused1", "TrashRefusedN"}) {
+    for (const char *key : {"Unreadable1", "UnreadableN", "TrashQuestion1", "TrashQuestionN", "TrashRefused1",
+                            "TrashRefusedN", "NotAPicture"}) {
         const QString k = QString::fromLatin1(key);
         texts().insert(k, IniFile::read(file, QStringLiteral("Imagoria"), k));
     }
+    locale() = IniFile::read(file, QStringLiteral("Program"), QStringLiteral("Locale")).trimmed();
+}
+
+QString programFolder()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const AppPaths::Resolution where = AppPaths::resolve(exeDir, AppPaths::defaultShareDirs(exeDir));
+    return where.error.isEmpty() ? where.appPath : QString();
 }
 
 void load()
 {
-    const QString overridden = qEnvironmentVariable("J9_APP_PATH");
-    loadFrom(overridden.isEmpty() ? QCoreApplication::applicationDirPath() : overridden);
+    const QString folder = programFolder();
+    if (folder.isEmpty()) {
+        texts().clear();
+        locale().clear();
+        return;
+    }
+    loadFrom(folder);
+}
+
+QString qtLocale()
+{
+    return locale();
 }
 
 QString unreadableCount(int count)
@@ -71,6 +98,11 @@ QString trashRefused(int count)
     return text(QStringLiteral("TrashRefusedN"),
                 QStringLiteral("These %1 pictures could not be moved to the trash and were kept:"))
         .arg(count);
+}
+
+QString notAPicture()
+{
+    return text(QStringLiteral("NotAPicture"), QStringLiteral("This file could not be read as a picture."));
 }
 
 } // namespace viewertexts

@@ -8,10 +8,17 @@
 
 namespace viewertexts {
 
-// Reads the texts of the program folder (J9_APP_PATH, else the executable's folder).
+// The server's program folder, found as the server finds it (common/AppPaths): J9_APP_PATH,
+// else the executable's folder when it holds the data, else the user's copy in
+// $XDG_DATA_HOME/J9_Server. Empty when there is none.
+QString programFolder();
+// Reads the texts of the program folder.
 void load();
 // Reads the texts of the given program folder (tests).
 void loadFrom(const QString &appPath);
+
+// The locale the language file names for Qt's own texts ("de"); empty when none is loaded.
+QString qtLocale();
 
 // "1 file could not be read." / "N files could not be read."
 QString unreadableCount(int count);
@@ -19,5 +26,8 @@ QString unreadableCount(int count);
 QString trashQuestion(int count);
 // The first line of the box that lists the pictures the trash did not take.
 QString trashRefused(int count);
+// What the characteristics say in place of a picture's measures when its file is no picture
+// the viewer can read.
+QString notAPicture();
 
 } // namespace viewertexts

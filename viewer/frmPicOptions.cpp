@@ -1,8 +1,10 @@
 #include "viewer/frmPicOptions.h"
 
 #include "common/Waits.h"
+#include "viewer/DisplayName.h"
 #include "viewer/PictureFile.h"
 #include "viewer/PictureFolder.h"
+#include "viewer/ViewerTexts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -39,17 +41,23 @@ Lines designLines()
 Lines describe(const QString &fileName, const ImgxImage *image, const Lines &before)
 {
     Lines out = before;
-    out.caption = QStringLiteral("Characteristics to ") + fileName;
-    out.labels[0] = QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(fileName);
-    out.labels[1] = QStringLiteral("Ext: ") + picturefolder::lastThree(fileName);
-    const int width = image ? image->width() : 0;
-    const int height = image ? image->height() : 0;
-    const int colours = image && !image->isNull() ? image->colours() : 0;
-    out.labels[2] = QStringLiteral("Format: %1 x %2").arg(width).arg(height);
-    out.labels[3] = QStringLiteral("Colors: %1").arg(colours);
-    if (image)
-        out.labels[5] = QStringLiteral("Size: %1 Bytes").arg(image->memoryUse());
-    const QString typeLine = image ? imageTypeLine(int(image->imageType())) : QString();
+    const QString shown = displayname::oneLine(fileName);
+    out.caption = QStringLiteral("Characteristics to ") + shown;
+    out.labels[0] = QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(shown);
+    out.labels[1] = QStringLiteral("Ext: ") + picturefolder::lastThree(shown);
+    if (!image || image->isNull()) {
+        // A file that is no picture has no measures: the lines say so instead of showing an
+        // empty image's zeros as if they were the picture's.
+        out.labels[2] = viewertexts::notAPicture();
+        out.labels[3].clear();
+        out.labels[4].clear();
+        out.labels[5].clear();
+        return out;
+    }
+    out.labels[2] = QStringLiteral("Format: %1 x %2").arg(image->width()).arg(image->height());
+    out.labels[3] = QStringLiteral("Colors: %1").arg(image->colours());
+    out.labels[5] = QStringLiteral("Size: %1 Bytes").arg(image->memoryUse());
+    const QString typeLine = imageTypeLine(int(image->imageType()));
     if (!typeLine.isEmpty())
         out.labels[4] = typeLine;
     return out;
@@ -83,6 +91,7 @@ frmPicOptions::frmPicOptions(QWidget *parent)
     auto *lines = new QVBoxLayout(m_frame1);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i] = new QLabel(m_frame1);
+        m_labels[i]->setTextFormat(Qt::PlainText);  // a name is never markup
         m_labels[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         lines->addWidget(m_labels[i]);
     }
@@ -105,14 +114,17 @@ frmPicOptions::frmPicOptions(QWidget *parent)
 
 void frmPicOptions::apply(const characteristics::Lines &lines)
 {
-    m_frame1->setTitle(lines.caption);
-    for (size_t i = 0; i < m_labels.size(); ++i)
+    m_caption = lines.caption;
+    m_frame1->setTitle(displayname::withoutMnemonic(lines.caption));
+    for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i]->setText(lines.labels[i]);
+        m_labels[i]->setVisible(!lines.labels[i].isEmpty());
+    }
 }
 
 QString frmPicOptions::frameCaption() const
 {
-    return m_frame1->title();
+    return m_caption;
 }
 
 QStringList frmPicOptions::lines() const
@@ -126,8 +138,8 @@ QStringList frmPicOptions::lines() const
 void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInfo)
 {
     m_image = std::make_unique<ImgxImage>();
-    // A file the component cannot read still gets its name lines; the rest shows what the
-    // empty image object reports.
+    // A file the component cannot read still gets its name lines, and a line that says it
+    // could not be read; the reason is that line's tooltip.
     // Only a regular file of a picture's size is read: never a device, a pipe or a file of
     // gigabytes that happens to be named like a picture.
     const QString path = folderPath + picInfo;
@@ -137,12 +149,11 @@ void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInf
         refused.isEmpty() ? m_image->importData(bytes) : ImgxStatus::failure(refused);
     YieldOnce();
     characteristics::Lines before;
-    before.caption = frameCaption();
+    before.caption = m_caption;
     for (size_t i = 0; i < m_labels.size(); ++i)
         before.labels[i] = m_labels[i]->text();
     apply(characteristics::describe(picInfo, m_image.get(), before));
-    if (!status)
-        m_labels[2]->setToolTip(status.error());
+    m_labels[2]->setToolTip(status ? QString() : status.error());
     show();
     raise();
 }

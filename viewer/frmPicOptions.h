@@ -19,8 +19,9 @@ namespace characteristics {
 QString imageTypeLine(int imageType);
 
 // The six lines in label order (name, extension, size, colours, type, memory) and the caption,
-// starting from the lines shown before (design captions or the last picture's): a value the
-// image object cannot give leaves its line as it was.
+// starting from the lines shown before (design captions or the last picture's): a type the
+// table does not know leaves its line as it was. For a file that could not be read as a
+// picture, the line after the name and extension says so and the other lines are empty.
 struct Lines {
     QString caption;
     std::array<QString, 6> labels;
@@ -50,6 +51,7 @@ private:
     void apply(const characteristics::Lines &lines);
 
     QGroupBox *m_frame1 = nullptr;
+    QString m_caption;  // the frame's caption as written (its title doubles every "&")
     std::array<QLabel *, 6> m_labels{};
     std::unique_ptr<ImgxImage> m_image;
 };

@@ -3,6 +3,7 @@
 #include "controls/DMSlider.h"
 #include "controls/FlagText.h"
 #include "common/FileTests.h"
+#include "viewer/DisplayName.h"
 #include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
 #include "viewer/SlideCanvas.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int PanelWidth = 600;
 constexpr int PanelHeight = 150;
 constexpr int PanelBottomGap = 13;  // 200 twips
+// The caption's distance from each side of its frame: the title's offset and padding and a
+// little air.
+constexpr int CaptionInset = 16;
 }
 
 frmSlideShow::frmSlideShow(QWidget *parent)
@@ -84,6 +88,7 @@ void frmSlideShow::buildPanel()
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_frame2 = new QGroupBox(m_framePanel);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->installEventFilter(this);  // its caption is fitted to its width
     auto button = [this](const char *name, const char *text, void (frmSlideShow::*slot)()) {
         auto *b = new QPushButton(QString::fromLatin1(text), m_frame2);
         b->setObjectName(QString::fromLatin1(name));
@@ -121,7 +126,7 @@ void frmSlideShow::Form_Load()
     m_check1->setChecked(false);
     m_check2->setChecked(false);
     m_vscroll1->setValue(SlideShowController::MinimumDisplayMs);
-    m_frame2->setTitle(QStringLiteral("File: 0"));
+    setCaption(QString(), QStringLiteral("File: 0"));
     m_back->setEnabled(false);
     m_for->setEnabled(false);
     m_framePanel->show();
@@ -228,12 +233,11 @@ void frmSlideShow::showSlide(int index)
         return;
     m_show.slideShown();
     syncTimer();
+    // Built by joining, never by QString::arg: a name holding "%1" stays as it is.
     const QString name = m_files[index];
-    m_frame2->setTitle(QStringLiteral("Name: %1   Format: %2   File: %3 to %4")
-                           .arg(picturefolder::nameWithoutExtension(name),
-                                picturefolder::lastThree(name))
-                           .arg(index + 1)
-                           .arg(m_files.size()));
+    setCaption(QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(name),
+               QStringLiteral("   Format: ") + picturefolder::lastThree(name) + QStringLiteral("   File: ")
+                   + QString::number(index + 1) + QStringLiteral(" to ") + QString::number(m_files.size()));
     BlendEnv env;
     env.random = [this] { return m_random(); };
     // A show closed during a transition finishes it without waiting.
@@ -268,9 +272,34 @@ void frmSlideShow::VScroll1_Change(double newvalue)
     syncTimer();
 }
 
+void frmSlideShow::setCaption(const QString &name, const QString &rest)
+{
+    m_captionName = displayname::oneLine(name);
+    m_captionRest = rest;
+    fitCaption();
+}
+
+void frmSlideShow::fitCaption()
+{
+    // The name gives way where the line does not fit the frame: it ends in "…", and the
+    // format and the position stay whole. The title reads "&" as a shortcut's mark, so every
+    // "&" of the line is doubled.
+    const QFontMetrics metrics(m_frame2->font());
+    const int room = m_frame2->width() - 2 * CaptionInset - metrics.horizontalAdvance(m_captionRest);
+    const QString name = displayname::elided(m_captionName, metrics, std::max(0, room));
+    m_frame2->setTitle(displayname::withoutMnemonic(name + m_captionRest));
+}
+
+bool frmSlideShow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_frame2 && e->type() == QEvent::Resize)
+        fitCaption();
+    return QWidget::eventFilter(watched, e);
+}
+
 QString frmSlideShow::captionLine() const
 {
-    return m_frame2->title();
+    return m_captionName + m_captionRest;
 }
 
 QString frmSlideShow::displayTimeText() const

@@ -46,7 +46,10 @@ public:
     SlideShowController &controller() { return m_show; }
     SlideCanvas *slide() const { return m_image1; }
     const QImage &composed() const { return m_picture2; }
+    // The caption line with the whole name; its frame shows it with the name cut with "…"
+    // where the line does not fit.
     QString captionLine() const;
+    QGroupBox *captionFrame() const { return m_frame2; }
     QString displayTimeText() const;
     QComboBox *effectList() const { return m_combo1; }
     QCheckBox *randomEffects() const { return m_check1; }
@@ -68,6 +71,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildPanel();
@@ -77,6 +81,8 @@ private:
     void prefetchNext();
     void togglePanel();
     void restretch();
+    void setCaption(const QString &name, const QString &rest);
+    void fitCaption();
     QString filePath(int index) const;
 
     SlideShowController m_show;
@@ -87,6 +93,8 @@ private:
     QImage m_picture2;  // the composed slide, source of every transition
     QImage m_current;   // the picture of the slide on screen, as decoded
     QSize m_screen;
+    QString m_captionName;  // "Name: " and the name without its extension
+    QString m_captionRest;  // the format and the position
     bool m_closing = false;
     int m_timerGeneration = -1;
     int m_ticks = 0;

@@ -6,6 +6,7 @@
 #include "viewer/ViewerTexts.h"
 
 #include "common/AppState.h"
+#include "common/QtTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,13 +16,20 @@ int main(int argc, char *argv[])
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Imagoria"));
 
+    // The language the server is set to, from the server's program folder, for the viewer's
+    // own texts and for Qt's (the buttons of its question boxes).
+    viewertexts::load();
+    QtTranslations qtTexts;
+    if (!qtTexts.apply(viewertexts::qtLocale()))
+        qWarning("Imagoria: Qt's translations for \"%s\" are not installed (%s): its buttons stay English.",
+                 qPrintable(viewertexts::qtLocale()), qPrintable(QtTranslations::catalogueFolder()));
+
     SingleInstance instance;
     if (!instance.isFirst()) {
         QMessageBox::information(nullptr, QStringLiteral("Imagoria"), SingleInstance::attentionText());
         return 0;
     }
 
-    viewertexts::load();
     ViewerPrompts prompts;
     app().setPrompts(&prompts);
     ViewerServices services;

@@ -24,7 +24,7 @@
 #include "mainwindow/options/OptionsView.h"
 #include "mainwindow/options/ScriptsPage.h"
 #include "mainwindow/options/ServerPage.h"
-#include "startup/QtTranslations.h"
+#include "common/QtTranslations.h"
 #include "startup/frmWizard_D.h"
 
 #include <QAbstractButton>
@@ -192,6 +192,7 @@ private slots:
         app().setAppPath(m_dir.path());
         QVERIFY(AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app().AppPath + QStringLiteral("/Language")));
         m_qt = new QtTranslations(this);
+        m_qt->followLanguageLoads();
     }
 
     // Qt's own buttons follow the language loaded last, both ways.

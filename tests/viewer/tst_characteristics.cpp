@@ -2,7 +2,9 @@
 // pictures, refilled while open and reset by Exit.
 #include "helpers/PictureFixtures.h"
 #include "viewer/frmPicOptions.h"
+#include "viewer/ViewerTexts.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -14,7 +16,9 @@ private slots:
     void typeLines();
     void linesOfAPicture_data();
     void linesOfAPicture();
-    void unreadableKeepsTypeAndSize();
+    void unreadableSaysSo_data();
+    void unreadableSaysSo();
+    void namesShowAsWritten();
     void refillAndExit();
     void linesAreReadable();
 };
@@ -70,17 +74,59 @@ void TestCharacteristics::linesOfAPicture()
     QVERIFY(!dialog.isModal());
 }
 
-void TestCharacteristics::unreadableKeepsTypeAndSize()
+// A file that is gone, empty or no picture has no measures: the dialog says that it could not
+// be read, and shows no zeros as if they were a picture's.
+void TestCharacteristics::unreadableSaysSo_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty with "gone" for no file at all
+    QTest::newRow("gone") << QByteArray("gone");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a picture") << QByteArray("GIF89a? no, a text file named like a picture");
+    QTest::newRow("a header and nothing else") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+}
+
+void TestCharacteristics::unreadableSaysSo()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    if (content != "gone") {
+        QFile f(dir.path() + "/Urlaub 03.jpg");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    frmPicOptions dialog;
+    // A picture shown before: its lines must not stay for the unreadable one.
+    QVERIFY(fixtures::writeJpeg(dir.path() + "/ok.jpg", QSize(32, 24), Qt::red));
+    dialog.Pic_Options(dir.path() + "/", "ok.jpg");
+    dialog.Pic_Options(dir.path() + "/", "Urlaub 03.jpg");
+    QCOMPARE(dialog.frameCaption(), QString("Characteristics to Urlaub 03.jpg"));
+    QCOMPARE(dialog.lines(), (QStringList{"Name: Urlaub 03", "Ext: jpg", "This file could not be read as a picture.",
+                                          "", "", ""}));
+    QCOMPARE(dialog.lines()[2], viewertexts::notAPicture());
+    // What the dialog shows: the three lines, none of the empty ones.
+    QStringList shown;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->isVisible())
+            shown << label->text();
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(!shown.join('|').contains("0 x 0"));
+}
+
+// The caption and the name line show a name as it is: "&" is no shortcut mark, "%1" no
+// placeholder, and "<b>" no markup.
+void TestCharacteristics::namesShowAsWritten()
 {
     QTemporaryDir dir;
+    const QString name = "Tom & <b>Jerry %1 %2.jpg";
+    QVERIFY(fixtures::writeJpeg(dir.path() + "/" + name, QSize(40, 30), Qt::green));
     frmPicOptions dialog;
-    dialog.Pic_Options(dir.path() + "/", "gone.jpg");
-    const QStringList lines = dialog.lines();
-    QCOMPARE(lines[0], QString("Name: gone"));
-    QCOMPARE(lines[1], QString("Ext: jpg"));
-    QCOMPARE(lines[2], QString("Format: 0 x 0"));
-    QCOMPARE(lines[3], QString("Colors: 0"));
-    QCOMPARE(lines[4], QString("Image Typ"));  // the type line keeps its text
+    dialog.Pic_Options(dir.path() + "/", name);
+    QCOMPARE(dialog.frameCaption(), "Characteristics to " + name);
+    QCOMPARE(dialog.findChild<QGroupBox *>("Frame1")->title(), "Characteristics to Tom && <b>Jerry %1 %2.jpg");
+    QCOMPARE(dialog.lines()[0], QString("Name: Tom & <b>Jerry %1 %2"));
+    QCOMPARE(dialog.lines()[2], QString("Format: 40 x 30"));
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void TestCharacteristics::refillAndExit()

@@ -1,7 +1,78 @@
 // Delete to the desktop's trash and the confirmation before it.
 #include "viewer/FileActions.h"
+#include "viewer/FileNames.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readBytes(const QByteArray &path)
+{
+    QByteArray out;
+    if (std::FILE *f = std::fopen(path.constData(), "rb")) {
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, qsizetype(n));
+        std::fclose(f);
+    }
+    return out;
+}
+
+bool writeBytes(const QByteArray &path, const QByteArray &data)
+{
+    std::FILE *f = std::fopen(path.constData(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data.constData(), 1, size_t(data.size()), f) == size_t(data.size());
+    return std::fclose(f) == 0 && ok;
+}
+
+QList<QByteArray> namesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *e = ::readdir(dir))
+            if (e->d_name[0] != '.')
+                names << QByteArray(e->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a file manager's "Restore" does with the home trash: every entry's Path, decoded, is
+// where its file goes back to. Answers the restored paths.
+QList<QByteArray> restoreAll(const QByteArray &trash)
+{
+    QList<QByteArray> restored;
+    for (const QByteArray &info : namesIn(trash + "/info")) {
+        if (!info.endsWith(".trashinfo"))
+            continue;
+        const QList<QByteArray> lines = readBytes(trash + "/info/" + info).split('\n');
+        if (lines.value(0) != "[Trash Info]")
+            continue;
+        QByteArray path;
+        for (const QByteArray &line : lines)
+            if (line.startsWith("Path="))
+                path = QByteArray::fromPercentEncoding(line.mid(5));
+        const QByteArray inTrash = trash + "/files/" + info.chopped(int(strlen(".trashinfo")));
+        if (path.startsWith('/') && ::rename(inTrash.constData(), path.constData()) == 0) {
+            ::unlink((trash + "/info/" + info).constData());
+            restored << path;
+        }
+    }
+    std::sort(restored.begin(), restored.end());
+    return restored;
+}
+
+} // namespace
 
 class TestFileActions : public QObject {
     Q_OBJECT
@@ -14,6 +85,7 @@ private slots:
     void nothingToMoveAsksNothing();
     void trashEntryIsEncoded_data();
     void trashEntryIsEncoded();
+    void oddNamesComeBackFromTheTrash();
 
 private:
     QTemporaryDir m_home;
@@ -165,6 +237,59 @@ void TestFileActions::trashEntryIsEncoded()
     QCOMPARE(QByteArray::fromPercentEncoding(path), source.toUtf8());
     QFile::remove(m_home.path() + "/data/Trash/files/" + name);
     info.remove();
+}
+
+// Names as a camera, an old system or a user leaves them: bytes that are not UTF-8, a "%1",
+// an "&", 200 characters, and one so long that its trash entry's name must be cut. Each goes
+// to the trash by its own bytes and comes back from it under exactly those bytes; two files of
+// the same name from two folders both come back to their own folder.
+void TestFileActions::oddNamesComeBackFromTheTrash()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    const QByteArray pics = QFile::encodeName(home.path()) + "/Bilder";
+    const QByteArray other = QFile::encodeName(home.path()) + "/Andere";
+    QVERIFY(::mkdir(pics.constData(), 0700) == 0);
+    QVERIFY(::mkdir(other.constData(), 0700) == 0);
+    const QList<QByteArray> names{
+        "caf\xe9 am See \xff\xfe.jpg",
+        "a09_pct%1.jpg",
+        "Tom & \xc3\x84rger.jpg",
+        QByteArray(196, 'n') + ".jpg",
+        "Sch\xc3\xb6n " + QByteArray(240, 'l') + ".jpg",
+    };
+    QList<QByteArray> originals;
+    for (const QByteArray &name : names)
+        originals << pics + '/' + name;
+    originals << other + "/a09_pct%1.jpg";
+    for (const QByteArray &path : originals)
+        QVERIFY2(writeBytes(path, "picture of " + path), path.constData());
+
+    // The viewer's paths: its listing's names after its folder.
+    QStringList paths;
+    for (const QString &name : filenames::listFiles(filenames::decode(pics)))
+        paths << filenames::decode(pics) + '/' + name;
+    paths << filenames::decode(other) + "/a09_pct%1.jpg";
+    QCOMPARE(paths.size(), originals.size());
+    ScriptedPrompts prompts;
+    prompts.answers << PromptAnswer::Yes;
+    const auto outcome = fileactions::trashFiles(paths, prompts, fileactions::moveToDesktopTrash);
+    qputenv("XDG_DATA_HOME", before);
+    QCOMPARE(outcome.failed, QStringList());
+    QCOMPARE(outcome.moved, originals.size());
+    QVERIFY(namesIn(pics).isEmpty());
+    QVERIFY(namesIn(other).isEmpty());
+
+    const QByteArray trash = QFile::encodeName(home.path()) + "/data/Trash";
+    QCOMPARE(namesIn(trash + "/files").size(), originals.size());
+    QList<QByteArray> expected = originals;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(restoreAll(trash), expected);
+    for (const QByteArray &path : originals)
+        QCOMPARE(readBytes(path), "picture of " + path);
+    QVERIFY(namesIn(trash + "/files").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFileActions)

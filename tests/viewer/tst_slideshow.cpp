@@ -7,9 +7,15 @@
 #include "viewer/SlideCanvas.h"
 #include "viewer/frmSlideShow.h"
 
+#include "viewer/FileNames.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -37,6 +43,25 @@ QColor centreOf(const QImage &img)
     return img.pixelColor(img.width() / 2, img.height() / 2);
 }
 
+// A frame's title as Qt draws it: "&&" is one "&", a single "&" only marks the shortcut key.
+QString titleAsDrawn(const QString &title)
+{
+    QString out;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&' && i + 1 < title.size())
+            ++i;
+        out += title[i];
+    }
+    return out;
+}
+
+// The window's keys go to its focus widget, as a user's do.
+void pressKey(QWidget *window, Qt::Key key)
+{
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key);
+}
+
 } // namespace
 
 class TestSlideShow : public QObject {
@@ -48,6 +73,8 @@ private slots:
     void brokenAndMissingFilesAreSkipped();
     void stretchAppliesToTheSlideOnScreen();
     void everyFileGoneStopsTheShow();
+    void stepsGoStraightToTheNextReadablePicture();
+    void captionsShowNamesExactly();
 };
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
@@ -196,6 +223,111 @@ void TestSlideShow::everyFileGoneStopsTheShow()
     const int ticks = show->ticks();
     QTest::qWait(100);
     QCOMPARE(show->ticks(), ticks);
+}
+
+// F, B, ">" and "<" each end on a picture: the files between that cannot be read cost no
+// key press and show nothing.
+void TestSlideShow::stepsGoStraightToTheNextReadablePicture()
+{
+    Rig rig;
+    rig.open(6);
+    for (int i : {1, 2, 4}) {
+        QFile broken(rig.path(i));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(i == 4 ? QByteArray("\xFF\xD8\xFF", 3) : QByteArray("no picture"));
+    }
+    QVERIFY(QFile::remove(rig.path(5)));
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    show->cmd_stop_Click();
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+    auto *forward = show->findChild<QPushButton *>("cmd_for");
+    auto *back = show->findChild<QPushButton *>("cmd_back");
+    QVERIFY(forward && back && forward->isEnabled() && back->isEnabled());
+    const QList<std::function<void()>> presses{
+        [&] { pressKey(show, Qt::Key_F); },
+        [&] { QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center()); },
+        [&] { QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center()); },
+        [&] { pressKey(show, Qt::Key_F); },  // over the wrap: 4 and 5 to 0
+        [&] { pressKey(show, Qt::Key_B); },  // and back
+    };
+    const QList<int> landings{3, 0, 3, 0, 3};
+    for (int k = 0; k < presses.size(); ++k) {
+        presses[k]();
+        QVERIFY2(QTest::qWaitFor([&] { return shown.size() == k + 2 && !show->controller().timerOn(); }, 30000),
+                 qPrintable(QString::number(k)));
+        QCOMPARE(shown.last(), landings[k]);
+        QVERIFY(fixtures::closeTo(centreOf(show->slide()->image()), fixtures::colourOf(landings[k])));
+    }
+    QTest::qWait(100);
+    QCOMPARE(shown.size(), presses.size() + 1);  // each press showed one slide
+    show->cmd_exit_Click();
+}
+
+// Names as users have them: a "%1" that QString::arg would fill, an "&" that a frame's title
+// would take for a shortcut mark, bytes that are not UTF-8 and 200 characters. Each caption
+// shows the name as it is; the long one is cut with "…" and the line stays inside its frame.
+void TestSlideShow::captionsShowNamesExactly()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray longStem = "Sommer 2026 " + QByteArray(192, 'x');
+    const QList<QPair<QByteArray, QString>> names{
+        {"a09_pct%1.jpg", "a09_pct%1"},
+        {"Tom & \xc3\x84rger.jpg", QString::fromUtf8("Tom & \xc3\x84rger")},
+        {"caf\xe9 %2%3.jpg", QString::fromUtf8("caf\xef\xbf\xbd %2%3")},
+        {longStem + ".jpg", QString::fromLatin1(longStem)},
+    };
+    for (int i = 0; i < names.size(); ++i) {
+        const QString made = dir.path() + QString("/made%1.jpg").arg(i);
+        QVERIFY(fixtures::writeJpeg(made, QSize(160, 120), fixtures::colourOf(i)));
+        QVERIFY(std::rename(QFile::encodeName(made).constData(), (folder + '/' + names[i].first).constData()) == 0);
+    }
+    ScriptedPrompts prompts;
+    ViewerServices services;
+    services.prompts = &prompts;
+    PictureView view(dir.path(), services);
+    view.setSlideScreen(QSize(800, 600));
+    view.show();
+    QVERIFY(QTest::qWaitFor([&] { return view.loadFinished(); }, 30000));
+    QCOMPARE(view.files().size(), names.size());
+    QVERIFY(view.unreadableNotice().isEmpty());
+
+    view.btnPlay_Click();
+    frmSlideShow *show = view.slideShow();
+    QMap<int, QString> drawn;
+    QMap<int, QString> written;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        drawn[i] = titleAsDrawn(show->captionFrame()->title());
+        written[i] = show->captionLine();
+    });
+    QVERIFY(QTest::qWaitFor([&] { return drawn.size() == 1; }, 30000));
+    show->cmd_stop_Click();
+    for (int k = 1; k < names.size(); ++k) {
+        QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+        pressKey(show, Qt::Key_F);
+        QVERIFY(QTest::qWaitFor([&] { return drawn.size() == k + 1; }, 30000));
+    }
+    const QGroupBox *frame = show->captionFrame();
+    const QFontMetrics metrics(frame->font());
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray bytes = filenames::encode(view.files()[i]);
+        const auto it = std::find_if(names.begin(), names.end(), [&](const auto &n) { return n.first == bytes; });
+        QVERIFY(it != names.end());
+        const QString rest = QString("   Format: jpg   File: %1 to 4").arg(i + 1);
+        QCOMPARE(written[i], "Name: " + it->second + rest);
+        QVERIFY2(metrics.horizontalAdvance(drawn[i]) <= frame->width(), qPrintable(drawn[i]));
+        if (it->first.size() < 100) {
+            QCOMPARE(drawn[i], "Name: " + it->second + rest);
+        } else {
+            QVERIFY2(drawn[i].endsWith(QString::fromUtf8("…") + rest), qPrintable(drawn[i]));
+            QVERIFY(drawn[i].startsWith("Name: Sommer 2026 xxxx"));
+        }
+    }
+    show->cmd_exit_Click();
 }
 
 QTEST_MAIN(TestSlideShow)

@@ -9,13 +9,16 @@ namespace {
 
 struct Show {
     std::set<int> missing;
+    std::set<int> unreadable;  // there, but no picture
     SlideShowController c{[this](int i) { return !missing.count(i); }};
     QList<int> shown;
     // One whole tick; `during` runs while the slide is drawn (the window yields there).
     void tick(const std::function<void()> &during = {})
     {
         const int i = c.beginTick();
-        if (i >= 0) {
+        if (i >= 0 && unreadable.count(i)) {
+            c.skipSlide();
+        } else if (i >= 0) {
             c.slideShown();
             if (during)
                 during();
@@ -39,6 +42,7 @@ private slots:
     void displayTime();
     void missingFilesAreSkipped();
     void stepsSkipMissingFiles();
+    void stepsGoOnPastUnreadableFiles();
     void allMissingStopsWithNothingToShow();
     void unreadableAndMissingStopTogether();
     void undecodableSlideIsSkipped();
@@ -186,6 +190,60 @@ void TestSlideShowController::stepsSkipMissingFiles()
     QCOMPARE(s.c.slideIndex(), 5);
     s.tick();
     QCOMPARE(s.shown.last(), 0);
+}
+
+// One step always ends on a picture: files that cannot be read are passed over by the ticks
+// that follow the step, a few milliseconds apart, without another key press.
+void TestSlideShowController::stepsGoOnPastUnreadableFiles()
+{
+    Show s;
+    s.unreadable = {2, 3, 5};
+    s.missing = {4};
+    s.c.start(7, 1);
+    s.tick();
+    s.c.stop();
+    s.c.stepForward();
+    int ticks = 0;
+    while (s.c.timerOn() && ticks < 20) {
+        QCOMPARE(s.c.intervalMs(), 10);
+        s.tick();
+        ++ticks;
+    }
+    QCOMPARE(s.shown, (QList<int>{1, 6}));
+    QCOMPARE(ticks, 5);  // 2, 3, 4, 5 passed over, 6 shown
+    QVERIFY(!s.c.stepping());
+    // Back over the same files to 1, and forward from the last over the wrap to 0.
+    s.c.stepBack();
+    while (s.c.timerOn())
+        s.tick();
+    QCOMPARE(s.shown.last(), 1);
+    s.unreadable = {2, 3, 5, 0};
+    s.c.stepBack();
+    while (s.c.timerOn())
+        s.tick();
+    QCOMPARE(s.shown.last(), 6);  // 0 passed over, wrapped to the last
+    s.c.stepForward();
+    while (s.c.timerOn())
+        s.tick();
+    QCOMPARE(s.shown.last(), 1);
+    QCOMPARE(s.shown.size(), 5);
+    // With no other picture to show, the step comes round to the one on screen.
+    s.unreadable = {0, 2, 3, 5, 6};
+    s.c.stepForward();
+    while (s.c.timerOn())
+        s.tick();
+    QCOMPARE(s.shown.last(), 1);
+    QVERIFY(!s.c.nothingToShow());
+    // And with none left at all, it stops instead of searching for ever.
+    s.unreadable = {0, 1, 2, 3, 5, 6};
+    s.c.stepForward();
+    ticks = 0;
+    while (s.c.timerOn() && ticks < 100) {
+        s.tick();
+        ++ticks;
+    }
+    QVERIFY(!s.c.timerOn());
+    QVERIFY(s.c.nothingToShow());
 }
 
 void TestSlideShowController::allMissingStopsWithNothingToShow()

@@ -1,7 +1,11 @@
 // The viewer's own texts follow the language the server is set to, from the shipped files.
 #include "viewer/ViewerTexts.h"
 
+#include "common/QtTranslations.h"
+
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +16,10 @@ private slots:
     void unreadableCount();
     void trashTexts_data();
     void trashTexts();
+    void notAPicture_data();
+    void notAPicture();
+    void programFolderAsTheServerFindsIt_data();
+    void programFolderAsTheServerFindsIt();
 };
 
 void TestViewerTexts::unreadableCount_data()
@@ -77,5 +85,82 @@ void TestViewerTexts::trashTexts()
     QCOMPARE(viewertexts::trashRefused(count), refused);
 }
 
-QTEST_APPLESS_MAIN(TestViewerTexts)
+void TestViewerTexts::notAPicture_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << "English" << "This file could not be read as a picture.";
+    QTest::newRow("Deutsch") << "Deutsch" << "Diese Datei konnte nicht als Bild gelesen werden.";
+}
+
+void TestViewerTexts::notAPicture()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QTemporaryDir app;
+    QVERIFY(QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app.path() + "/Language"));
+    QFile ini(app.path() + "/Webcam.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
+    ini.close();
+    viewertexts::loadFrom(app.path());
+    QCOMPARE(viewertexts::notAPicture(), text);
+}
+
+// An installed viewer lies in a folder without the data (bin/ of the prefix): it finds the
+// user's copy in $XDG_DATA_HOME/J9_Server, as the server does, and speaks its language there,
+// Qt's question-box buttons included. J9_APP_PATH still overrides that folder.
+void TestViewerTexts::programFolderAsTheServerFindsIt_data()
+{
+    QTest::addColumn<bool>("overridden");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("user's copy, Deutsch") << false << "Deutsch" << "2 Dateien konnten nicht gelesen werden."
+                                         << QStringList{"&Ja", "&Nein"};
+    QTest::newRow("user's copy, English") << false << "English" << "2 files could not be read."
+                                         << QStringList{"&Yes", "&No"};
+    QTest::newRow("J9_APP_PATH, Deutsch") << true << "Deutsch" << "2 Dateien konnten nicht gelesen werden."
+                                         << QStringList{"&Ja", "&Nein"};
+}
+
+void TestViewerTexts::programFolderAsTheServerFindsIt()
+{
+    QFETCH(bool, overridden);
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QTemporaryDir home;
+    const QString folder = overridden ? home.path() + "/elsewhere" : home.path() + "/data/J9_Server";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), folder + "/Language"));
+    QFile ini(folder + "/Webcam.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
+    ini.close();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray appPath = qgetenv("J9_APP_PATH");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    if (overridden)
+        qputenv("J9_APP_PATH", QFile::encodeName(folder));
+    else
+        qunsetenv("J9_APP_PATH");
+    viewertexts::load();
+    const QString found = viewertexts::programFolder();
+    qputenv("XDG_DATA_HOME", dataHome);
+    if (appPath.isNull())
+        qunsetenv("J9_APP_PATH");
+    else
+        qputenv("J9_APP_PATH", appPath);
+    QCOMPARE(found, folder);
+    QCOMPARE(viewertexts::unreadableCount(2), text);
+
+    QtTranslations qt;
+    QVERIFY(qt.apply(viewertexts::qtLocale()));
+    QMessageBox box(QMessageBox::Question, "Imagoria", viewertexts::trashQuestion(1),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE((QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()}), buttons);
+}
+
+QTEST_MAIN(TestViewerTexts)
 #include "tst_viewertexts.moc"
