@@ -6,8 +6,10 @@
 // while. Without such a connection it stops accepting until a place frees, and new clients wait
 // in the system's listen queue instead of being turned away. An address seen holding places
 // with unfinished requests while the places were nearly all taken gets no more of them for a
-// while, so that its connections cannot queue ahead of, and crowd out, other clients. The stale connections are found by the regular check of the
-// deadlines, never by a walk over all connections per new one.
+// while, so that its connections cannot queue ahead of, and crowd out, other clients. A
+// request's time counts from when its bytes came, in the listen queue too (the system tells
+// it at the accept). The stale connections are found by the regular check of the deadlines,
+// never by a walk over all connections per new one.
 //
 // It gives every connection its deadlines (a first request, each request, the wait between
 // requests, a stalled reader), bounds the output waiting for slow readers over all connections
