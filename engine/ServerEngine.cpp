@@ -45,6 +45,8 @@ ServerEngineOptions ServerEngineOptions::system()
     ServerEngineOptions o;
     o.speechBackend = [] { return createEspeakBackend(); };
     o.dialup = [] { return std::make_unique<DialupNmcli>(); };
+    // As many connections as the open-file limit holds (the program raises it at start).
+    o.limits = o.limits.sizedToOpenFiles();
     return o;
 }
 

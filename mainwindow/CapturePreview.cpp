@@ -1,5 +1,6 @@
 #include "mainwindow/CapturePreview.h"
 
+#include <QEvent>
 #include <QPainter>
 
 CapturePreview::CapturePreview(j9cap::CaptureControl &control, QWidget *parent)
@@ -12,6 +13,7 @@ CapturePreview::CapturePreview(j9cap::CaptureControl &control, QWidget *parent)
     connect(&control, &j9cap::CaptureControl::placementChanged, this, &CapturePreview::applyPlacement);
     connect(&control, &j9cap::CaptureControl::zOrderRequested, this, &CapturePreview::applyZOrder);
     applyPlacement();
+    updateWatched();
 }
 
 void CapturePreview::showPicture(const QImage &image)
@@ -55,4 +57,78 @@ void CapturePreview::applyZOrder(int position)
         raise();
     else
         lower();
+}
+
+bool CapturePreview::isOnScreen() const
+{
+    if (!isVisible())
+        return false;
+    const QWidget *top = window();
+    if (top->isMinimized())
+        return false;
+    const QWindow *handle = top->windowHandle();
+    return handle && handle->isExposed();
+}
+
+void CapturePreview::followWindow()
+{
+    // The preview is made before it is placed in the main window: the window to follow is the
+    // one it sits in now.
+    QWidget *top = window();
+    if (top != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = top;
+        if (top != this)
+            top->installEventFilter(this);
+    }
+    QWindow *handle = top->windowHandle();
+    if (handle != m_windowHandle) {
+        if (m_windowHandle)
+            m_windowHandle->removeEventFilter(this);
+        m_windowHandle = handle;
+        if (handle)
+            handle->installEventFilter(this);
+    }
+}
+
+void CapturePreview::updateWatched()
+{
+    followWindow();
+    if (m_control)
+        m_control->setPreviewWatched(isOnScreen());
+}
+
+bool CapturePreview::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::WindowStateChange:
+        updateWatched();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool CapturePreview::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+    case QEvent::PlatformSurface:
+        // The window-system window may have been made or gone; its exposure decides too.
+        if (watched == m_window || watched == m_windowHandle)
+            updateWatched();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -92,8 +92,15 @@ bool etagListMatches(QByteArrayView list, QByteArrayView etag)
     return false;
 }
 
+bool asksForNoneAtAll(const Validators &request)
+{
+    return request.ifNoneMatch.trimmed() == "*";
+}
+
 bool holdsPicture(const Validators &request, QByteArrayView lastModified, QByteArrayView etag)
 {
+    if (asksForNoneAtAll(request))
+        return true;
     if (!request.ifNoneMatch.isEmpty())
         return etagListMatches(request.ifNoneMatch, etag);
     if (request.ifModifiedSince.isEmpty())

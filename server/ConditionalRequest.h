@@ -27,6 +27,10 @@ std::optional<qint64> parseHttpDate(QByteArrayView text);
 // the weak mark "W/".
 bool etagListMatches(QByteArrayView list, QByteArrayView etag);
 
+// Whether the request asks for the picture only if there is none at all (If-None-Match: *):
+// while there is a current picture, whichever it is, its answer is "not modified".
+bool asksForNoneAtAll(const Validators &request);
+
 // Whether the client holds the picture whose answer carries `lastModified` and `etag`. A date
 // must equal the picture's own: a client asking with an older or a later date holds another
 // picture (or made the date up), and gets this one.

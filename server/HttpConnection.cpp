@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -30,6 +31,13 @@ HttpConnection::HttpConnection(ConnectionId id, int descriptor, const QString &a
     // Every request the parser may accept fits whole, so none can stall for want of room.
     m_inputCap = RequestParser::maxRequestBytes(m_parserLimits);
     m_acceptedMs = m_lastActivityMs = m_lastWriteMs = monotonicMs();
+}
+
+void HttpConnection::setArrival(qint64 arrivedMs, bool bytesWaiting)
+{
+    m_acceptedMs = std::min(m_acceptedMs, arrivedMs);
+    if (bytesWaiting)
+        m_waitingBytesMs = m_acceptedMs;
 }
 
 HttpConnection::~HttpConnection()
@@ -141,7 +149,8 @@ void HttpConnection::processInput()
         const RequestParser::Result r = RequestParser::parse(QByteArrayView(m_in).sliced(m_inPos), m_parserLimits);
         if (r.status == RequestParser::Status::Incomplete) {
             if (m_requestStartMs == 0)
-                m_requestStartMs = monotonicMs();
+                m_requestStartMs = m_waitingBytesMs > 0 ? m_waitingBytesMs : monotonicMs();
+            m_waitingBytesMs = 0;
             if (buffered() >= m_inputCap)
                 rejectBadRequest(QStringLiteral("request too long"), 400);
             else if (r.expectsContinue && !m_continueSent)
@@ -158,6 +167,7 @@ void HttpConnection::processInput()
             m_inPos = 0;
         }
         m_requestStartMs = 0;
+        m_waitingBytesMs = 0;
         m_continueSent = false;
         ++m_requestsDone;
         ++handled;

@@ -52,6 +52,10 @@ public:
     bool isAdmitted() const { return m_admitted; }
     void setAdmitted() { m_admitted = true; }
 
+    // When the client's last bytes came, or its connection if it has sent none, as the system
+    // tells it at the accept: a client that waited in the listen queue has waited since then,
+    // and bytes waiting in the socket began a request then (called before start()).
+    void setArrival(qint64 arrivedMs, bool bytesWaiting);
     // Starts delivering requests to events (called once the connection is accepted).
     void start(ConnectionEvents *events);
     // Writes the whole answer: at once when the socket takes it, else the rest when it can.
@@ -105,6 +109,7 @@ private:
     qint64 m_requestStartMs = 0;
     qint64 m_requestsDone = 0;
     qint64 m_lingerStartMs = 0;
+    qint64 m_waitingBytesMs = 0;  // when the bytes waiting at the accept came; 0: none waited
     bool m_processing = false;
     bool m_processingScheduled = false;
     bool m_completionDue = false;

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <climits>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -32,12 +35,29 @@ QString peerText(int fd)
 }
 
 // The shortest of the deadlines decides how often they are checked: a quarter of it, so a
-// deadline is kept to within a quarter, and at least once a second.
+// deadline is kept to within a quarter, and at least once a second. The time after which a
+// request holds a place counts too: when every place is taken, the check finds the stale ones.
 int sweepInterval(const ConnectionLimits &l)
 {
     const int shortest = std::min({l.idleTimeoutMs, l.firstRequestTimeoutMs, l.requestTimeoutMs,
-                                   l.keepAliveTimeoutMs, l.lingerMs});
+                                   l.keepAliveTimeoutMs, l.lingerMs, l.heldPlaceMs});
     return qBound(10, shortest / 4, 1000);
+}
+
+// The descriptors kept for the program's own files, pipes and devices beside its connections.
+constexpr long long kReservedDescriptors = 256;
+constexpr int kMostConnections = 16384;
+// The listen queue Qt accepts from while accepting is on (its own default).
+constexpr int kAcceptBatch = 30;
+// Below this many connections at their most, the memory is not worth handing back.
+constexpr int kCrowd = 64;
+
+long long openFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    return limit.rlim_cur == RLIM_INFINITY ? LLONG_MAX : static_cast<long long>(limit.rlim_cur);
 }
 
 // Why a connection is open, in the order in which connections make room when the cap is full.
@@ -88,7 +108,42 @@ RoomKey roomKey(const HttpConnection &c, qint64 nowMs, int heldPlaceMs, int addr
     return key;
 }
 
+// Whether a connection may be closed to make room for a new one: it is closing anyway, its
+// request has been unfinished for a while, or it has been kept open idle for a while.
+bool isStale(const RoomKey &key, const ConnectionLimits &limits)
+{
+    switch (key.standing) {
+    case Standing::Closing:
+    case Standing::HoldingPlace: return true;
+    case Standing::Idle: return key.waitedMs >= limits.heldPlaceMs;
+    case Standing::Viewer: return key.waitedMs >= limits.staleViewerMs;
+    case Standing::Arriving:
+    case Standing::Answering: return false;
+    }
+    return false;
+}
+
 } // namespace
+
+long long raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &raised);
+    }
+    return openFileLimit();
+}
+
+ConnectionLimits ConnectionLimits::sizedToOpenFiles() const
+{
+    ConnectionLimits sized = *this;
+    const long long usable = openFileLimit() - kReservedDescriptors;
+    sized.maxConnections = int(std::clamp<long long>(usable, 64, kMostConnections));
+    sized.maxPerAddress = std::max(std::min(maxPerAddress, sized.maxConnections), sized.maxConnections / 4);
+    return sized;
+}
 
 HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &limits, QObject *parent)
     : QTcpServer(parent), m_events(events), m_limits(limits)
@@ -116,8 +171,13 @@ QString HttpListener::listenIPv4(const QString &address, quint16 port)
                                                           : QHostAddress(address.trimmed());
     if (host.protocol() != QAbstractSocket::IPv4Protocol)
         return Messages::text("NotAnIpv4Address", "not an IPv4 address: %1").arg(address);
+    // Listening anew accepts again, unless every place is still taken.
+    m_holdingBack = false;
+    setMaxPendingConnections(kAcceptBatch);
     if (!listen(host, port))
         return errorString();
+    if (connectionCount() >= m_limits.maxConnections)
+        holdBack();
     // Qt 6.4 listens with a queue of 50 whatever it is told; listening again on the socket
     // sets the system's maximum.
     ::listen(int(socketDescriptor()), SOMAXCONN);
@@ -207,12 +267,17 @@ bool HttpListener::overAddressCap(const QString &address)
         m_capLogged.remove(address);
         return false;
     }
-    // One line per burst, not one per refused connection.
-    if (!m_capLogged.contains(address)) {
-        m_capLogged.insert(address);
-        LogStatus(Messages::text("TooManyConnections", "Too many connections from %1").arg(address));
-    }
+    logTooMany(m_capLogged, address);
     return true;
+}
+
+void HttpListener::logTooMany(QSet<QString> &logged, const QString &address)
+{
+    // One line per burst, not one per refused connection.
+    if (logged.contains(address))
+        return;
+    logged.insert(address);
+    LogStatus(Messages::text("TooManyConnections", "Too many connections from %1").arg(address));
 }
 
 void HttpListener::incomingConnection(qintptr socketDescriptor)
@@ -220,10 +285,22 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
     const int fd = int(socketDescriptor);
     const QString address = peerText(fd);
     // Refusing costs nothing but the descriptor; nothing here may yield.
-    if (address.isEmpty() || !m_events->admitConnection(address) || overAddressCap(address)
-        || (connectionCount() >= m_limits.maxConnections && !makeRoom())) {
+    if (address.isEmpty() || !m_events->admitConnection(address) || overAddressCap(address)) {
         ::close(fd);
         return;
+    }
+    // An address seen holding places with requests it leaves unfinished gets no more while
+    // the places are nearly all taken: its connections would only queue ahead of, and crowd
+    // out, other clients.
+    if (nearlyFull() && isMarked(address)) {
+        logTooMany(m_fullLogged, address);
+        ::close(fd);
+        return;
+    }
+    if (connectionCount() >= m_limits.maxConnections) {
+        // Accepted already: without a stale connection after all, it is taken over the cap,
+        // and accepting stops below.
+        makeRoom();
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     // Answers go out whole in one write; pipelined small answers must not wait for an
@@ -235,33 +312,63 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
     auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this);
     m_connections.insert(id, connection);
     m_byId.insert(id, connection);
+    m_peakConnections = std::max(m_peakConnections, connectionCount());
     connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
+    // A client that waited in the listen queue has waited since its last bytes came (or since
+    // it connected): a request left unfinished there holds its place from then on.
+    tcp_info info{};
+    socklen_t infoLength = sizeof(info);
+    int waitingBytes = 0;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 && ::ioctl(fd, FIONREAD, &waitingBytes) == 0)
+        connection->setArrival(monotonicMs() - qint64(info.tcpi_last_data_recv), waitingBytes > 0);
     connection->start(m_events);
     // The deadlines are checked only while there are connections: an idle server sleeps.
     if (!m_sweepTimer.isActive())
         m_sweepTimer.start();
+    if (connectionCount() >= m_limits.maxConnections && m_staleNext >= m_stale.size())
+        holdBack();
 }
 
 bool HttpListener::makeRoom()
 {
-    // A client that holds places with requests it never finishes goes before a viewer between
-    // two pictures or a client that has only just connected.
+    // The stale connections the last check found, in their order; each is asked again, since
+    // it may have become busy meanwhile.
     const qint64 now = monotonicMs();
-    HttpConnection *victim = nullptr;
-    RoomKey victimKey;
-    for (HttpConnection *c : std::as_const(m_connections)) {
-        if (c->isClosed())
+    while (m_staleNext < m_stale.size()) {
+        HttpConnection *c = m_byId.value(m_stale[m_staleNext++]);
+        if (!c || c->isClosed()) {
+            if (connectionCount() < m_limits.maxConnections)
+                return true;
             continue;
-        const RoomKey key = roomKey(*c, now, m_limits.heldPlaceMs, m_perAddress.value(c->address()));
-        if (key.standing != Standing::Answering && (!victim || key.goesBefore(victimKey))) {
-            victim = c;
-            victimKey = key;
         }
+        if (!isStale(roomKey(*c, now, m_limits.heldPlaceMs, m_perAddress.value(c->address())), m_limits))
+            continue;
+        c->close();
+        return true;
     }
-    if (!victim)
-        return false;
-    victim->close();
-    return true;
+    return connectionCount() < m_limits.maxConnections;
+}
+
+void HttpListener::holdBack()
+{
+    // New clients wait in the listen queue: Qt accepts nothing while no accepted connection
+    // may be pending, and the listening socket is not watched.
+    if (m_holdingBack)
+        return;
+    m_holdingBack = true;
+    setMaxPendingConnections(0);
+    if (isListening())
+        pauseAccepting();
+}
+
+void HttpListener::acceptAgain()
+{
+    if (!m_holdingBack)
+        return;
+    m_holdingBack = false;
+    setMaxPendingConnections(kAcceptBatch);
+    if (!m_acceptErrorWait && isListening())
+        resumeAccepting();
 }
 
 void HttpListener::releaseAddress(const QString &address)
@@ -282,7 +389,21 @@ void HttpListener::onClosed(ConnectionId id)
     releaseAddress(c->address());
     if (c->droppedOutputBytes() >= 1024 * 1024)
         giveMemoryBack();
-    if (m_connections.isEmpty())
+    afterClose();
+}
+
+void HttpListener::afterClose()
+{
+    const int count = connectionCount();
+    if (m_holdingBack && count < m_limits.maxConnections)
+        acceptAgain();
+    // A crowd that has gone leaves its memory with the allocator: it goes back to the system
+    // once the connections are gone, or down to a quarter of what they were.
+    if (m_peakConnections >= kCrowd && (count == 0 || count <= m_peakConnections / 4)) {
+        m_peakConnections = count;
+        giveMemoryBack();
+    }
+    if (count == 0)
         m_sweepTimer.stop();
 }
 
@@ -317,6 +438,69 @@ void HttpListener::sweep()
         this->close(id);
     for (ConnectionId id : std::as_const(timedOut))
         finish(id, HttpAnswers::requestTimeoutAnswer());
+    // The stale connections are looked for from three quarters full on, so that a crowd
+    // filling the last places finds them already known.
+    if (nearlyFull()) {
+        noteStale(now);
+    } else if (!m_stale.isEmpty()) {
+        m_stale.clear();
+        m_staleNext = 0;
+        m_fullLogged.clear();
+    }
+    for (auto it = m_marked.begin(); it != m_marked.end();) {
+        if (now - it.value() >= markMs())
+            it = m_marked.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool HttpListener::nearlyFull() const
+{
+    return connectionCount() >= m_limits.maxConnections - m_limits.maxConnections / 4;
+}
+
+int HttpListener::markMs() const
+{
+    return 10 * m_limits.heldPlaceMs;
+}
+
+bool HttpListener::isMarked(const QString &address) const
+{
+    const auto it = m_marked.constFind(address);
+    return it != m_marked.cend() && monotonicMs() - it.value() < markMs();
+}
+
+void HttpListener::noteStale(qint64 now)
+{
+    struct Candidate {
+        RoomKey key;
+        ConnectionId id;
+    };
+    QList<Candidate> stale;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        const HttpConnection *c = it.value();
+        if (c->isClosed())
+            continue;
+        const RoomKey key = roomKey(*c, now, m_limits.heldPlaceMs, m_perAddress.value(c->address()));
+        if (!isStale(key, m_limits))
+            continue;
+        stale.append({key, it.key()});
+        // An address seen holding a place with a request it leaves unfinished stays marked
+        // for a while after.
+        if (key.standing == Standing::HoldingPlace && c->requestStartMs() > 0)
+            m_marked.insert(c->address(), now);
+    }
+    // A client that holds places with requests it never finishes goes before one kept open
+    // idle, and so on; the address holding most places first, then the one waiting longest.
+    std::sort(stale.begin(), stale.end(),
+              [](const Candidate &a, const Candidate &b) { return a.key.goesBefore(b.key); });
+    m_stale.clear();
+    m_staleNext = 0;
+    for (const Candidate &c : std::as_const(stale))
+        m_stale.append(c.id);
+    if (!m_stale.isEmpty())
+        acceptAgain();
 }
 
 void HttpListener::enforceOutputBound()
@@ -354,8 +538,17 @@ void HttpListener::giveMemoryBack()
     if (m_trimScheduled)
         return;
     m_trimScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(100, this, [this] {
         m_trimScheduled = false;
+        if (m_connections.isEmpty()) {
+            m_byId.squeeze();
+            m_perAddress.squeeze();
+            m_capLogged.squeeze();
+            m_fullLogged.squeeze();
+            m_stale = QList<ConnectionId>();
+            m_staleNext = 0;
+            m_marked.squeeze();
+        }
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
@@ -368,5 +561,10 @@ void HttpListener::onAcceptError(QAbstractSocket::SocketError error)
     // Out of descriptors, most likely: wait a little instead of failing on every event.
     LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(errorString()));
     pauseAccepting();
-    QTimer::singleShot(200, this, [this] { resumeAccepting(); });
+    m_acceptErrorWait = true;
+    QTimer::singleShot(200, this, [this] {
+        m_acceptErrorWait = false;
+        if (!m_holdingBack && isListening())
+            resumeAccepting();
+    });
 }

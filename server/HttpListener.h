@@ -1,10 +1,20 @@
 #pragma once
 // The listening socket and the connections it accepted, and nothing else. It caps the number of
-// connections overall and per address; when the cap is full, a connection that holds a place
-// without finishing its request makes room for a new one before any other does. It gives every connection its deadlines (a first request, each request,
-// the wait between requests, a stalled reader), bounds the output waiting for slow readers over
-// all connections together, and reports every event to the answer logic by connection id.
-// Addresses read "a.b.c.d".
+// connections overall and per address. When every place is taken, only a connection that has
+// gone stale makes room for a new one: one that is closing, one whose request has stayed
+// unfinished for a while (a trickler, or a client that said nothing), one kept open idle for a
+// while. Without such a connection it stops accepting until a place frees, and new clients wait
+// in the system's listen queue instead of being turned away. An address seen holding places
+// with unfinished requests while the places were nearly all taken gets no more of them for a
+// while, so that its connections cannot queue ahead of, and crowd out, other clients. A
+// request's time counts from when its bytes came, in the listen queue too (the system tells
+// it at the accept). The stale connections are found by the regular check of the deadlines,
+// never by a walk over all connections per new one.
+//
+// It gives every connection its deadlines (a first request, each request, the wait between
+// requests, a stalled reader), bounds the output waiting for slow readers over all connections
+// together, hands the memory of a large crowd back to the system once it has gone, and reports
+// every event to the answer logic by connection id. Addresses read "a.b.c.d".
 
 #include "server/ConnectionEvents.h"
 #include "server/ServerSettings.h"
@@ -47,6 +57,8 @@ public:
     void closeAll();
     int connectionCount() const { return int(m_connections.size()); }
     const ConnectionLimits &limits() const { return m_limits; }
+    // Every place is taken and none is stale: new connections wait in the listen queue.
+    bool isHoldingBack() const { return m_holdingBack; }
 
     // The answer logic's mark on a connection whose viewer it admitted.
     bool isAdmitted(ConnectionId id) const;
@@ -62,11 +74,19 @@ private:
     void releaseAddress(const QString &address);
     void onClosed(ConnectionId id);
     void sweep();
+    void noteStale(qint64 now);
     bool makeRoom();
+    void holdBack();
+    bool nearlyFull() const;
+    int markMs() const;
+    bool isMarked(const QString &address) const;
+    void acceptAgain();
+    void afterClose();
     void enforceOutputBound();
     void giveMemoryBack();
     void onAcceptError(QAbstractSocket::SocketError error);
     bool overAddressCap(const QString &address);
+    static void logTooMany(QSet<QString> &logged, const QString &address);
 
     ConnectionEvents *m_events;
     ConnectionLimits m_limits;
@@ -81,4 +101,13 @@ private:
     ConnectionId m_nextId = 1;
     QTimer m_sweepTimer;
     bool m_trimScheduled = false;
+    // While the places are nearly all taken: the stale connections the last check found, in
+    // the order in which they make room; the addresses seen holding unfinished requests then.
+    QList<ConnectionId> m_stale;
+    qsizetype m_staleNext = 0;
+    QHash<QString, qint64> m_marked;  // address -> when last seen holding an unfinished request
+    QSet<QString> m_fullLogged;
+    bool m_holdingBack = false;
+    bool m_acceptErrorWait = false;
+    int m_peakConnections = 0;  // the most open since the memory was last handed back
 };

@@ -253,7 +253,8 @@ void PictureServer::SendPicture(ConnectionId id, const HttpRequest &request)
         m_listener.send(id, HttpAnswers::noPictureAnswer());
         return;
     }
-    if (nothingNewer && clientHolds(request, slot)) {
+    // "If-None-Match: *" is answered "not modified" by any current picture, newer or not.
+    if ((nothingNewer || ConditionalRequest::asksForNoneAtAll(request.validators)) && clientHolds(request, slot)) {
         sendNotModified(id, slot);
         return;
     }

@@ -82,6 +82,25 @@ Refusal checkRequestLine(QByteArrayView line)
     return {};
 }
 
+// The beginning of a request line whose end has not come: refused as soon as it holds a byte
+// that the whole line would be refused for, a control byte or a method that is no token. A
+// CR at its very end may still be followed by its LF.
+Refusal checkLineStart(QByteArrayView start)
+{
+    const QByteArrayView text = start.endsWith('\r') ? start.chopped(1) : start;
+    for (char c : text) {
+        if (isControl(c))
+            return refusal(400, "control character in the request line");
+    }
+    const qsizetype space = text.indexOf(' ');
+    const QByteArrayView method = space < 0 ? text : text.first(space);
+    for (char c : method) {
+        if (!isTokenChar(c))
+            return refusal(400, "malformed method");
+    }
+    return {};
+}
+
 // The headers that matter to the framing and the answer, as read so far.
 struct Headers {
     qint64 bodyBytes = -1;   // -1: no Content-Length
@@ -221,11 +240,9 @@ qsizetype readHeaderBlock(QByteArrayView data, qsizetype headerStart, const Limi
             why = refusal(400, "request header too long");
             return -1;
         }
-        if (end == pos || data[end - 1] != '\r') {
-            why = refusal(400, "line not ended by CR LF");
-            return -1;
-        }
-        const QByteArrayView line = data.sliced(pos, end - 1 - pos);
+        // CR LF or a bare LF ends a line; a CR anywhere else is refused with the line.
+        const qsizetype lineEnd = end > pos && data[end - 1] == '\r' ? end - 1 : end;
+        const QByteArrayView line = data.sliced(pos, lineEnd - pos);
         pos = end + 1;
         if (line.isEmpty())
             return pos;
@@ -264,11 +281,13 @@ Result parse(QByteArrayView data, const Limits &limits)
     if (lineEnd < 0) {
         if (unfinishedLineTooLong(data.sliced(start), limits.maxLineBytes))
             return bad("request line too long");
+        // Bytes that no request line starts with (a TLS hello, a binary protocol) are refused at
+        // once, not after the wait for a line end that may never come.
+        if (const Refusal why = checkLineStart(data.sliced(start)); why.code != 0)
+            return refused(why);
         return Result{};
     }
-    if (data[lineEnd - 1] != '\r')
-        return bad("line not ended by CR LF");
-    const QByteArrayView line = data.sliced(start, lineEnd - 1 - start);
+    const QByteArrayView line = data.sliced(start, (data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd) - start);
     if (line.size() > limits.maxLineBytes)
         return bad("request line too long");
     if (const Refusal why = checkRequestLine(line); why.code != 0)

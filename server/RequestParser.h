@@ -6,7 +6,8 @@
 // the client wants the connection kept and whether it waits for leave to send its body.
 //
 // It is strict, as a server behind or in front of other HTTP software must be: every line
-// ends in CR LF, header names are tokens followed directly by their colon, no line is folded,
+// ends in CR LF or a bare LF (as HTTP lets a recipient accept, and as common servers do), a
+// CR is never anything else, header names are tokens followed directly by their colon, no line is folded,
 // no control byte appears in a name or a value, the length of a body is said at most once,
 // only GET and HEAD of HTTP/1.0 and HTTP/1.1 are served. Anything else is refused, and the
 // connection closed, instead of being read one way here and another way by a proxy.

@@ -16,6 +16,7 @@
 #include "platform/speech/Speech.h"
 #include "engine/ServerControl.h"
 #include "engine/ServerEngine.h"
+#include "server/ServerSettings.h"
 #include "server/ViewerListModel.h"
 #include "server/StatusMeters.h"
 #include "publish/ListingClient.h"
@@ -71,6 +72,8 @@ MainHooks mainHooks(ServerEngine &engine, DesktopNotices &notices, std::unique_p
 
 int main(int argc, char *argv[])
 {
+    // A server of thousands of connections needs a descriptor each: the most the system allows.
+    raiseOpenFileLimit();
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("J9_Server"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The server as a user runs it, measured from outside on 127.0.0.1 beside nginx, in one run:
-#   - the whole program J9_Server on the first run's own settings (the auto-brightness effect
-#     and the text overlay on), in a temporary program folder, started with /autostarter and
-#     Autostart=1, offscreen, the built-in test pattern (640 x 480), a ring buffer of one slot;
+#   - the whole program J9_Server on the Webcam.ini it writes itself when it starts for the
+#     first time (copied from such a start; only the port and Autostart=1 changed), in a
+#     temporary program folder, started with /autostarter, the built-in test pattern
+#     (640 x 480), on a display of its own under openbox (Xvfb), minimised;
 #   - from exec to listening, three starts;
 #   - its CPU with no viewer over 60 s, three programs side by side;
-#   - the CPU of one capture beside the plain libjpeg-turbo encode of the same frame, and of the
-#     auto-brightness effect (from bench_frameroad);
+#   - the CPU of one capture as the program runs it, measured from outside, beside the plain
+#     libjpeg-turbo encode of the same frame; the parts and the auto-brightness effect from
+#     bench_frameroad;
 #   - pictures per second and the 99th-percentile latency of the program, the picture
 #     server's engine alone (bench_server) and nginx with one worker process, each with 1, 64
 #     and 256 keep-alive clients (the 256 from four 127.x source addresses, with the viewer
@@ -35,90 +37,32 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=tools/bench-common.sh
+. tools/bench-common.sh
+build_srcbind
+make_first_run_ini
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-
-wait_port() {
-  for _ in $(seq 300); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+# The programs run on a display of their own under a window manager that honours minimising
+# (openbox under Xvfb, display :40 unless J9_BENCH_DISPLAY says otherwise), minimised as the
+# automatic start leaves them; without Xvfb or openbox, offscreen.
+display=""
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+  display=":${J9_BENCH_DISPLAY:-40}"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  DISPLAY=$display openbox >"$work/openbox.out" 2>&1 &
+  pids+=("$!")
+  sleep 1
+fi
+minimise() {
+  [ -n "$display" ] && command -v xdotool >/dev/null || return 0
+  for _ in $(seq 50); do
+    ids=$(DISPLAY=$display xdotool search --pid "$1" 2>/dev/null || true)
+    [ -n "$ids" ] && break
     sleep 0.1
   done
-  echo "nothing listens on port $1" >&2
-  return 1
-}
-
-# wrk cannot choose its source address; this preload binds each of its sockets to
-# $BENCH_SOURCE_ADDRESS before it connects, so that one wrk looks like one more viewer.
-cat >"$work/srcbind.c" <<'C'
-#define _GNU_SOURCE
-#include <arpa/inet.h>
-#include <dlfcn.h>
-#include <netinet/in.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/socket.h>
-int connect(int fd, const struct sockaddr *addr, socklen_t len)
-{
-    static int (*real)(int, const struct sockaddr *, socklen_t);
-    if (!real)
-        real = (int (*)(int, const struct sockaddr *, socklen_t))dlsym(RTLD_NEXT, "connect");
-    const char *source = getenv("BENCH_SOURCE_ADDRESS");
-    if (source && addr && addr->sa_family == AF_INET) {
-        struct sockaddr_in local;
-        memset(&local, 0, sizeof local);
-        local.sin_family = AF_INET;
-        if (inet_pton(AF_INET, source, &local.sin_addr) == 1)
-            bind(fd, (struct sockaddr *)&local, sizeof local);
-    }
-    return real(fd, addr, len);
-}
-C
-gcc -O2 -shared -fPIC -o "$work/srcbind.so" "$work/srcbind.c" -ldl
-
-# Three figures as min/median/max.
-min_med_max() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {printf "%s/%s/%s", v[1], v[int((NR + 1) / 2)], v[NR]}'; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-ticks_per_second=$(getconf CLK_TCK)
-now_ns() { date +%s%N; }
-
-# A program folder of its own with the shipped data and a seeded Webcam.ini: bound to
-# 127.0.0.1 (the manual second address), one ring-buffer slot with the design's capture
-# intervals (100 to 1000 ms), viewer limit 100 (the knob at 60 degrees), no sounds, and what
-# the first run sets up: the auto-brightness effect and the text overlay of date and time.
-# Extra Options lines come as the second argument.
-make_app_dir() {
-  local dir=$1 port=$2 extra=${3:-}
-  mkdir -p "$dir"
-  for sub in Language htdocs Bitmaps; do
-    [ -d "$BUILD_DIR/bin/$sub" ] && cp -r "$BUILD_DIR/bin/$sub" "$dir/"
-  done
-  {
-    printf '[Options]\r\nAutostart=1\r\nMinistart=0\r\nServerPort=%s\r\nSollsound=0\r\n' "$port"
-    printf 'usesecondip=1\r\nmanusecondip=1\r\nsecondip=127.0.0.1\r\nmaxpicbuffer=0\r\nminpicbuffer=100\r\n'
-    printf 'maxbufferspeed=1000\r\nUser_Max=60\r\n%s' "$extra"
-    printf '[Overlay]\r\nov_text=1\r\ntext=Corvala J9vbcrlf%%DATE%%, %%TIME%%\r\nistfontbackcolor=1\r\n'
-    printf '[OV]\r\nOVE1=1\r\n'
-  } >"$dir/Webcam.ini"
-}
-
-# Starts the program on a folder; sets started_pid and started_ms, the milliseconds from exec
-# to listening (polled every 5 ms).
-start_program() {
-  local dir=$1 port=$2 t0
-  t0=$(now_ns)
-  QT_QPA_PLATFORM=offscreen J9_SPEECH=off J9_PROMPTS=auto J9_TESTPATTERN=on J9_APP_PATH="$dir" \
-    "$BUILD_DIR/bin/J9_Server" /autostarter >"$dir/program.out" 2>&1 &
-  started_pid=$!
-  pids+=("$started_pid")
-  for _ in $(seq 3000); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      started_ms=$(( ($(now_ns) - t0) / 1000000 ))
-      return 0
-    fi
-    sleep 0.005
-  done
-  echo "nothing listens on port $port" >&2
-  return 1
+  for id in $ids; do DISPLAY=$display xdotool windowminimize "$id" 2>/dev/null || true; done
 }
 
 # Three programs, started one after the other: exec to listening of each, then their CPU with
@@ -128,8 +72,9 @@ idle_pids=()
 for i in $(seq "$RUNS"); do
   port=$(free_port)
   make_app_dir "$work/app$i" "$port"
-  start_program "$work/app$i" "$port" || { cat "$work/app$i/program.out" >&2; exit 1; }
+  start_program "$work/app$i" "$port" "$display" || { cat "$work/app$i/program.out" >&2; exit 1; }
   startup_ms+=("$started_ms")
+  minimise "$started_pid"
   idle_pids+=("$started_pid")
   [ "$i" = 1 ] && { j9_port=$port; program_pid=$started_pid; app_dir="$work/app1"; }
 done
@@ -144,19 +89,48 @@ for i in "${!idle_pids[@]}"; do
 done
 for p in "${idle_pids[@]:1}"; do kill "$p" 2>/dev/null || true; done
 
-mkdir -p "$work/www" "$work/logs"
-for _ in $(seq 100); do
-  code=$(curl -s -o "$work/www/cv.jpg" -w '%{http_code}' "http://127.0.0.1:$j9_port/cv.jpg" || true)
-  [ "$code" = 200 ] && break
-  sleep 0.2
-done
-[ "$code" = 200 ] || { echo "the program serves no picture" >&2; cat "$app_dir/program.out" >&2; exit 1; }
+mkdir -p "$work/www"
+fetch_picture "$j9_port" "$work/www/cv.jpg" || { echo "the program serves no picture" >&2; cat "$app_dir/program.out" >&2; exit 1; }
 
-# The CPU of one capture on the same settings, in the program's own code: bench_frameroad's
-# capture step beside the plain libjpeg-turbo encode of the same frame, and the effect alone.
+# One capture as the program runs it (grab, conversion, effects, overlay, JPEG, HTTP header,
+# stored in the ring), from outside: a viewer asks every 10 ms for 10 s, so that the program
+# captures as often as its settings let it; each new picture has its own entity tag. The CPU of
+# those seconds, less the program's CPU with no viewer, per picture, beside the plain
+# libjpeg-turbo encode of the same frame (bench_frameroad, which also times the parts).
+capture_before=$(cpu_ticks "$program_pid")
+capture_t0=$(now_ns)
+read -r capture_requests capture_pictures < <(/usr/bin/python3 - "$j9_port" <<'PY'
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+tags, requests, data, end = set(), 0, b"", time.monotonic() + 10
+while time.monotonic() < end:
+    s.sendall(b"GET /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n")
+    while b"\r\n\r\n" not in data:
+        data += s.recv(65536)
+    head, _, data = data.partition(b"\r\n\r\n")
+    length = 0
+    for line in head.split(b"\r\n"):
+        name, _, value = line.partition(b":")
+        if name.lower() == b"content-length":
+            length = int(value)
+        elif name.lower() == b"etag":
+            tags.add(value.strip())
+    while len(data) < length:
+        data += s.recv(65536)
+    data = data[length:]
+    requests += 1
+    time.sleep(0.01)
+print(requests, len(tags))
+PY
+)
+capture_ms=$(awk -v t="$(( $(cpu_ticks "$program_pid") - capture_before ))" -v hz="$ticks_per_second" \
+  -v idle="${idle_percent[0]}" -v ns="$(( $(now_ns) - capture_t0 ))" -v n="$capture_pictures" \
+  'BEGIN { printf "%.2f", (1000 * t / hz - idle / 100 * ns / 1e6) / (n > 0 ? n : 1) }')
 frameroad=$("$BUILD_DIR/bench/bench_frameroad" RGB24 640 2>/dev/null)
-capture_line=$(grep -m1 "capture step" <<<"$frameroad" | sed 's/^ *//')
-plain_line=$(grep -m1 "plain encode" <<<"$frameroad" | sed 's/^ *//')
+plain_ms=$(grep -m1 "plain encode" <<<"$frameroad" | sed 's/.*plain encode *[0-9.]* MP\/s (\( *[0-9.]*\) ms).*/\1/' | tr -d ' ')
+capture_line="$capture_ms ms of CPU per picture over $capture_pictures pictures ($capture_requests requests), $(awk -v c="$capture_ms" -v p="$plain_ms" 'BEGIN {printf "%.2f", c / p}')x the plain encode ($plain_ms ms)"
+step_line=$(grep -m1 "capture step" <<<"$frameroad" | sed 's/^ *//')
+parts_line=$(grep -m1 "parts:" <<<"$frameroad" | sed 's/^ *//')
 effect_line=$(grep -m1 "auto-brightness" <<<"$frameroad" | sed 's/^ *//')
 
 engine_port=$(free_port)
@@ -166,42 +140,7 @@ pids+=("$engine_pid")
 wait_port "$engine_port"
 
 nginx_port=$(free_port)
-# As root (also the root of a loopback-only user namespace, where no other user exists) nginx
-# keeps its own user for its temporary folders.
-nginx_user=""
-[ "$(id -u)" = 0 ] && nginx_user="user root root;"
-cat >"$work/nginx.conf" <<CONF
-$nginx_user
-worker_processes 1;
-daemon off;
-master_process off;
-pid $work/nginx.pid;
-error_log $work/logs/error.log;
-events { worker_connections 2048; }
-http {
-  access_log off;
-  default_type image/jpeg;
-  # Tuned for one small picture asked for again and again: descriptors and sizes stay cached,
-  # and a plain read and write beats sendfile for 7 KB (both faster on this kind of machine).
-  open_file_cache max=16 inactive=60s;
-  open_file_cache_valid 60s;
-  sendfile off;
-  keepalive_timeout 65;
-  keepalive_requests 100000000;
-  client_body_temp_path $work/body;
-  proxy_temp_path $work/proxy;
-  fastcgi_temp_path $work/fastcgi;
-  uwsgi_temp_path $work/uwsgi;
-  scgi_temp_path $work/scgi;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    root $work/www;
-  }
-}
-CONF
-nginx -p "$work" -c "$work/nginx.conf" -e "$work/logs/error.log" &
-pids+=("$!")
-wait_port "$nginx_port"
+start_nginx "$nginx_port"
 
 # One measurement: prints "requests/s p99-microseconds non-2xx/3xx socket-errors". 256 clients
 # come from four wrk processes with a source address each, run side by side; their p99 is the
@@ -223,11 +162,7 @@ run_wrk() {
       wait "${jobs[@]}"
       ;;
   esac
-  awk 'function us(v) { if (v ~ /us$/) return v + 0; if (v ~ /ms$/) return 1000 * v; if (v ~ /s$/) return 1e6 * v; return v }
-       /^Requests\/sec:/ {r += $2} /Non-2xx or 3xx responses:/ {e += $5}
-       /Socket errors:/ {s += $4 + $6 + $8 + $10}
-       $1 == "99%" {p = us($2); if (p > p99) p99 = p}
-       END {printf "%.1f %.0f %d %d\n", r, p99, e, s}' "$work"/wrk."$tag".*
+  wrk_sum "$work"/wrk."$tag".*
 }
 
 size=$(stat -c %s "$work/www/cv.jpg")
@@ -267,16 +202,14 @@ for run in $(seq "$RUNS"); do
   done
 done
 
-# The median of a list of figures.
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-
 echo "load average: $(cut -d" " -f1-3 /proc/loadavg); $(nproc) CPUs"
 echo "JPEG: $size bytes (the program's test pattern); ${SECONDS_PER_RUN}s per run; figures of $RUNS runs as min/median/max"
-echo "J9_Server on the first run's settings (auto-brightness and the text overlay on):"
+echo "J9_Server on the first run's own Webcam.ini, ${display:-offscreen}${display:+ under openbox, minimised}:"
 echo "  exec to listening: $(min_med_max "${startup_ms[@]}") ms (goal <= 2000 ms, the start screen's waits included)"
 echo "  CPU with no viewer over ${IDLE_SECONDS}s: $(min_med_max "${idle_percent[@]}") % (goal <= 0.3 %)"
-echo "  one capture at 640x480 (bench_frameroad): $capture_line"
-echo "    $plain_line"
+echo "  one capture at 640x480 as the program runs it: $capture_line"
+echo "    bench_frameroad on its own settings: $step_line"
+echo "    $parts_line"
 echo "    $effect_line"
 printf '%-8s %26s %26s %26s %9s\n' clients "J9_Server/s" "engine/s" "nginx/s" "J9/nginx"
 for clients in 1 64 256; do

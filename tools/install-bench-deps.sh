@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the server benchmark compares against: the load generator wrk and nginx.
-# Kept apart from the main install list: the build, the programs and the tests need neither.
+# Installs what the server benchmark compares against and runs beside: the load generator wrk,
+# nginx, and for the idle measurement with the window minimised a window manager that honours
+# it (openbox) and xdotool to minimise it. Kept apart from the main install list: the build,
+# the programs and the tests need none of them.
 set -euo pipefail
-exec bash "$(dirname "$0")/install-deps.sh" wrk nginx-light
+exec bash "$(dirname "$0")/install-deps.sh" wrk nginx-light openbox xdotool

@@ -36,4 +36,12 @@ void CaptureControl::setVisible(bool visible)
     emit placementChanged();
 }
 
+void CaptureControl::setPreviewWatched(bool watched)
+{
+    if (m_previewWatched == watched)
+        return;
+    m_previewWatched = watched;
+    previewStateChanged();
+}
+
 } // namespace j9cap

@@ -60,6 +60,11 @@ public:
     bool stretch() const { return m_stretch; }
     void setCenter(bool on);
     bool center() const { return m_center; }
+    // Whether the preview window is on screen. While it is not (the program minimised, in the
+    // tray, the camera view hidden), no preview frames are taken; the preview stays on and
+    // takes them again once the window is shown.
+    void setPreviewWatched(bool watched);
+    bool previewWatched() const { return m_previewWatched; }
 
     // Placement of the preview window, in twips of the main window. zOrder(0) brings it to
     // the front, zOrder(1) sends it behind the other controls.
@@ -80,8 +85,12 @@ signals:
     void driverChanged(int index);
 
 protected:
+    // The preview's on/off or its being watched changed.
+    virtual void previewStateChanged() {}
+
     bool m_preview = false;
     int m_previewRate = 15;
+    bool m_previewWatched = true;
 
 private:
     bool m_deliveryArmed = false;

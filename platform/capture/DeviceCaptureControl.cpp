@@ -168,7 +168,13 @@ bool DeviceCaptureControl::showSourceDialog()
 void DeviceCaptureControl::setPreview(bool on)
 {
     m_preview = on;
-    if (on)
+    previewStateChanged();
+}
+
+void DeviceCaptureControl::previewStateChanged()
+{
+    // Frames are taken only for a preview that is on and seen.
+    if (m_preview && m_previewWatched)
         m_previewTimer.start();
     else
         m_previewTimer.stop();

@@ -44,6 +44,9 @@ public:
     void setPreview(bool on) override;
     void setPreviewRate(int framesPerSecond) override;
 
+protected:
+    void previewStateChanged() override;
+
 private:
     CaptureDevice *current() const { return device(m_current); }
     std::shared_ptr<DeliveredFrame> freeBuffer();

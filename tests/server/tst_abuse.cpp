@@ -385,11 +385,12 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == count; }));
     }
 
-    // With every place taken, room comes first from requests left unfinished the longest, from
-    // the address holding most places before a lone one; then from a connection whose request
-    // is not read yet; last from the viewer that has waited longest since its picture. A viewer
-    // that polls keeps its connection all along.
-    void fullCapMakesRoomInOrder()
+    // With every place taken, room comes only from connections gone stale: requests left
+    // unfinished (the address holding most places first), then a connection that has said
+    // nothing for as long. A viewer between two pictures and a client served a moment ago are
+    // never closed for a newcomer: the newcomer waits in the listen queue until a place frees,
+    // and is answered then.
+    void fullCapMakesRoomOnlyFromStaleConnections()
     {
         ConnectionLimits limits;
         limits.maxConnections = 5;
@@ -417,8 +418,11 @@ private slots:
 
         QList<std::shared_ptr<TestClient>> open{loneTrickler, pairedTrickler, secondOfPair, notRead};
         QList<std::shared_ptr<TestClient>> fresh;
-        QList<std::shared_ptr<TestClient>> expected{pairedTrickler, loneTrickler, secondOfPair, notRead};
-        for (int step = 0; step < 5; ++step) {
+        // The tricklers go first, the one of the pair that waited longest before the others;
+        // the silent connection once it has said nothing for as long as a request may take.
+        const QList<QList<std::shared_ptr<TestClient>>> expected{
+            {pairedTrickler}, {loneTrickler, secondOfPair}, {loneTrickler, secondOfPair}, {notRead}};
+        for (int step = 0; step < 4; ++step) {
             viewer->get("/cv.jpg");
             QVERIFY(viewer->read());
             fresh << connect(qPrintable(QStringLiteral("127.0.6.%1").arg(step + 1)));
@@ -426,14 +430,80 @@ private slots:
             const auto a = fresh.last()->read();
             QVERIFY(a);
             QCOMPARE(a->status, 200);
-            // After the unfinished and unread ones, the first fresh viewer has waited longest.
-            const auto victim = step < expected.size() ? expected[step] : fresh.first();
-            QVERIFY2(victim->waitClosed(), qPrintable(QStringLiteral("step %1").arg(step)));
+            std::shared_ptr<TestClient> victim;
+            QVERIFY2(waitUntil([&] {
+                         for (const auto &c : std::as_const(open)) {
+                             if (c->waitClosed(10)) {
+                                 victim = c;
+                                 return true;
+                             }
+                         }
+                         return false;
+                     }),
+                     qPrintable(QStringLiteral("step %1").arg(step)));
+            QVERIFY2(expected[step].contains(victim), qPrintable(QStringLiteral("step %1").arg(step)));
             open.removeOne(victim);
             for (qsizetype i = 0; i < open.size(); ++i)
                 QVERIFY2(open[i]->connected(), qPrintable(QStringLiteral("step %1, client %2").arg(step).arg(i)));
             QVERIFY(viewer->connected());
         }
+
+        // Every place is held by a viewer or a client served a moment ago: a newcomer waits,
+        // connected, without an answer and without taking anybody's place.
+        const auto waiting = connect("127.0.6.9");
+        waiting->get("/cv.jpg");
+        QVERIFY(!waiting->read(1500));
+        QVERIFY(waiting->connected());
+        QVERIFY(rig.server.listener().isHoldingBack());
+        QVERIFY(viewer->connected());
+        for (const auto &c : std::as_const(fresh))
+            QVERIFY(c->connected());
+        // One leaves: the newcomer takes its place and is answered.
+        fresh.first()->socket().disconnectFromHost();
+        const auto a = waiting->read();
+        QVERIFY(a);
+        QCOMPARE(a->status, 200);
+        QVERIFY(viewer->connected());
+    }
+
+    // More clients than places, all at once: each is answered in turn, waiting in the listen
+    // queue until a place frees, and none is turned away or reset. Places free as clients that
+    // asked to close are done, or as keep-alive viewers fall silent.
+    void moreClientsThanPlacesAllAnswered_data()
+    {
+        QTest::addColumn<bool>("keepAlive");
+        QTest::newRow("clients that close") << false;
+        QTest::newRow("keep-alive viewers falling silent") << true;
+    }
+    void moreClientsThanPlacesAllAnswered()
+    {
+        QFETCH(bool, keepAlive);
+        ConnectionLimits limits;
+        limits.maxConnections = 8;
+        limits.heldPlaceMs = 300;
+        limits.staleViewerMs = 300;
+        ServerRig rig(ServerRig::settings(0), limits);
+        app().UserLimit = 100;
+        const QByteArray request = keepAlive ? QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n")
+                                             : QByteArray("GET /cv.jpg HTTP/1.1\r\nConnection: close\r\n\r\n");
+        // All connect and ask before the server gets to accept any of them: one burst.
+        rig.server.listener().pauseAccepting();
+        std::vector<std::unique_ptr<TestClient>> clients;
+        for (int i = 0; i < 40; ++i) {
+            clients.push_back(std::make_unique<TestClient>(rig.port, QStringLiteral("127.0.7.%1").arg(1 + i % 4)));
+            clients.back()->send(request);
+        }
+        QVERIFY(waitUntil([&] { return acceptQueueLength(rig.port) == 40; }, 5000));
+        rig.server.listener().resumeAccepting();
+        QStringList failures;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            const auto a = clients[i]->read(20000);
+            if (!a || a->status != 200)
+                failures << QStringLiteral("client %1: %2").arg(i).arg(a ? a->status : 0);
+            QVERIFY(rig.server.listener().connectionCount() <= limits.maxConnections);
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u", ")));
+        QVERIFY(!rig.server.listener().isHoldingBack() || rig.server.listener().connectionCount() > 0);
     }
 
     // One set of limits, whole or split: the verdict does not depend on the packets.

@@ -41,6 +41,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("words") << QByteArray("hello there\r\n\r\n") << 400;
         QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\r\n", 13) << 400;
+        // A TLS client sends its hello and waits for the server's: no line end ever comes.
+        QTest::newRow("TLS hello, nothing more") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11)
+                                                 << 400;
+        QTest::newRow("lone CR ends the line") << QByteArray("GET /cv.jpg HTTP/1.1\rHost: x\r\n\r\n") << 400;
         QTest::newRow("no version") << QByteArray("GET /cv.jpg\r\n\r\n") << 400;
         QTest::newRow("two lengths") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 4\r\nContent-Length: 0\r\n\r\n")
                                      << 400;
@@ -62,6 +66,28 @@ private slots:
         QVERIFY(bad.waitClosed());
         QVERIFY(app().lblDriver.text().startsWith(QStringLiteral("Bad request from 127.0.0.1")));
         QVERIFY(servesAPicture(rig.port));
+    }
+
+    // Lines ended by a bare LF, as some clients and scripts send them, are served like CR LF.
+    void bareLineFeedsServed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("every line") << QByteArray("GET /cv.jpg HTTP/1.1\nHost: 127.0.0.1\n\n");
+        QTest::newRow("mixed") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\nAccept: */*\r\n\n");
+    }
+    void bareLineFeedsServed()
+    {
+        QFETCH(QByteArray, request);
+        ServerRig rig(ServerRig::settings(1));
+        TestClient client(rig.port);
+        for (int i = 0; i < 2; ++i) {
+            client.send(request);
+            const auto answer = client.read();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 200);
+            QVERIFY(answer->body.startsWith("\xff\xd8"));
+        }
+        QVERIFY(client.connected());
     }
 
     void megabyteLine()

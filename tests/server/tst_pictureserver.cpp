@@ -334,6 +334,45 @@ private slots:
         QCOMPARE(rig.server.viewers().count(), 1);
     }
 
+    // "If-None-Match: *" asks for the picture only if there is none: while there is a current
+    // picture, whichever a client holds or however far behind it is, the answer is "not
+    // modified"; with nothing captured, the client is told to come back.
+    void anyTagWhileThereIsAPicture_data()
+    {
+        QTest::addColumn<int>("fetchedBefore");  // pictures the address fetched first
+        QTest::addColumn<bool>("captured");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a new client") << 0 << true << 304;
+        QTest::newRow("a viewer with something newer to get") << 1 << true << 304;
+        QTest::newRow("a viewer with the newest") << 3 << true << 304;
+        QTest::newRow("nothing captured yet") << 0 << false << 503;
+    }
+    void anyTagWhileThereIsAPicture()
+    {
+        QFETCH(int, fetchedBefore);
+        QFETCH(bool, captured);
+        QFETCH(int, status);
+        ServerRig rig(ServerRig::settings(2));
+        if (captured)
+            distinctPictures(rig);
+        else
+            rig.server.buffer().allocate(2, true);
+        TestClient client(rig.port);
+        for (int i = 0; i < fetchedBefore; ++i) {
+            client.get("/cv.jpg");
+            QVERIFY(client.read());
+        }
+        client.get("/cv.jpg", "If-None-Match: *\r\n");
+        const auto a = client.read();
+        QVERIFY(a);
+        QCOMPARE(a->status, status);
+        if (status == 304)
+            QVERIFY(a->body.isEmpty());
+        else
+            QCOMPARE(a->raw, HttpAnswers::noPictureAnswer());
+        QCOMPARE(rig.server.viewers()[0].PicsSent, fetchedBefore);
+    }
+
     // A HEAD request gets the picture's header only, so it does not count as fetched: the
     // viewer's next GET still gets that picture, never a 304 for a body it was not sent.
     void headDoesNotCountAsFetched()

@@ -70,7 +70,7 @@ private slots:
     void strictness_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<int>("code");  // 0: accepted
+        QTest::addColumn<int>("code");  // 0: accepted; -1: incomplete, waiting for more
         const QByteArray get = "GET /cv.jpg HTTP/1.1\r\n";
         auto row = [](const char *name, const QByteArray &data, int code) { QTest::newRow(name) << data << code; };
         row("GET with headers", get + "Host: x\r\nAccept: */*\r\n\r\n", 0);
@@ -91,10 +91,14 @@ private slots:
         row("folded line, space", get + "X: a\r\n b\r\n\r\n", 400);
         row("folded line, tab", get + "X: a\r\n\tb\r\n\r\n", 400);
         row("folded first header", get + " X: a\r\n\r\n", 400);
-        row("bare LF ends a header line", get + "Host: x\nX: y\r\n\r\n", 400);
-        row("bare LF ends the request line", "GET / HTTP/1.1\nHost: x\r\n\r\n", 400);
-        row("bare LF ends the header block", get + "Host: x\r\n\n", 400);
-        row("bare LF only", "GET /a.css HTTP/1.0\n\n", 400);
+        row("bare LF ends a header line", get + "Host: x\nX: y\r\n\r\n", 0);
+        row("bare LF ends the request line", "GET / HTTP/1.1\nHost: x\r\n\r\n", 0);
+        row("bare LF ends the header block", get + "Host: x\r\n\n", 0);
+        row("bare LF only", "GET /a.css HTTP/1.0\n\n", 0);
+        row("bare LF before a body", "GET / HTTP/1.1\nContent-Length: 2\n\nab", 0);
+        row("bare CR ends the request line", "GET / HTTP/1.1\rHost: x\r\n\r\n", 400);
+        row("CR CR LF ends a header line", get + "Host: x\r\r\n\r\n", 400);
+        row("bare CR then LF in a value", get + "X: a\r\r\nY: b\n\n", 400);
         row("bare CR in a value", get + "X: a\rb\r\n\r\n", 400);
         row("bare CR in a name", get + "X\rY: a\r\n\r\n", 400);
         row("bare CR ends a header line", get + "X: a\rY: b\r\n\r\n", 400);
@@ -109,6 +113,12 @@ private slots:
         row("8-bit byte in a name", get + "M\xfcller: a\r\n\r\n", 400);
         row("chunked body", get + "Transfer-Encoding: chunked\r\n\r\n", 501);
         row("unknown expectation", get + "Expect: 200-ok\r\n\r\n", 417);
+
+        row("TLS hello, no line end", QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11), 400);
+        row("binary first byte", QByteArray("\x00GET", 4), 400);
+        row("separator in a method, no line end", "GE(T /", 400);
+        row("method, no line end", "GET /cv.jp", -1);
+        row("method and a CR, no LF yet", "GET /cv.jpg HTTP/1.1\r", -1);
 
         row("POST", "POST /cv.jpg HTTP/1.1\r\nContent-Length: 1\r\n\r\nx", 501);
         row("unknown method", "PROPFIND / HTTP/1.1\r\n\r\n", 501);
@@ -136,6 +146,8 @@ private slots:
         if (code == 0) {
             QCOMPARE(r.status, Status::Ok);
             QCOMPARE(r.consumed, data.size());
+        } else if (code < 0) {
+            QCOMPARE(r.status, Status::Incomplete);
         } else {
             QCOMPARE(r.status, Status::BadRequest);
             QCOMPARE(r.refusalCode, code);

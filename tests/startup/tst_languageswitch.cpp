@@ -323,7 +323,8 @@ private slots:
         QTest::newRow("folded line") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n y\r\n\r\n");
         QTest::newRow("other method") << QByteArray("DELETE / HTTP/1.1\r\n\r\n");
         QTest::newRow("two lengths") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n");
-        QTest::newRow("bare line feed") << QByteArray("GET / HTTP/1.1\nHost: x\n\n");
+        QTest::newRow("lone carriage return") << QByteArray("GET / HTTP/1.1\rHost: x\r\n\r\n");
+        QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11);
         QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n");
     }
     void refusalReasons()
