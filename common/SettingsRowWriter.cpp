@@ -43,9 +43,17 @@ QString numberSource(const Row &row)
 
 } // namespace
 
+bool keepsStoredChoice(const Row &row)
+{
+    return row.encoding == Encoding::Index && row.source == Source::Control && row.stored
+        && settings().model().c(row.control).listIndex() < 0;
+}
+
 QString valueText(const Row &row)
 {
     OptionsModel &m = settings().model();
+    if (keepsStoredChoice(row))
+        return QString::number(row.stored(settings().mirror));
     if (row.source != Source::Control)
         return numberSource(row);
     if (row.hashed)

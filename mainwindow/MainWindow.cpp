@@ -323,8 +323,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The window has no frame: pressing on its background moves it.
-    if (event->button() == Qt::LeftButton)
+    // The window has no frame: pressing any mouse button on its background moves it.
+    if (event->button() != Qt::NoButton)
         beginWindowDrag(event->globalPosition().toPoint());
 }
 

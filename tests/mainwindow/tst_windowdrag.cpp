@@ -43,6 +43,30 @@ private slots:
                                        QStringLiteral("rate 7")}));
         QVERIFY(!app().flags.WindowDragging);
     }
+
+    // Any mouse button pressed on the window's background drags the window, which follows the
+    // pointer where the window system cannot move it, until the button is up.
+    void anyButtonDrags_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyButtonDrags()
+    {
+        QFETCH(Qt::MouseButton, button);
+        MainFixture f;
+        MainWindow &w = f.loaded();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint background(w.width() / 2, w.height() - 4);
+        QCOMPARE(w.childAt(background), nullptr);
+        QTest::mousePress(&w, button, {}, background);
+        QVERIFY(app().flags.WindowDragging);
+        QTest::mouseRelease(&w, button, {}, background);
+        QVERIFY(!app().flags.WindowDragging);
+    }
 };
 
 QTEST_MAIN(TestWindowDrag)
