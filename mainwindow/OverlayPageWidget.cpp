@@ -1,6 +1,7 @@
 #include "mainwindow/OverlayPageWidget.h"
 
 #include "capture/OverlayPage.h"
+#include "common/AppState.h"
 #include "common/Numbers.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
@@ -283,11 +284,17 @@ void OverlayPageWidget::focusMoved(QObject *now)
     QWidget *leaving = validatingControl(from);
     if (!leaving || leaving == to || leaving->isAncestorOf(to) || to->window() != window())
         return;
-    // The check lets pending events run: the control may be gone afterwards.
-    if (!leaving->isVisible() || !leaving->isEnabled() || !m_page.validate() || !from)
+    if (!leaving->isVisible() || !leaving->isEnabled() || !app().flags.PreviewActive)
         return;
-    m_keepingFocus = true;
-    from->setFocus(Qt::OtherFocusReason);
-    m_keepingFocus = false;
-    m_focused = from;
+    // The check lets pending events run, which must not happen inside the focus change and
+    // the click that caused it: it runs right after them and takes the focus back.
+    const QPointer<QWidget> moved(to);
+    QTimer::singleShot(0, this, [this, from, moved] {
+        if (!from || !moved || m_focused != moved || !from->isVisible() || !m_page.validate() || !from)
+            return;
+        m_keepingFocus = true;
+        from->setFocus(Qt::OtherFocusReason);
+        m_keepingFocus = false;
+        m_focused = from;
+    });
 }

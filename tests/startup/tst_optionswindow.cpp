@@ -350,11 +350,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&preview));
         QVERIFY(app().flags.PreviewActive);
         QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE(rig.window->focusWidget(), list);
+        QTest::qWait(20);
         QCOMPARE(rig.window->focusWidget(), list);
         rig.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
         QVERIFY(!app().flags.PreviewActive);
         QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(20);
         QCOMPARE(rig.window->focusWidget(), text);
         preview.closePreview();
     }
