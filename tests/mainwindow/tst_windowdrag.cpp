@@ -2,6 +2,7 @@
 // stored frame rate, once the drag is over; a preview that was off stays off.
 #include "mainwindow/helpers/MainTestKit.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 class TestWindowDrag : public QObject {
@@ -64,6 +65,13 @@ private slots:
         QCOMPARE(w.childAt(background), nullptr);
         QTest::mousePress(&w, button, {}, background);
         QVERIFY(app().flags.WindowDragging);
+        const QPoint before = w.pos();
+        QMouseEvent move(QEvent::MouseMove, QPointF(background + QPoint(30, 20)), QPointF(w.mapToGlobal(background + QPoint(30, 20))),
+                         Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+        // The window system moves the window on a left drag; the others the window follows itself.
+        if (button != Qt::LeftButton)
+            QCOMPARE(w.pos(), before + QPoint(30, 20));
         QTest::mouseRelease(&w, button, {}, background);
         QVERIFY(!app().flags.WindowDragging);
     }
