@@ -103,6 +103,9 @@ private slots:
             list.setListIndex(0);
         };
         h.currentDriverIndex = [] { return -1; };
+        // As the first run leaves it: the start screen listed the notice before the save.
+        h.fillDriverList();
+        SaveSettings(true);
         CameraPage page(settings().model(), h);
         page.resize(636, 262);
         page.show();
