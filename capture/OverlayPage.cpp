@@ -290,6 +290,7 @@ void OverlayPage::ov_check_list_ItemCheck(int row)
 // unbound rather than failing the whole selection.
 void OverlayPage::bindParameters(int effect)
 {
+    m_boundEffect = 0;
     for (int i = 0; i < kParameterControls; ++i) {
         at("Parameter_Slider", i).setVisible(false);
         at("Parameter_Check", i).setVisible(false);
@@ -320,6 +321,7 @@ void OverlayPage::bindParameters(int effect)
             at("Parameter_Frame", 2).setVisible(true);
         }
     }
+    m_boundEffect = effect;
 }
 
 void OverlayPage::storeParameter(const char *kind, int index)
@@ -328,8 +330,10 @@ void OverlayPage::storeParameter(const char *kind, int index)
     OptionControl &control = at(slider ? "Parameter_Slider" : "Parameter_Check", index);
     if (!control.isVisible())
         return;
-    const int effect = selectedEffect();
-    if (effect < 1 || effect >= m_mirror.EffectTableEdit.size())
+    // A control changes only the effect whose parameters it shows, even when the list's
+    // selection has moved on before the panel followed it.
+    const int effect = m_boundEffect;
+    if (effect < 1 || effect >= m_mirror.EffectTableEdit.size() || effect != selectedEffect())
         return;
     EffectDef &def = m_mirror.EffectTableEdit[effect];
     int seen = 0;

@@ -91,4 +91,6 @@ private:
     OptionsModel &m_model;
     SettingsMirror &m_mirror;
     OverlayPageHooks m_hooks;
+    // The effect whose parameters the parameter controls show; 0 while they show none.
+    int m_boundEffect = 0;
 };

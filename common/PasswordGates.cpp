@@ -30,10 +30,15 @@ bool pass(Gate gate)
         return false;
     }
     const QString stored = restore ? m.MaxPassword : m.OptionPassword;
+    // A refusal shows in the status line until the right password comes; then the line shows
+    // again what it showed before the gate.
+    const QString statusBefore = app().lblmenue.text();
     std::optional<QString> accepted;
     const auto accepts = [&](const QString &typed) {
         if (decide(passSwitch, stored, typed)) {
             accepted = typed;
+            if (app().lblmenue.text() == refusedText())
+                app().lblmenue.setText(statusBefore);
             return true;
         }
         app().lblmenue.setText(refusedText());

@@ -9,6 +9,7 @@
 #include "common/FileTests.h"
 #include "common/PasswordHash.h"
 #include "common/SettingsCodec.h"
+#include "common/SettingsRowWriter.h"
 #include "common/SettingsSchema.h"
 #include "common/SettingsStore.h"
 
@@ -78,7 +79,7 @@ bool rowDiffers(const Row &row, Outcome &out)
     switch (row.encoding) {
     case Encoding::Check:
     case Encoding::Slider: return c(row.control).value() != stored;
-    case Encoding::Index: return c(row.control).listIndex() != stored;
+    case Encoding::Index: return !SettingsRowWriter::keepsStoredChoice(row) && c(row.control).listIndex() != stored;
     case Encoding::Typed: return strictBox(row, out) != stored;
     case Encoding::Colour: return int(c(row.control).fillColor()) != stored;
     default: return false;

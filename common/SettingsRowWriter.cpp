@@ -43,9 +43,20 @@ QString numberSource(const Row &row)
 
 } // namespace
 
+bool keepsStoredChoice(const Row &row)
+{
+    // Only a choice the file holds is kept: a first run without one still writes "nothing
+    // chosen" (-1).
+    return row.encoding == Encoding::Index && row.source == Source::Control && row.stored
+        && settings().model().c(row.control).listIndex() < 0
+        && !ReadIni(app().IniFile, row.section, row.key).trimmed().isEmpty();
+}
+
 QString valueText(const Row &row)
 {
     OptionsModel &m = settings().model();
+    if (keepsStoredChoice(row))
+        return QString::number(row.stored(settings().mirror));
     if (row.source != Source::Control)
         return numberSource(row);
     if (row.hashed)

@@ -9,6 +9,9 @@
 namespace SettingsRowWriter {
 
 QString valueText(const SettingsSchema::Row &row);
+// A list that shows no entry (no speech voices on this computer, say) cannot show the choice
+// the settings file holds: that choice is kept as stored, and the list counts as unchanged.
+bool keepsStoredChoice(const SettingsSchema::Row &row);
 // Writes the row's value text to Webcam.ini.
 void write(const SettingsSchema::Row &row, const QString &value);
 void writeKey(const QString &section, const QString &key, const QString &value);

@@ -133,12 +133,16 @@ void DMSlider::drawHandle(QImage &surface) const
     if (m_handle.isNull())
         return;
     QPainter p(&surface);
-    if (Mask() && !m_handleMask.isNull()) {
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(m_handleX, m_handleY, m_handleMask);
+    if (Mask()) {
+        // The mask clears the handle's outline (an AND), the handle is then laid in (an OR).
+        // Without a mask picture the AND leaves the surface as it is, and the OR still draws.
+        if (!m_handleMask.isNull()) {
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(m_handleX, m_handleY, m_handleMask);
+        }
         p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         p.drawImage(m_handleX, m_handleY, m_handle);
-    } else if (!Mask()) {
+    } else {
         p.drawImage(m_handleX, m_handleY, m_handle);
     }
 }

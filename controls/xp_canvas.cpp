@@ -259,16 +259,20 @@ void xp_canvas::mouseDoubleClickEvent(QMouseEvent *e)
         host->showNormal();
 }
 
+// The frame reports keys but uses none itself: each goes on to the host window, whose own
+// keys (F1 for help, say) must work while the frame holds the focus.
 void xp_canvas::keyPressEvent(QKeyEvent *e)
 {
     emit KeyDown(ctl::keyCode(e->key()), ctl::shiftCode(e->modifiers()));
     if (!e->text().isEmpty())
         emit KeyPress(e->text().at(0).unicode());
+    e->ignore();
 }
 
 void xp_canvas::keyReleaseEvent(QKeyEvent *e)
 {
     emit KeyUp(ctl::keyCode(e->key()), ctl::shiftCode(e->modifiers()));
+    e->ignore();
 }
 
 void xp_canvas::SetFocus()

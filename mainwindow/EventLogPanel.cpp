@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QListView>
 #include <QScrollBar>
 #include <QToolButton>
@@ -33,6 +34,11 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
 
     m_scroll->setSingleStep(kRowTwips);
     connect(m_scroll, &QScrollBar::valueChanged, this, &EventLogPanel::VScroll3_Change);
+    // The user's own move of the bar decides whether new rows pull the list along.
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_ranging)
+            m_followNewest = value >= m_scroll->maximum();
+    });
     connect(m_exit, &QToolButton::clicked, this, &EventLogPanel::closeClicked);
     connect(log, &QAbstractItemModel::rowsInserted, this, &EventLogPanel::updateScrollRange);
     connect(log, &QAbstractItemModel::rowsRemoved, this, &EventLogPanel::updateScrollRange);
@@ -45,7 +51,30 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
 
 void EventLogPanel::setTitle(const QString &title) { m_title->setText(title); }
 
-int EventLogPanel::scrollMaximumTwips(int rows) { return kRowTwips * qMax(0, rows - (kVisibleRows + 1)); }
+int EventLogPanel::scrollMaximumTwips(int rows, int rowsInView) { return kRowTwips * qMax(0, rows - rowsInView); }
+
+void EventLogPanel::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    updateScrollRange();
+}
+
+void EventLogPanel::placeList()
+{
+    // The list covers the panel but for its border on the left, top and bottom and the scroll
+    // bar's strip on the right. The panel's size is known while it is still hidden, before
+    // its first resize event.
+    const QRect inside(1, 1, qMax(0, width() - 12), qMax(0, height() - 1));
+    if (m_list->geometry() != inside)
+        m_list->setGeometry(inside);
+}
+
+// The list's style gives every row this height (PanelStyle::applyList).
+int EventLogPanel::rowPixels() const { return int(j9::roundToInt(kRowTwips / 15.0)); }
+
+// The list has no frame, header or bars of its own: its viewport is its whole height, known
+// even while the panel is hidden and the viewport not yet laid out.
+int EventLogPanel::rowsInView() const { return qMax(1, m_list->contentsRect().height() / rowPixels()); }
 
 void EventLogPanel::showView()
 {
@@ -53,6 +82,7 @@ void EventLogPanel::showView()
     m_top->show();
     m_exit->show();
     m_scroll->setVisible(scrollBarWanted(m_log->rowCount()));
+    VScroll3_Change(m_scroll->value());
     raise();
     m_top->raise();
     m_scroll->raise();
@@ -67,16 +97,27 @@ void EventLogPanel::hideView()
 
 void EventLogPanel::updateScrollRange()
 {
+    placeList();
     const int rows = m_log->rowCount();
-    const int maximum = scrollMaximumTwips(rows);
+    if (rows == 0)
+        m_followNewest = true;  // an emptied log starts over at its newest row
+    const int maximum = scrollMaximumTwips(rows, rowsInView());
+    m_ranging = true;
+    const int kept = m_scroll->value();
     m_scroll->setRange(0, maximum);
     m_scroll->setPageStep(qMax(kRowTwips, maximum));
-    m_scroll->setValue(0);
+    // The newest row stays in view as rows come in, unless the user scrolled up to older ones.
+    m_scroll->setValue(m_followNewest ? maximum : qMin(kept, maximum));
+    m_ranging = false;
+    VScroll3_Change(m_scroll->value());
     m_scroll->setVisible(isViewShown() && scrollBarWanted(rows));
 }
 
 void EventLogPanel::VScroll3_Change(int valueTwips)
 {
-    // The list's top moves up by the scroll value; a row is 210 twips.
-    m_list->verticalScrollBar()->setValue(int(j9::roundToInt(valueTwips / 15.0)));
+    // The list's top moves up by the scroll value; a row is 210 twips. The list lays out new
+    // rows later by itself; its own range must hold them before it can move to them.
+    if (m_list->verticalScrollBar()->maximum() < m_log->rowCount() * rowPixels() - m_list->contentsRect().height())
+        m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(int(j9::roundToInt(double(valueTwips) * rowPixels() / kRowTwips)));
 }

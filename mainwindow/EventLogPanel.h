@@ -1,7 +1,9 @@
 #pragma once
 // The event log view (`Listview2BG` with `ListView2`): shown on demand over the live video. It
 // lists the rows of the server's event log; its own scroll bar `VScroll3` counts in twips, one
-// row being 210, and appears only when the log holds more than 16 rows.
+// row being 210, and appears only when the log holds more than 16 rows. The list fills its
+// panel; the bar reaches the last row, and a new row is scrolled into view unless the user has
+// moved the bar away from the newest rows.
 
 #include <QWidget>
 
@@ -30,15 +32,23 @@ public:
     bool isViewShown() const { return isVisibleTo(parentWidget()); }
     void setTitle(const QString &title);
 
-    // The scroll bar's range for a number of rows: 0 up to one row per row beyond the 17th.
-    static int scrollMaximumTwips(int rows);
+    // The scroll bar's range for a number of rows: 0 up to one row per row beyond those the
+    // list shows at once (17 in the panel's height).
+    static int scrollMaximumTwips(int rows, int rowsInView = kVisibleRows + 1);
     static bool scrollBarWanted(int rows) { return rows > kVisibleRows; }
 
 signals:
     // The close button `Listview2exit`.
     void closeClicked();
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    // Whole rows the list shows at once, and the height of one row in pixels.
+    int rowsInView() const;
+    int rowPixels() const;
+    void placeList();
     void updateScrollRange();
     void VScroll3_Change(int valueTwips);
 
@@ -48,4 +58,7 @@ private:
     QToolButton *m_exit;
     QListView *m_list;
     QScrollBar *m_scroll;
+    // The bar stands at the newest rows: a new row keeps it there.
+    bool m_followNewest = true;
+    bool m_ranging = false;
 };

@@ -323,9 +323,11 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The window has no frame: pressing on its background moves it.
-    if (event->button() == Qt::LeftButton)
-        beginWindowDrag(event->globalPosition().toPoint());
+    // The window has no frame: pressing any mouse button on its background moves it. The
+    // window system's move ends on the left button's release only, so the other buttons'
+    // drags are followed here.
+    if (event->button() != Qt::NoButton)
+        beginWindowDrag(event->globalPosition().toPoint(), event->button() == Qt::LeftButton);
 }
 
 void MainWindow::changeEvent(QEvent *event)

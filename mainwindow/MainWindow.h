@@ -83,7 +83,8 @@ public:
     void showHandleNormal(bool cameraHandle);
     // Dragging the borderless window: the capture preview pauses until the window rests.
     // A drag of the window from a press at this global point (the pointer's place by default).
-    void beginWindowDrag(QPoint globalPress = QCursor::pos());
+    // byWindowSystem false: the window follows the pointer itself (see WindowDrag::begin).
+    void beginWindowDrag(QPoint globalPress = QCursor::pos(), bool byWindowSystem = true);
     void endWindowDrag();
     MainHooks &hooks() { return m_hooks; }
 

@@ -107,12 +107,12 @@ void MainWindow::showHandleNormal(bool cameraHandle)
 // the button's release: the drag counts as over once the window has not moved for a moment.
 // The capture preview pauses while the window is dragged and comes back, with the stored
 // frame rate, when the drag is over; WindowDrag keeps `WindowDragging` for the whole drag.
-void MainWindow::beginWindowDrag(QPoint globalPress)
+void MainWindow::beginWindowDrag(QPoint globalPress, bool byWindowSystem)
 {
     const bool wasDragging = app().flags.WindowDragging;
     if (!wasDragging)
         m_dragPreviewOn = m_hooks.capturePreviewOn();
-    m_drag->begin(globalPress);
+    m_drag->begin(globalPress, byWindowSystem);
     if (!wasDragging && app().flags.WindowDragging)
         m_hooks.setCapturePreview(false);
 }

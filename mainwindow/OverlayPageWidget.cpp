@@ -1,6 +1,7 @@
 #include "mainwindow/OverlayPageWidget.h"
 
 #include "capture/OverlayPage.h"
+#include "common/AppState.h"
 #include "common/Numbers.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -42,6 +44,14 @@ OverlayPageWidget::OverlayPageWidget(OverlayPage &page, QWidget *parent) : Optio
     buildParameterFrame();
 }
 
+// The window's focus moves while its widgets go: the page stops watching before its own part
+// of it is gone.
+OverlayPageWidget::~OverlayPageWidget()
+{
+    if (m_watchedWindow)
+        disconnect(m_watchedWindow, nullptr, this, nullptr);
+}
+
 QWidget *OverlayPageWidget::control(const QString &name) const { return findChild<QWidget *>(name); }
 
 void OverlayPageWidget::buildList()
@@ -61,6 +71,13 @@ void OverlayPageWidget::buildList()
         scheduleListEvents();
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { m_page.ov_check_list_DblClick(); });
+    // A row reached by the arrow keys, or by pressing one row and releasing on another, is
+    // selected as a click selects it: the parameter frame always shows the highlighted row.
+    // The model's own selection (a load, the list's filling) moves the row without this.
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+        m_clickPending = true;
+        scheduleListEvents();
+    });
 }
 
 void OverlayPageWidget::scheduleListEvents()
@@ -222,3 +239,62 @@ void OverlayPageWidget::buildParameterFrame()
 }
 
 void OverlayPageWidget::pageShown() { m_page.pageShown(); }
+
+void OverlayPageWidget::showEvent(QShowEvent *e)
+{
+    OptionPage::showEvent(e);
+    watchFocus();
+}
+
+// The main window's focus child changes whether the window is active or not (the preview
+// window may be the active one); its native window reports each change.
+void OverlayPageWidget::watchFocus()
+{
+    QWindow *handle = window()->windowHandle();
+    if (!handle || handle == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        disconnect(m_watchedWindow, nullptr, this, nullptr);
+    m_watchedWindow = handle;
+    m_focused = window()->focusWidget();
+    connect(handle, &QWindow::focusObjectChanged, this, &OverlayPageWidget::focusMoved);
+}
+
+QWidget *OverlayPageWidget::validatingControl(QWidget *w) const
+{
+    static const char *const names[] = {"chkAntialias", "chkforebackcolor", "cmbfontname", "cmbFontSize", "color(0)",
+                                        "color(1)",     "color(2)",         "color(3)",    "mover(0)",    "mover(1)",
+                                        "ov_check_list", "txt_opaciti_slider", "txtoverlay"};
+    if (!w)
+        return nullptr;
+    for (const char *name : names) {
+        QWidget *c = control(QLatin1String(name));
+        if (c && (c == w || c->isAncestorOf(w)))
+            return c;
+    }
+    return nullptr;
+}
+
+void OverlayPageWidget::focusMoved(QObject *now)
+{
+    QWidget *to = qobject_cast<QWidget *>(now);
+    const QPointer<QWidget> from = std::exchange(m_focused, to);
+    if (m_keepingFocus || !from || !to || !isVisible())
+        return;
+    QWidget *leaving = validatingControl(from);
+    if (!leaving || leaving == to || leaving->isAncestorOf(to) || to->window() != window())
+        return;
+    if (!leaving->isVisible() || !leaving->isEnabled() || !app().flags.PreviewActive)
+        return;
+    // The check lets pending events run, which must not happen inside the focus change and
+    // the click that caused it: it runs right after them and takes the focus back.
+    const QPointer<QWidget> moved(to);
+    QTimer::singleShot(0, this, [this, from, moved] {
+        if (!from || !moved || m_focused != moved || !from->isVisible() || !m_page.validate() || !from)
+            return;
+        m_keepingFocus = true;
+        from->setFocus(Qt::OtherFocusReason);
+        m_keepingFocus = false;
+        m_focused = from;
+    });
+}

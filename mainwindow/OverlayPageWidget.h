@@ -7,6 +7,7 @@
 #include "mainwindow/options/OptionPage.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -14,6 +15,7 @@
 class DMSlider;
 class OverlayPage;
 class QListWidget;
+class QWindow;
 class my_button;
 
 class OverlayPageWidget : public OptionPage {
@@ -23,6 +25,7 @@ public:
     static constexpr QSize kPageSize{636, 262};
 
     OverlayPageWidget(OverlayPage &page, QWidget *parent = nullptr);
+    ~OverlayPageWidget() override;
 
     // A widget of the page by the name of its control ("Parameter_Slider(0)", "mover(1)").
     QWidget *control(const QString &name) const;
@@ -30,7 +33,15 @@ public:
     // Showing the page: the text sample, the alpha rules, and the preview opens.
     void pageShown() override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    // While the preview window is active the page's validating controls keep the focus: a
+    // move from one of them to another control of the main window is taken back.
+    void watchFocus();
+    void focusMoved(QObject *now);
+    QWidget *validatingControl(QWidget *w) const;
     void buildList();
     void scheduleListEvents();
     void runListEvents();
@@ -47,4 +58,7 @@ private:
     bool m_listEventsPending = false;
     bool m_clickPending = false;
     QList<int> m_tickedRows;
+    QPointer<QWindow> m_watchedWindow;
+    QPointer<QWidget> m_focused;
+    bool m_keepingFocus = false;
 };

@@ -237,6 +237,9 @@ void Vorschau::open()
     placeWindow();
     show();
     RefreshPreview();
+    // Once open, the flag says whether the window really is the active one: a window system
+    // that leaves the focus where it was sends no activation change to clear it.
+    flags.PreviewActive = m_open && isActiveWindow();
 }
 
 void Vorschau::closePreview()

@@ -55,14 +55,14 @@ WindowDrag::~WindowDrag()
         app().flags.WindowDragging = false;
 }
 
-void WindowDrag::begin(QPoint globalPress)
+void WindowDrag::begin(QPoint globalPress, bool byWindowSystem)
 {
     if (m_active)
         return;
     m_active = true;
     app().flags.WindowDragging = true;
     m_grabOffset = globalPress - m_window->pos();
-    m_followPointer = !startSystemMove();
+    m_followPointer = !byWindowSystem || !startSystemMove();
     qApp->installEventFilter(this);
     if (!m_followPointer)
         m_poll.start();

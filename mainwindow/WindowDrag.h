@@ -21,8 +21,10 @@ public:
     explicit WindowDrag(QWidget *window);
     ~WindowDrag() override;
 
-    // Starts a drag at a press on the window (global pointer position in pixels).
-    void begin(QPoint globalPress);
+    // Starts a drag at a press on the window (global pointer position in pixels). With
+    // byWindowSystem false the window follows the pointer itself: the window system's move
+    // would end only on a left button's release.
+    void begin(QPoint globalPress, bool byWindowSystem = true);
     bool isActive() const { return m_active; }
     bool followsPointer() const { return m_followPointer; }
     // Ends the drag now (also when the window system has not reported the release yet).

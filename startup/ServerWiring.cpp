@@ -4,6 +4,10 @@
 #include "capture/FrameGrab.h"
 #include "capture/ImagingObjects.h"
 #include "capture/OverlaysPage.h"
+#include "common/AppState.h"
+#include "common/FileTests.h"
+#include "common/Ini.h"
+#include "common/Language.h"
 #include "common/OptionsModel.h"
 #include "common/Settings.h"
 #include "common/SettingsStore.h"
@@ -16,9 +20,27 @@
 #include "engine/ServerControl.h"
 #include "engine/ServerEngine.h"
 
+#include <QFile>
 #include <QFont>
 
+#include <utility>
+
 namespace {
+
+// The dial-up list and the address check run at the window's load before the settings load
+// chooses the language, yet their event-log lines are to read in that language: the language
+// the settings file names is loaded for them first. The settings load loads it again, with
+// everything that depends on it.
+void loadStoredLanguageEarly()
+{
+    if (settings().texts.size() > 0 || !FileExists(app().IniFile))
+        return;
+    const QString stored = ReadIni(app().IniFile, QStringLiteral("Options"), QStringLiteral("Language"));
+    if (!Language::isSafeName(stored) || !QFile::exists(Language::filePath(app().AppPath, stored)))
+        return;
+    app().LanguageName = stored;
+    LoadLanguage();
+}
 
 void fillList(const QString &name, const QStringList &items, int index)
 {
@@ -45,12 +67,18 @@ void fillDriverList(ServerEngine &engine, QImage &monitor)
         if (OptionControl *c = settings().model().find(QStringLiteral("cbDriver")))
             c->setListIndex(index);
     };
-    h.showMonitorPicture = [&monitor](const QString &path) {
+    // The start screen's monitor shows the info picture already, with its red "search driver
+    // ..." at the bottom: the list lays the picture afresh only under a message of its own,
+    // which stands where that notice stands, so a list without one leaves the notice shown.
+    QImage info;
+    h.showMonitorPicture = [&info, &monitor](const QString &path) {
         const QImage picture(path);
         if (!picture.isNull())
-            monitor = StartScreenText::withTagline(picture.scaled(monitor.size()));
+            info = StartScreenText::withTagline(picture.scaled(monitor.size()));
     };
-    h.printMonitorText = [&monitor](const QString &text) {
+    h.printMonitorText = [&info, &monitor](const QString &text) {
+        if (!info.isNull())
+            monitor = std::exchange(info, QImage());
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(13);
         PrintTextAligned(monitor, text, 1, false, font, QColor(255, 0, 0));
@@ -72,10 +100,12 @@ void wire(MainHooks &hooks, ServerEngine &engine)
         return QString();
     };
     hooks.ListDialupEntries = [&engine] {
+        loadStoredLanguageEarly();
         engine.netUtils().ListDialupEntries();
         return QString();
     };
     hooks.DnsCheck = [&engine] {
+        loadStoredLanguageEarly();
         engine.netUtils().DnsCheck();
         return QString();
     };

@@ -89,7 +89,12 @@ void CameraPage::pageShown()
     OptionControl &drivers = m_model.c(QStringLiteral("cbDriver"));
     if (drivers.count() == 0)
         m_hooks.fillDriverList();
-    if (drivers.count() >= 1)
-        drivers.setListIndex(m_hooks.currentDriverIndex());
+    // Without a capture device the list holds the notice [main] "Fehler2" alone and there is
+    // no driver to select: the notice stays shown, and the stored driver stays as it is.
+    const int current = m_hooks.currentDriverIndex();
+    if (current >= 0 && current < drivers.count())
+        drivers.setListIndex(current);
+    else if (drivers.count() >= 1 && drivers.listIndex() < 0)
+        drivers.setListIndex(0);
     m_rateLabel->setText(QStringLiteral("Framerate ") + QString::number(m_model.c(QStringLiteral("Slider_Framerate")).value()));
 }

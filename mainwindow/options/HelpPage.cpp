@@ -4,6 +4,7 @@
 #include "common/FileTests.h"
 #include "common/SettingsStore.h"
 #include "common/UiBusyScope.h"
+#include "common/Numbers.h"
 #include "mainwindow/options/HelpTopics.h"
 #include "mainwindow/options/PageKit.h"
 
@@ -109,10 +110,12 @@ void HelpPage::Listhelp_DblClick()
     m_text->setText(text);
     m_text->adjustSize();
     lblhelp_Change();
+    // The bar counts in twips, 15 to a pixel: its first value 1 leaves the text's top line
+    // where it is, and its end shows the last line with 50 twips to spare.
     if (m_text->height() > m_clip->height()) {
-        m_scroll->setRange(0, m_text->height() - m_clip->height() + 4);
-        m_scroll->setSingleStep(7);
-        m_scroll->setPageStep(7);
+        m_scroll->setRange(0, int(j9::roundToInt(double(m_text->height() - m_clip->height()) * kTwipsPerPixel + 50)));
+        m_scroll->setSingleStep(100);
+        m_scroll->setPageStep(100);
     } else {
         m_scroll->setRange(0, 1);
     }
@@ -126,7 +129,10 @@ void HelpPage::lblhelp_Change()
     m_scroll->setVisible(!m_text->text().isEmpty());
 }
 
-void HelpPage::VScroll2_Change() { m_text->move(m_text->x(), -m_scroll->value()); }
+void HelpPage::VScroll2_Change()
+{
+    m_text->move(m_text->x(), -int(j9::roundToInt(m_scroll->value() / double(kTwipsPerPixel))));
+}
 
 bool HelpPage::eventFilter(QObject *watched, QEvent *event)
 {

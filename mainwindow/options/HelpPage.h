@@ -2,7 +2,8 @@
 // Option page 4, the help page `Frame_Help`: the topic list `Listhelp`, the search box
 // `txthelp` that narrows it while the user types, and the topic text `lblhelp` in its clip
 // `ListhelpBG` with the scroll bar `VScroll2`. The list is read from the disk at every opening
-// and every change of the search text; opening a topic speaks it.
+// and every change of the search text; opening a topic speaks it. The scroll bar's values
+// are twips, as the text's top is measured.
 
 #include "mainwindow/options/OptionPage.h"
 
@@ -17,6 +18,9 @@ class QScrollBar;
 class HelpPage : public OptionPage {
     Q_OBJECT
 public:
+    // `VScroll2` counts in twips.
+    static constexpr int kTwipsPerPixel = 15;
+
     HelpPage(OptionsModel &model, std::function<void(const QString &)> speak, QWidget *parent = nullptr);
 
     void pageShown() override;

@@ -8,6 +8,7 @@
 #include "controls/my_Combo.h"
 #include "controls/my_button.h"
 #include "mainwindow/SkinFolder.h"
+#include "mainwindow/ProgramTexts.h"
 #include "mainwindow/SkinPalette.h"
 #include "mainwindow/options/OptionBinding.h"
 
@@ -23,14 +24,20 @@
 namespace PageKit {
 
 namespace {
-// A new widget of the page: named after its control and placed.
-template <class W, class... Args>
-W *placed(QWidget *parent, const QString &name, const QRect &at, Args &&...args)
+// A widget of the page, named after its control and placed.
+template <class W>
+W *place(W *w, const QString &name, const QRect &at)
 {
-    auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(name);
     w->setGeometry(at);
     return w;
+}
+
+// A new widget of the page, made with the given arguments before its parent.
+template <class W, class... Args>
+W *placed(QWidget *parent, const QString &name, const QRect &at, Args &&...args)
+{
+    return place(new W(std::forward<Args>(args)..., parent), name, at);
 }
 } // namespace
 
@@ -134,12 +141,18 @@ QLineEdit *passwordBox(QWidget *parent, OptionsModel &model, const QString &name
 {
     auto *e = placed<QLineEdit>(parent, name, at);
     OptionBinding::bindPassword(e, model.c(name));
+    // The word that stands for a stored password follows the language, as the captions do.
+    QObject::connect(&model, &OptionsModel::languageLoaded, e, [e] {
+        if (!e->placeholderText().isEmpty())
+            e->setPlaceholderText(ProgramTexts::unchangedPassword());
+    });
     return e;
 }
 
 my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *c = placed<my_Combo>(parent, name, at);
+    // A restyled skin's drop-down button replaces the built-in one.
+    auto *c = place(new my_Combo(parent, programSkinFolder()), name, at);
     c->setBackColor(SkinPalette::Ink);
     c->setFontColor(SkinPalette::Text);
     c->setFontDisabledColor(SkinPalette::TextMuted);
@@ -151,7 +164,8 @@ my_Combo *combo(QWidget *parent, OptionsModel &model, const QString &name, const
 
 DMSlider *slider(QWidget *parent, OptionsModel &model, const QString &name, const QRect &at)
 {
-    auto *s = placed<DMSlider>(parent, name, at);
+    // A restyled skin's slider knob replaces the built-in one.
+    auto *s = place(new DMSlider(parent, programSkinFolder()), name, at);
     s->setCaption(QString());
     s->setBackColor(SkinPalette::Ink);
     s->setPicture(loadSkinPicture("slider_back.png", programSkinFolder()));

@@ -190,12 +190,12 @@ void ServerPage::pageShown()
     UpdateSliderCaptions();
     OptionControl &speak = m_model.c(QStringLiteral("speakcheck"));
     OptionControl &engines = m_model.c(QStringLiteral("cmb_speakengines"));
-    if (!m_hooks.speechAvailable()) {
-        speak.setValue(0);
+    // Without speech the switch and the voices are out of reach; the stored wish stays as it
+    // is (nothing speaks meanwhile), so opening the page changes no setting.
+    const bool available = m_hooks.speechAvailable();
+    if (!available)
         speak.setEnabled(false);
-        engines.setEnabled(false);
-    }
-    engines.setEnabled(settings().mirror.SpeechOn == 1);
+    engines.setEnabled(available && settings().mirror.SpeechOn == 1);
 }
 
 void ServerPage::servertab_Click(int tab)

@@ -136,7 +136,8 @@ private slots:
         };
         QCOMPARE(CheckOptionsPassword(), open);
         QCOMPARE(statusAfterRefusal, QStringList(refusals, PasswordGates::refusedText()));
-        QCOMPARE(app().lblmenue.text(), refusals ? PasswordGates::refusedText() : QStringLiteral("OK"));
+        // The refusal stays in the status line only while the gate stays shut.
+        QCOMPARE(app().lblmenue.text(), refusals && !open ? PasswordGates::refusedText() : QStringLiteral("OK"));
         QVERIFY(!PasswordGates::refusedText().isEmpty());
     }
 

@@ -228,6 +228,31 @@ private slots:
         QCOMPARE(shot.pixelColor(50, 10), QColor(0, 0, 255));
     }
 
+    // A masked slider without a mask picture still shows its handle: laid onto the background
+    // by an OR, where nothing was cleared first.
+    void maskedHandleWithoutMaskPictureStillShows()
+    {
+        DMSlider s;
+        s.setBackColor(QColor(0, 0, 255));
+        s.setCaption(QString());
+        QImage handle(9, 21, QImage::Format_RGB32);
+        handle.fill(Qt::black);
+        for (int y = 5; y < 16; ++y)
+            for (int x = 2; x < 7; ++x)
+                handle.setPixel(x, y, qRgb(0, 255, 0));
+        s.setHPicture(handle);
+        s.setMaskPicture(QImage());
+        s.setMaskFlag(textFromFlag(true));
+        s.resize(109, 21);
+        s.setMaxValue(10);
+        s.show();
+        s.setValue(0);
+        const QImage shot = s.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), QColor(0, 0, 255));    // black handle pixels: background
+        QCOMPARE(shot.pixelColor(4, 10), QColor(0, 255, 255));  // the handle ORed onto it
+        QCOMPARE(shot.pixelColor(50, 10), QColor(0, 0, 255));
+    }
+
     void stretchedBackgroundFillsTheSurface()
     {
         DMSlider s;

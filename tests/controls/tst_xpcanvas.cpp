@@ -3,12 +3,47 @@
 #include "helpers/MouseSend.h"
 
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+// A host window that keeps the keys reaching it.
+class KeyHost : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
+};
+} // namespace
 
 class TestXpCanvas : public QObject {
     Q_OBJECT
 private slots:
+    // The frame holds the host's focus but uses no key itself: it reports each key and the
+    // key goes on to the host, as the keyboard delivers it to the focus widget.
+    void keysGoOnToTheHost()
+    {
+        KeyHost host;
+        host.resize(320, 240);
+        auto *frame = new xp_canvas(&host);
+        frame->setGeometry(host.rect());
+        frame->setFocusPolicy(Qt::StrongFocus);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.activateWindow();
+        frame->SetFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QCOMPARE(host.focusWidget(), frame);
+        QSignalSpy down(frame, &xp_canvas::KeyDown);
+        QTest::keyClick(host.focusWidget(), Qt::Key_F1);
+        QTest::keyClick(host.focusWidget(), Qt::Key_A);
+        QCOMPARE(host.keys, (QList<int>{Qt::Key_F1, Qt::Key_A}));
+        QCOMPARE(down.size(), 2);
+        QCOMPARE(down.at(0).at(0).toInt(), 112);
+    }
+
     void gripArithmetic_data()
     {
         QTest::addColumn<int>("code");

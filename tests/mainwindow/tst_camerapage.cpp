@@ -6,6 +6,7 @@
 #include "controls/my_Combo.h"
 #include "mainwindow/options/CameraPage.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -49,6 +50,34 @@ private slots:
         QCOMPARE(box->title(), QStringLiteral("Kamera"));
     }
 
+    // A restyled skin in the program folder reaches the page's slider knob and drop-down
+    // button: the page shows its pictures, not the built-in ones.
+    void restyledSkinReachesThePage()
+    {
+        OptionsFixture fx;
+        const QString bitmaps = app().AppPath + QStringLiteral("/Bitmaps");
+        QVERIFY(QDir().mkpath(bitmaps));
+        QImage knob(9, 21, QImage::Format_RGB32);
+        knob.fill(QColor(255, 0, 0));
+        QVERIFY(knob.save(bitmaps + QStringLiteral("/slider_knob.png")));
+        QImage drop(17, 17, QImage::Format_RGB32);
+        drop.fill(QColor(0, 200, 0));
+        QVERIFY(drop.save(bitmaps + QStringLiteral("/combo_drop.png")));
+        CameraPage page(settings().model(), CameraPageHooks{});
+        page.resize(636, 262);
+        page.show();
+        auto *rate = page.findChild<DMSlider *>(QStringLiteral("Slider_Framerate"));
+        QVERIFY(rate && rate->isVisible());
+        QCOMPARE(rate->HPicture().pixelColor(4, 10), QColor(255, 0, 0));
+        rate->setValue(0);
+        const QImage slider = rate->grab().toImage();
+        QCOMPARE(slider.pixelColor(4, slider.height() / 2), QColor(255, 0, 0));
+        auto *drivers = page.findChild<my_Combo *>(QStringLiteral("cbDriver"));
+        QVERIFY(drivers);
+        const QImage button = drivers->dropButton()->grab().toImage();
+        QCOMPARE(button.pixelColor(button.width() / 2, button.height() / 2), QColor(0, 200, 0));
+    }
+
     void openingFillsAndSelects()
     {
         Rig rig;
@@ -58,6 +87,37 @@ private slots:
         QCOMPARE(rig.calls.count(QStringLiteral("fill")), 1);
         QCOMPARE(rig.fx.c(QStringLiteral("cbDriver")).listIndex(), 1);
         QCOMPARE(rig.page->value_framerate()->text(), QStringLiteral("Framerate 5"));
+    }
+
+    // Without a capture device the list holds the notice alone, the control has no driver:
+    // the page keeps showing the notice and changes no setting.
+    void withoutACameraTheNoticeStays()
+    {
+        OptionsFixture fx;
+        const QString notice = settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler2"));
+        QVERIFY(!notice.isEmpty());
+        CameraPageHooks h;
+        h.fillDriverList = [notice] {
+            OptionControl &list = settings().model().c(QStringLiteral("cbDriver"));
+            list.addItem(notice);
+            list.setListIndex(0);
+        };
+        h.currentDriverIndex = [] { return -1; };
+        // As the first run leaves it: the start screen listed the notice before the save.
+        h.fillDriverList();
+        SaveSettings(true);
+        CameraPage page(settings().model(), h);
+        page.resize(636, 262);
+        page.show();
+        settings().model().c(QStringLiteral("cbDriver")).clear();
+        app().scriptedPrompts().asked.clear();
+        page.pageShown();
+        page.pageShown();
+        auto *combo = page.findChild<my_Combo *>(QStringLiteral("cbDriver"));
+        QCOMPARE(combo->Text(), notice);
+        QCOMPARE(fx.c(QStringLiteral("cbDriver")).listIndex(), settings().mirror.CamDriverIndex);
+        CheckSettingsChanged();
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
     }
 
     void choosingADriver()

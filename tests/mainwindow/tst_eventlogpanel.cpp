@@ -5,12 +5,153 @@
 #include "mainwindow/SkinButton.h"
 
 #include <QListView>
+#include <QSet>
 #include <QScrollBar>
 #include <QTest>
+
+namespace {
+
+// The rows the list's viewport shows whole, as the user sees them.
+QList<int> rowsInView(QListView *list)
+{
+    QList<int> rows;
+    const QRect view = list->viewport()->rect();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        if (view.contains(list->visualRect(list->model()->index(row, 0))))
+            rows << row;
+    return rows;
+}
+
+MainWindow &shownWindow(MainFixture &f)
+{
+    MainWindow &w = f.loaded();
+    w.show();
+    w.Form_Activate();
+    return w;
+}
+
+void logRows(int count, const QString &pattern = QStringLiteral("row %1"))
+{
+    for (int i = 0; i < count; ++i)
+        LogStatus(pattern.arg(i));
+}
+
+} // namespace
 
 class TestEventLogPanel : public QObject {
     Q_OBJECT
 private slots:
+    // The list takes its whole panel: seventeen rows show at once, as wide as the panel
+    // but for the scroll bar's strip.
+    void listFillsItsPanel()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(17);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        EventLogPanel *panel = w.logPanel();
+        QListView *list = panel->ListView2();
+        QVERIFY(list->width() >= panel->width() - 14);
+        QVERIFY(list->height() >= panel->height() - 2);
+        QCOMPARE(rowsInView(list).size(), 17);
+    }
+
+    // Right after a start the newest line is in view, and it stays in view while forty more
+    // come in, with the bar at its end.
+    void newestRowInView()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(15, QStringLiteral("starting step %1"));
+        LogStatus(QStringLiteral("Webcam started"));
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        const int started = list->model()->rowCount() - 1;
+        QVERIFY(list->model()->index(started, 0).data().toString().contains(QStringLiteral("Webcam started")));
+        QVERIFY(rowsInView(list).contains(started));
+        for (int i = 0; i < 40; ++i) {
+            LogStatus(QStringLiteral("viewer %1 connected").arg(i));
+            QApplication::processEvents();
+            QVERIFY2(rowsInView(list).contains(list->model()->rowCount() - 1), qPrintable(QString::number(i)));
+        }
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // A view opened after the rows came in shows the newest too.
+    void newestRowInViewWhenOpened()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(40);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QVERIFY(rowsInView(list).contains(39));
+    }
+
+    // The user who scrolled up to older rows keeps them in view while new rows come in; back
+    // at the bar's end the list follows the newest rows again.
+    void scrolledUpStaysPut()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(30);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));  // a page up
+        QApplication::processEvents();
+        const QList<int> before = rowsInView(list);
+        QVERIFY(!before.contains(29));
+        LogStatus(QStringLiteral("newer"));
+        QApplication::processEvents();
+        QCOMPARE(rowsInView(list), before);
+        bar->setValue(bar->maximum());
+        LogStatus(QStringLiteral("newest"));
+        QApplication::processEvents();
+        QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
+    }
+
+    // With the bar at its end the last row shows whole, and at its start the first, for any
+    // number of rows; every row can be brought into view.
+    void barReachesEveryRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (int rows : {15, 16, 17, 18, 20, 60, 251})
+            QTest::addRow("%d rows", rows) << rows;
+    }
+    void barReachesEveryRow()
+    {
+        QFETCH(int, rows);
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(rows);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        const int count = list->model()->rowCount();
+        QSet<int> seen;
+        for (int value = bar->maximum(); value >= bar->minimum(); value -= bar->singleStep()) {
+            bar->setValue(value);
+            QApplication::processEvents();
+            const QList<int> shown = rowsInView(list);
+            if (value == bar->maximum())
+                QVERIFY(shown.contains(count - 1));
+            for (int row : shown)
+                seen.insert(row);
+        }
+        bar->setValue(0);
+        QApplication::processEvents();
+        QVERIFY(rowsInView(list).contains(0));
+        QCOMPARE(seen.size(), count);
+    }
+
     void toggleSpeaksAndSwapsTheVideo()
     {
         MainFixture f;

@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(CheckOptionsPassword(), open);
         QVERIFY(!leftOpen);
         QCOMPARE(refused, refusals);
-        QCOMPARE(app().lblmenue.text(), refusals ? PasswordGates::refusedText() : QStringLiteral("OK"));
+        // The refusal stays in the status line only while the gate stays shut.
+        QCOMPARE(app().lblmenue.text(), refusals && !open ? PasswordGates::refusedText() : QStringLiteral("OK"));
         settings().hooks.askPassword = {};
     }
 };

@@ -104,8 +104,16 @@ private slots:
         rig.choose(QStringLiteral("Camera"));
         QTest::keyClick(rig.page->txthelp(), Qt::Key_Return);
         QVERIFY(rig.page->VScroll2()->maximum() > 1);
-        rig.page->VScroll2()->setValue(40);
+        // The bar counts in twips: its first value leaves the text's first line whole in
+        // view, 600 twips move the text up by 40 pixels, and its end shows the last line.
+        QCOMPARE(rig.page->VScroll2()->value(), 1);
+        QCOMPARE(rig.page->lblhelp()->y(), 0);
+        rig.page->VScroll2()->setValue(600);
         QCOMPARE(rig.page->lblhelp()->y(), -40);
+        rig.page->VScroll2()->setValue(rig.page->VScroll2()->maximum());
+        QWidget *clip = rig.page->lblhelp()->parentWidget();
+        QVERIFY(rig.page->lblhelp()->geometry().bottom() <= clip->height());
+        QVERIFY(rig.page->lblhelp()->geometry().bottom() >= clip->height() - 8);
         rig.choose(QStringLiteral("NOTES"));
         rig.page->Listhelp_DblClick();
         QVERIFY(!rig.page->VScroll2()->isVisible());

@@ -4,6 +4,7 @@
 #include "mainwindow/helpers/OptionsTestKit.h"
 
 #include "common/Ini.h"
+#include "common/Language.h"
 #include "common/PasswordHash.h"
 #include "controls/DMSlider.h"
 #include "controls/my_Combo.h"
@@ -209,6 +210,27 @@ private slots:
         QCOMPARE(box->placeholderText(), QString());
     }
 
+    // The word in a box that stands for a stored password follows a language switch, both
+    // ways, without a new start.
+    void unchangedFollowsTheLanguage()
+    {
+        Rig rig;
+        rig.page->servertab_Click(2);
+        rig.click(QStringLiteral("chk_pass"));
+        rig.fx.c(QStringLiteral("txtpass2")).setText(PasswordHash::make(QStringLiteral("pw"), 1000));
+        auto *box = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpass2")));
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        app().LanguageName = QStringLiteral("Deutsch");
+        LoadLanguage();
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unver\u00e4ndert)"));
+        app().LanguageName = QStringLiteral("English");
+        LoadLanguage();
+        QCOMPARE(box->placeholderText(), QStringLiteral("(unchanged)"));
+        // A box that holds no stored password stays without the word.
+        auto *other = qobject_cast<QLineEdit *>(rig.w(QStringLiteral("txtpass")));
+        QCOMPARE(other->placeholderText(), QString());
+    }
+
     // The whole road of a gate password through the page: typed in the box, saved as its hash,
     // shown again as an empty box marked "(unchanged)"; typing and erasing again changes nothing,
     // neither for the change check nor in the file.
@@ -301,13 +323,16 @@ private slots:
         QCOMPARE(widget->item(1)->checkState(), Qt::Checked);
     }
 
+    // Without speech both controls are out of reach; the stored switch stays as it is, so
+    // opening the page is no change.
     void speechRuleOnOpening()
     {
         Rig rig;
         rig.fx.c(QStringLiteral("speakcheck")).setValue(1);
+        settings().mirror.SpeechOn = 1;
         rig.speech = false;
         rig.page->pageShown();
-        QCOMPARE(rig.fx.c(QStringLiteral("speakcheck")).intValue(), 0);
+        QCOMPARE(rig.fx.c(QStringLiteral("speakcheck")).intValue(), 1);
         QVERIFY(!rig.w(QStringLiteral("speakcheck"))->isEnabled());
         QVERIFY(!rig.w(QStringLiteral("cmb_speakengines"))->isEnabled());
     }

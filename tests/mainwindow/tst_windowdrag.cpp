@@ -2,6 +2,7 @@
 // stored frame rate, once the drag is over; a preview that was off stays off.
 #include "mainwindow/helpers/MainTestKit.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 class TestWindowDrag : public QObject {
@@ -41,6 +42,37 @@ private slots:
         QVERIFY(draggingSeen);
         QCOMPARE(f.calls, (QStringList{QStringLiteral("preview 0"), QStringLiteral("preview %1").arg(previewOn),
                                        QStringLiteral("rate 7")}));
+        QVERIFY(!app().flags.WindowDragging);
+    }
+
+    // Any mouse button pressed on the window's background drags the window, which follows the
+    // pointer where the window system cannot move it, until the button is up.
+    void anyButtonDrags_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyButtonDrags()
+    {
+        QFETCH(Qt::MouseButton, button);
+        MainFixture f;
+        MainWindow &w = f.loaded();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint background(w.width() / 2, w.height() - 4);
+        QCOMPARE(w.childAt(background), nullptr);
+        QTest::mousePress(&w, button, {}, background);
+        QVERIFY(app().flags.WindowDragging);
+        const QPoint before = w.pos();
+        QMouseEvent move(QEvent::MouseMove, QPointF(background + QPoint(30, 20)), QPointF(w.mapToGlobal(background + QPoint(30, 20))),
+                         Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+        // The window system moves the window on a left drag; the others the window follows itself.
+        if (button != Qt::LeftButton)
+            QCOMPARE(w.pos(), before + QPoint(30, 20));
+        QTest::mouseRelease(&w, button, {}, background);
         QVERIFY(!app().flags.WindowDragging);
     }
 };

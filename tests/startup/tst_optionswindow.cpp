@@ -4,11 +4,18 @@
 #include "server/helpers/EngineRig.h"
 
 #include "common/AppPaths.h"
+#include "common/Ini.h"
+#include "common/Language.h"
 #include "common/OptionsModel.h"
 #include "controls/my_button.h"
+#include "controls/my_Combo.h"
 #include "mainwindow/CapturePreview.h"
 #include "platform/capture/DeviceCaptureControl.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MonitorView.h"
+#include "controls/DMSlider.h"
+#include "capture/OverlayPage.h"
+#include "common/Numbers.h"
 #include "mainwindow/SkinButton.h"
 #include "mainwindow/options/OptionsView.h"
 #include "mainwindow/options/HelpPage.h"
@@ -40,13 +47,14 @@ class TestOptionsWindow : public QObject {
         std::unique_ptr<OverlayEditor> overlays;
         std::unique_ptr<OptionsWiring> options;
 
-        // With overlays, the overlay page is the program's own, with its preview window.
-        explicit Rig(bool withOverlays = false)
+        // With overlays, the overlay page is the program's own, with its preview window. The
+        // pattern is the test camera's mode; "off" leaves the computer without a camera.
+        explicit Rig(bool withOverlays = false, const QByteArray &pattern = "still,rgb24,160x120")
         {
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"), app().AppPath + QStringLiteral("/Bitmaps"));
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app().AppPath + QStringLiteral("/Language"));
             engine.writeIni();
-            engine.build();
+            engine.build(pattern);
             MainHooks hooks;
             SettingsWiring::wire(hooks, engine.engine->speech());
             ServerWiring::wire(hooks, *engine.engine);
@@ -242,6 +250,210 @@ private slots:
         rig.overlays->preview().closePreview();
     }
 
+    // The arrow keys through the overlay list: the parameter frame shows each highlighted
+    // effect's own parameters; a slider moved and saved there changes only that effect.
+    void arrowKeysThroughTheOverlayList()
+    {
+        Rig rig(true);
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(3);
+        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        QVERIFY(page);
+        QListWidget *list = page->overlayList();
+        OptionControl &rows = settings().model().c(QStringLiteral("ov_check_list"));
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTRY_COMPARE(rows.listIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), list);
+        const SettingsMirror &m = settings().mirror;
+        const auto showsRow = [&](int row) {
+            for (int frame = 0; frame < 2; ++frame)
+                if (page->control(QStringLiteral("Parameter_Frame(%1)").arg(frame))->isVisible() != (row == frame))
+                    return QStringLiteral("frame %1").arg(frame);
+            if (row < 2)
+                return QString();
+            const EffectDef &def = m.EffectTableEdit.at(row - 1);
+            int slider = 0;
+            for (int p = 1; p <= def.paramCount; ++p) {
+                const EffectParam &param = def.params.at(p);
+                if (param.kind != u"slider")
+                    continue;
+                auto *s = qobject_cast<DMSlider *>(page->control(QStringLiteral("Parameter_Slider(%1)").arg(slider)));
+                auto *caption = qobject_cast<QLabel *>(page->control(QStringLiteral("Parameter_Slider(%1)_caption").arg(slider)));
+                if (!s->isVisible() || caption->text() != param.caption || s->MaxValue() != param.maximum
+                    || s->Value() != param.value)
+                    return QStringLiteral("slider %1 of %2").arg(slider).arg(def.caption);
+                ++slider;
+            }
+            for (; slider < OverlayPage::kParameterControls; ++slider)
+                if (page->control(QStringLiteral("Parameter_Slider(%1)").arg(slider))->isVisible())
+                    return QStringLiteral("spare slider %1 of %2").arg(slider).arg(def.caption);
+            return QString();
+        };
+        QCOMPARE(showsRow(0), QString());
+        for (int row = 1; row < list->count(); ++row) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTRY_COMPARE(rows.listIndex(), row);
+            QTRY_COMPARE(showsRow(row), QString());
+        }
+        // From Colorize two rows down with the keys, and the strength slider moved there.
+        const int colorize = int(rows.items().indexOf(QStringLiteral("Colorize")));
+        const int blur = int(rows.items().indexOf(QStringLiteral("Blur")));
+        QVERIFY2(colorize > 1 && blur == colorize + 2, qPrintable(rows.items().join(u',')));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(colorize)).center());
+        QTRY_COMPARE(showsRow(colorize), QString());
+        const QString colourBefore = IniFile::read(app().IniFile, QStringLiteral("OV"), QStringLiteral("%1_OV_P_value1").arg(colorize - 1));
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_COMPARE(rows.listIndex(), blur);
+        QTRY_COMPARE(showsRow(blur), QString());
+        auto *strength = qobject_cast<DMSlider *>(page->control(QStringLiteral("Parameter_Slider(0)")));
+        const QPoint at(strength->width() / 3, strength->height() / 2);
+        QTest::mousePress(strength, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(strength, Qt::LeftButton, {}, at);
+        const int chosen = int(j9::roundToInt(strength->Value()));
+        QVERIFY(chosen > 1 && chosen < 100);
+        QTest::mouseClick(rig.view().saveButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(app().lblmenue.text(), QStringLiteral("OK"));
+        IniFile::clearCache();
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("OV"), QStringLiteral("%1_OV_P_value1").arg(blur - 1)),
+                 QString::number(chosen));
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("OV"), QStringLiteral("%1_OV_P_value1").arg(colorize - 1)),
+                 colourBefore);
+        rig.overlays->preview().closePreview();
+    }
+
+    // While the preview window is the active window, the page's controls keep the focus: a
+    // click on another control of the main window leaves it where it was. Once the main
+    // window is active again, the focus follows the clicks.
+    void pageKeepsTheFocusWhileThePreviewIsActive()
+    {
+        Rig rig(true);
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(3);
+        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        QVERIFY(page);
+        QListWidget *list = page->overlayList();
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        // The text overlay's row: its frame shows the text box.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(rig.window->focusWidget(), list);
+        QWidget *text = page->control(QStringLiteral("txtoverlay"));
+        QTRY_VERIFY(text && text->isVisible());
+        Vorschau &preview = rig.overlays->preview();
+        QVERIFY(preview.isVisible());
+        preview.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QVERIFY(app().flags.PreviewActive);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE(rig.window->focusWidget(), list);
+        QTest::qWait(20);
+        QCOMPARE(rig.window->focusWidget(), list);
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QVERIFY(!app().flags.PreviewActive);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(20);
+        QCOMPARE(rig.window->focusWidget(), text);
+        preview.closePreview();
+    }
+
+    // Nothing edited, nothing asked: going through every page and back to the camera view
+    // asks no question, on a computer with or without a camera, where no speech engine lists
+    // the voice a run with speech stored. The stored choices stay in the file.
+    void noQuestionWithoutEdits_data()
+    {
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::newRow("camera") << QByteArray("still,rgb24,160x120");
+        QTest::newRow("no camera") << QByteArray("off");
+    }
+    void noQuestionWithoutEdits()
+    {
+        QFETCH(QByteArray, pattern);
+        Rig rig(false, pattern);
+        QVERIFY(!rig.engine.engine->speech().SpeechAvailable());
+        WriteIni(app().IniFile, QStringLiteral("Options"), QStringLiteral("Speaker"), QStringLiteral("1"));
+        WriteIni(app().IniFile, QStringLiteral("Options"), QStringLiteral("Sollsound"), QStringLiteral("1"));
+        IniFile::clearCache();
+        LoadSettings();
+        const QByteArray before = fileBytes(app().IniFile);
+        rig.window->show();
+        app().scriptedPrompts().answers << PromptAnswer::Yes << PromptAnswer::Yes << PromptAnswer::Yes;
+        QTest::mouseClick(rig.window->button(QStringLiteral("options")), Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(rig.window->optionsPanel()->isVisible());
+        for (int page : {0, 2, 1, 2, 4, 0}) {
+            QWidget *item = rig.window->findChild<QWidget *>(QStringLiteral("pic_menue(%1)").arg(page));
+            QVERIFY(item);
+            QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() / 2, 10));
+            QCOMPARE(rig.view().currentPage(), page);
+        }
+        if (pattern == "off") {
+            // The driver list names the missing camera.
+            auto *drivers = rig.view().page(0)->findChild<my_Combo *>(QStringLiteral("cbDriver"));
+            QVERIFY(drivers && drivers->isVisible());
+            QCOMPARE(drivers->Text(), settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler2")));
+        }
+        QTest::mouseClick(rig.window->button(QStringLiteral("camera")), Qt::LeftButton, {}, QPoint(20, 10));
+        QVERIFY(!rig.window->optionsPanel()->isVisible());
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+        IniFile::clearCache();
+        QCOMPARE(fileBytes(app().IniFile), before);
+        QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("Speaker")), QStringLiteral("1"));
+    }
+
+    // Without a camera the start screen keeps its red "search driver ..." on the monitor once
+    // the driver list has looked.
+    void startScreenKeepsTheDriverSearchNotice()
+    {
+        Rig rig(false, "off");
+        rig.window->show();
+        rig.window->ShowStartScreen();
+        const QImage shown = rig.window->monitor()->image().convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = shown.height() - 60; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        QVERIFY(rig.window->monitor()->isVisible());
+    }
+
+    // A start in Deutsch: the line the address check logs while the window loads, before the
+    // settings load, comes out in German as every later line does.
+    void earlyLinesInTheChosenLanguage()
+    {
+        EngineRig engine;
+        engine.writeIni("Language=Deutsch\r\n");
+        engine.build();
+        // As at a fresh start: no language loaded yet, the log empty.
+        settings().texts.clear();
+        app().LanguageName.clear();
+        app().log().clear();
+        MainHooks hooks;
+        SettingsWiring::wire(hooks, engine.engine->speech());
+        ServerWiring::wire(hooks, *engine.engine);
+        hooks.endProgram = [] {};
+        MainWindow window(hooks, &engine.control(), &engine.engine->speech(), nullptr);
+        window.setCaptureWidget(new CapturePreview(engine.engine->captureControl()));
+        QVERIFY(window.Form_Load());
+        QCOMPARE(app().LanguageName, QStringLiteral("Deutsch"));
+        const QString done = ReadIni(Language::filePath(app().AppPath, QStringLiteral("Deutsch")), QStringLiteral("Program"),
+                                     QStringLiteral("DnsCheckDone"));
+        QVERIFY(!done.isEmpty());
+        const QStringList lines = app().log().messages();
+        bool german = false;
+        for (const QString &line : lines) {
+            QVERIFY2(!line.startsWith(QStringLiteral("DNS-Check -> done")), qPrintable(line));
+            german = german || line.startsWith(done);
+        }
+        QVERIFY2(german, qPrintable(lines.join(u'\n')));
+    }
+
     // A save that cannot write the settings file: the status line says so, the page keeps the
     // typed port, and leaving the page asks about the unsaved change.
     void saveToAFileThatCannotBeWritten()
@@ -277,7 +489,15 @@ private slots:
         rig.window->show();
         rig.view().OpenOptionsWithPassword();
         rig.view().pic_menue_Click(3);
-        QTest::keyClick(&rig.overlays->preview(), Qt::Key_F1);
+        // The key goes where the keyboard sends it: to the preview window's focus widget.
+        Vorschau &preview = rig.overlays->preview();
+        QVERIFY(preview.isVisible());
+        preview.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QWidget *focus = preview.focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_F1);
         QCOMPARE(rig.view().currentPage(), 4);
         QVERIFY(rig.window->optionsPanel()->isVisible());
     }
