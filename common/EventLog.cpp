@@ -98,3 +98,8 @@ void LogStatus(const QString &message)
     AppState &a = app();
     a.log().logStatus(message, &a.lblDriver);
 }
+
+void LogEvent(const QString &message)
+{
+    app().log().logStatus(message, nullptr);
+}
