@@ -4,6 +4,7 @@
 #include "common/AppState.h"
 #include "common/Ini.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
 #include "common/Numbers.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
@@ -207,7 +208,7 @@ void MainWindow::knobTurned(bool jpeg)
                                   jpeg ? QStringLiteral("JPG_Qualitaet") : QStringLiteral("User_Max"),
                                   QString::number(box->state().Angle)) != 0;
     if (!written && !m_knobSaveFailed)
-        app().lblmenue.setText(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler26")));
+        app().lblmenue.setText(Messages::textIn("main", "Fehler26", "The settings file could not be written."));
     m_knobSaveFailed = !written;
 }
 

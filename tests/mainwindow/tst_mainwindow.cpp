@@ -2,7 +2,7 @@
 // defaults and the automatic start, F1, the tray and the exit.
 #include "helpers/MainTestKit.h"
 #include "common/IniFile.h"
-#include "common/SettingsStore.h"
+#include "common/Messages.h"
 #include "common/TextHolder.h"
 #include "mainwindow/FirstRunDefaults.h"
 #include "mainwindow/RotaryKnob.h"
@@ -161,7 +161,8 @@ private slots:
         MainWindow &w = f.loaded();
         const QByteArray ini = QFile::encodeName(app().IniFile);
         QCOMPARE(::chmod(ini.constData(), mode_t(mode)), 0);
-        const QString failed = settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler26"));
+        const QString failed = Messages::textIn("main", "Fehler26", "The settings file could not be written.");
+        QVERIFY(!failed.isEmpty());
         int told = 0;
         QObject listening;
         connect(&app().lblmenue, &TextHolder::textChanged, &listening, [&](const QString &t) { told += t == failed; });
@@ -182,8 +183,10 @@ private slots:
         }
         QCOMPARE(told, fails ? 1 : 0);
         emit knob->released();
+        app().lblmenue.setText(QStringLiteral("OK"));  // the status line moved on meanwhile
         knob->pointerMoved(Qt::LeftButton, left);
-        QCOMPARE(told, fails ? 2 : 0);  // the next turn tells again
+        knob->pointerMoved(Qt::LeftButton, up);
+        QCOMPARE(told, fails ? 2 : 0);  // the next turn tells again, once
         struct stat st {};
         QCOMPARE(::stat(ini.constData(), &st), 0);
         if (fails) {
