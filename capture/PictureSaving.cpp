@@ -1,13 +1,13 @@
 #include "capture/PictureSaving.h"
 
 #include "common/AppState.h"
+#include "common/AtomicWrite.h"
 #include "common/EventLog.h"
 #include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 PictureSaving::PictureSaving(QObject *parent) : QObject(parent) {}
@@ -43,9 +43,9 @@ bool PictureSaving::SaveCurrentPicture()
     bool saved = false;
     if (!jpeg.isEmpty()) {
         QDir folder(m_settings.SavePath);
-        // A picture saved twice within one second replaces the first.
-        QSaveFile file(folder.filePath(name));
-        saved = file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
+        // A picture saved twice within one second replaces the first; a full disk leaves no
+        // cut picture.
+        saved = AtomicWrite::replace(folder.filePath(name), jpeg, nullptr, AtomicWrite::kMadeAgain);
     }
     if (m_settings.DeletePicture == 1)
         PruneSavedPictures();

@@ -61,27 +61,74 @@ int createTemporary(const QString &target, QString *name, int *code)
     return -1;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, QByteArrayView bytes)
 {
-    const char *at = bytes.constData();
+    const char *at = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, at, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         at += n;
         left -= n;
     }
     return true;
 }
 
-// The bytes on the disk and the file closed: only then may it take the target's place.
-bool fillTemporary(Fd &fd, const QByteArray &bytes, int *code)
+// The mask the process gives new files, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t currentUmask()
 {
-    const bool ok = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    *code = errno;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+// The mode of the new file: the owner's alone, the replaced file's, or a new file's.
+mode_t modeFor(const QString &target, const AtomicWrite::Options &options)
+{
+    if (options.ownerOnly)
+        return 0600;
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+
+// The bytes written and closed (and on the disk when asked): only then may the file take the
+// target's place. The file is its owner's alone until it is whole.
+bool fillTemporary(Fd &fd, const std::function<bool(const AtomicWrite::PieceWrite &)> &fill, mode_t mode, bool synced,
+                   int *code)
+{
+    int writeError = 0;
+    const AtomicWrite::PieceWrite write = [&](QByteArrayView piece) {
+        if (writeAll(fd.get(), piece))
+            return true;
+        writeError = errno;
+        return false;
+    };
+    errno = 0;
+    bool ok = ::fchmod(fd.get(), 0600) == 0;
+    if (ok && !fill(write)) {
+        ok = false;
+        errno = writeError != 0 ? writeError : EIO;
+    }
+    ok = ok && (!synced || ::fsync(fd.get()) == 0) && ::fchmod(fd.get(), mode) == 0;
+    *code = ok ? 0 : errno;
     if (!fd.close() && ok) {
         *code = errno;
         return false;
@@ -110,25 +157,34 @@ namespace AtomicWrite {
 
 QString temporaryPrefix(const QString &fileName) { return u'.' + fileName + QStringLiteral(".J9_Server-save-"); }
 
-bool replace(const QString &path, const QByteArray &bytes, QString *error)
+bool replace(const QString &path, const QByteArray &bytes, QString *error, Options options)
+{
+    return replaceWith(path, [&bytes](const PieceWrite &write) { return write(bytes); }, error, options);
+}
+
+bool replaceWith(const QString &path, const std::function<bool(const PieceWrite &)> &fill, QString *error,
+                 Options options)
 {
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
     if (target.isEmpty())
         return fail(error, QStringLiteral("it is a link to nothing"));
+    const mode_t mode = modeFor(target, options);
     QString temporary;
     int code = 0;
     Fd fd(createTemporary(target, &temporary, &code));
     if (fd.get() < 0)
         return fail(error, systemError(code));
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    if (!fillTemporary(fd, bytes, &code) || ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!fillTemporary(fd, fill, mode, options.synced, &code)
+        || ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
         if (code == 0)
             code = errno;
         ::unlink(temporaryName.constData());
         return fail(error, systemError(code));
     }
-    syncFolder(QFileInfo(target).absolutePath());
+    if (options.synced)
+        syncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 

@@ -22,14 +22,15 @@ void EventLog::logStatus(const QString &message, TextHolder *label)
         label->setText(message);
     if (isRoutine(message))
         return;
+    const QDateTime now = m_clock();
+    if (foldIntoLastRow(message, now))
+        return;
+    // Room is made only for a new row: a repeat counted on the last row takes none.
     if (m_rows.size() >= kMaxRows) {
         beginRemoveRows({}, 0, 0);
         m_rows.removeFirst();
         endRemoveRows();
     }
-    const QDateTime now = m_clock();
-    if (foldIntoLastRow(message, now))
-        return;
     const QLocale locale;
     // The system's time format, without the time zone that Qt's long format carries.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
@@ -96,4 +97,9 @@ void LogStatus(const QString &message)
 {
     AppState &a = app();
     a.log().logStatus(message, &a.lblDriver);
+}
+
+void LogEvent(const QString &message)
+{
+    app().log().logStatus(message, nullptr);
 }

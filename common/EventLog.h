@@ -63,3 +63,7 @@ private:
 
 // The one reporting call of the server, as the windows and engine use it.
 void LogStatus(const QString &message);
+// A row of the event log that leaves the status label as it is: for a failure that the status
+// line of the options already tells (a failed save), so that the label keeps the server's own
+// state, which the address check shows again when the server starts.
+void LogEvent(const QString &message);

@@ -1,8 +1,9 @@
 #include "common/FileCopy.h"
 
+#include "common/AtomicWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -29,18 +30,18 @@ bool copyFileOver(const QString &from, const QString &to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     constexpr qint64 kChunkBytes = 256 * 1024;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunkBytes);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;  // QSaveFile drops its temporary file unless committed
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    // QSaveFile keeps a write error of its last buffered bytes to itself and would commit a cut
-    // file: a full disk must show here, before the commit.
-    return out.flush() && out.commit();
+    return AtomicWrite::replaceWith(
+        to,
+        [&in](const AtomicWrite::PieceWrite &write) {
+            while (!in.atEnd()) {
+                const QByteArray chunk = in.read(kChunkBytes);
+                if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                    return false;
+                if (!write(chunk))
+                    return false;
+            }
+            return in.error() == QFileDevice::NoError;
+        },
+        nullptr, AtomicWrite::kMadeAgain);
 }

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct CacheEntry {
@@ -66,6 +69,21 @@ std::optional<QByteArray> readCapped(const QString &path, const QString &key)
 }
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// False for an existing file whose mode denies this user writing (by the owner's, the group's
+// or the others' bits, as the system would for a normal user, root too): the user made it
+// read-only to keep it as it is.
+bool writableByMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;  // no file yet: the folder decides
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == ::getegid())
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
 
 } // namespace
 
@@ -134,6 +152,9 @@ Restrict restrictToOwner(const QString &path)
     const QFileDevice::Permissions allowed = kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser;
     if ((info.permissions().toInt() & ~allowed.toInt()) == 0)
         return Restrict::AlreadyStrict;
+    // A file the user made read-only keeps its mode as it keeps its contents.
+    if (!writableByMode(path))
+        return Restrict::LeftReadOnly;
     return QFile::setPermissions(path, kOwnerOnly) ? Restrict::Tightened : Restrict::Failed;
 }
 
@@ -144,6 +165,9 @@ bool save(const QString &path, const IniDocument &doc)
         return false;
     // What could not be read must not be replaced by the little the program knows of it.
     if (isRefused(path) || (info.exists() && !info.isFile()))
+        return false;
+    // A file the user made read-only is not replaced (the folder would allow the rename).
+    if (!writableByMode(path))
         return false;
     // The new file is its owner's alone from the start: the settings hold passwords.
     if (!AtomicWrite::replace(path, doc.toBytes()))
@@ -161,6 +185,9 @@ QString read(const QString &path, const QString &section, const QString &key)
 bool write(const QString &path, const QString &section, const QString &key, const QString &value)
 {
     IniDocument doc = load(path);
+    // A value that is stored already needs no new file (a knob sends the same angle often).
+    if (doc.value(section, key) == value)
+        return true;
     doc.setValue(section, key, value);
     return save(path, doc);
 }

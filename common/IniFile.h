@@ -17,7 +17,8 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 // The value of one key; empty when the key or the file is missing (the two look the same).
 QString read(const QString &path, const QString &section, const QString &key);
-// Writes one key in place; false when the file could not be written.
+// Writes one key in place; false when the file could not be written. A key that holds the
+// value already is not written again.
 bool write(const QString &path, const QString &section, const QString &key, const QString &value);
 bool removeKey(const QString &path, const QString &section, const QString &key);
 
@@ -25,7 +26,8 @@ bool removeKey(const QString &path, const QString &section, const QString &key);
 IniDocument load(const QString &path);
 // Refused (false) for a file that exists but could not be read, or was found not to be what it
 // should be: it is never replaced by what little the program knows of it, for as long as the
-// program runs.
+// program runs. Refused too for a file whose mode denies the user writing: it stays as it is,
+// mode and all.
 bool save(const QString &path, const IniDocument &doc);
 // Forgets the cached documents and the refused files (a new start, for tests).
 void clearCache();
@@ -56,9 +58,9 @@ std::optional<Failure> takeUnreportedFailure(const QString &path);
 // True when saves to the file are refused.
 bool isRefused(const QString &path);
 
-enum class Restrict { AlreadyStrict, Tightened, Failed };
+enum class Restrict { AlreadyStrict, Tightened, Failed, LeftReadOnly };
 // Leaves the file readable and writable by its owner only. A file that already is that strict
-// is left alone.
+// is left alone, and so is one the user made read-only (LeftReadOnly).
 Restrict restrictToOwner(const QString &path);
 
 } // namespace IniFile

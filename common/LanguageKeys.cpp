@@ -178,7 +178,8 @@ QStringList messages()
         "SystemDatNotWritten QtTranslationsMissing SettingsRestricted SettingsNotRestricted "
         "SettingsLeftoverRemoved SettingsUnreadable NotAnIpv4Address FtpTestDone FtpTimedOut FtpClientEnded "
         "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
-        "FtpFileRefused FtpCommandRefused PageNameRefused OutsideHtdocs CannotRead NmcliMissing NmcliNoList "
+        "FtpFileRefused FtpCommandRefused FtpNotConfirmed FtpNotWhole FtpNotPlaced PageNameRefused OutsideHtdocs "
+        "CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
         "NoFrameWithin FormatNotRepacked ShortFrame JpegDecoderMissing EmptyJpegFrame JpegFrameSize").split(u' ') + reasonKeys();
     return keys;

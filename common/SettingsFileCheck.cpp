@@ -50,7 +50,8 @@ void restrictToOwner(const QString &path)
 {
     // The file holds passwords: one made by hand, or copied in, may be readable by others.
     switch (IniFile::restrictToOwner(path)) {
-    case IniFile::Restrict::AlreadyStrict: break;
+    case IniFile::Restrict::AlreadyStrict:
+    case IniFile::Restrict::LeftReadOnly: break;
     case IniFile::Restrict::Tightened:
         notes().append({"SettingsRestricted",
                         "The settings file was readable by others; it is now readable by its owner only.", {}});

@@ -110,7 +110,9 @@ bool Batch::commit()
     // An unreadable file was reported when it was read; saving is simply off for this run.
     if (IniFile::isRefused(app().IniFile))
         return false;
-    LogStatus(Messages::text("SettingsNotWritten", "settings file could not be written: %1").arg(app().IniFile));
+    // The save's own status line says so (and a box when messages are on); the driver's status
+    // label keeps the server's state.
+    LogEvent(Messages::text("SettingsNotWritten", "settings file could not be written: %1").arg(app().IniFile));
     return false;
 }
 

@@ -182,7 +182,9 @@ ImgxStatus writeWholeFile(const QString &path, QByteArrayView bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ImgxStatus::failure(QStringLiteral("Cannot write file: ") + path);
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
+    // QSaveFile keeps a failure of its last buffered write to itself and would commit a cut
+    // file: the flush shows it.
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || !file.commit())
         return ImgxStatus::failure(QStringLiteral("Cannot write file: ") + path);
     return ImgxStatus::success();
 }

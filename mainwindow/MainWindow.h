@@ -169,6 +169,7 @@ private:
     RoundButton *m_stop = nullptr;
     SkinButton *m_userLog = nullptr;
     RotaryKnob *m_jpegKnob = nullptr;
+    bool m_knobSaveFailed = false;  // told in the status line for this turn
     RotaryKnob *m_userKnob = nullptr;
     QLabel *m_lblJPG = nullptr;
     QLabel *m_lblUser = nullptr;

@@ -4,6 +4,7 @@
 #include "common/AppState.h"
 #include "common/Ini.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
 #include "common/Numbers.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsStore.h"
@@ -201,12 +202,19 @@ void MainWindow::knobTurned(bool jpeg)
         app().UserLimit = value;
         m_lblUser->setText(QString::number(value));
     }
-    WriteIni(app().IniFile, QStringLiteral("Options"), jpeg ? QStringLiteral("JPG_Qualitaet") : QStringLiteral("User_Max"),
-             QString::number(box->state().Angle));
+    // Only a changed angle is written (WriteIni leaves a stored value alone). A write that
+    // fails says so in the status line once per turn, as a failed save does, not at every move.
+    const bool written = WriteIni(app().IniFile, QStringLiteral("Options"),
+                                  jpeg ? QStringLiteral("JPG_Qualitaet") : QStringLiteral("User_Max"),
+                                  QString::number(box->state().Angle)) != 0;
+    if (!written && !m_knobSaveFailed)
+        app().lblmenue.setText(Messages::textIn("main", "Fehler26", "The settings file could not be written."));
+    m_knobSaveFailed = !written;
 }
 
 void MainWindow::knobReleased(bool jpeg)
 {
+    m_knobSaveFailed = false;  // the next turn tells again
     if (jpeg)
         speak(QStringLiteral("J peg at ") + QString::number(app().JpegQuality) + QStringLiteral(" %"));
     else

@@ -1,12 +1,12 @@
 #include "platform/Autostart.h"
 
+#include "common/AtomicWrite.h"
 #include "common/Registry.h"
 #include "platform/DesktopExec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -106,11 +106,10 @@ int XdgAutostart::write(const QString &commandLine)
     const QString file = entryFile();
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return kRegAccessDenied;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return kRegAccessDenied;
-    out.write(entryText(DesktopExec::execValue(argv)).toUtf8());
-    return out.commit() ? kRegSuccess : kRegAccessDenied;
+    // The desktop reads the entry as the user's other files; it is whole or the old one stays.
+    const AtomicWrite::Options options{false, true};
+    return AtomicWrite::replace(file, entryText(DesktopExec::execValue(argv)).toUtf8(), nullptr, options) ? kRegSuccess
+                                                                                                     : kRegAccessDenied;
 }
 
 int XdgAutostart::remove()

@@ -9,9 +9,19 @@
 // failures (FtpTranscript); a failed run is logged with one line that names the step and the
 // server's reply, never the password or the command.
 //
-// A run's uploads go to temporary names first; once that pass ends, a second pass renames
-// the files the server stored completely onto their targets (FtpScript). A run cut or ended
-// before its second pass leaves the targets as they were.
+// A run's uploads go to temporary names first (FtpScript). Once that pass ends, later passes
+// over the same session lines finish them: the check asks the server for each stored file's
+// size (SIZE, or a listing where SIZE is not offered) and compares it with the local file's;
+// the renames put each file that arrived whole onto its target. A server that refuses to
+// rename onto an existing file (Windows rules, or "replace on rename" off) gets the target
+// deleted and the rename again; when that fails too, the temporary file is removed and the
+// failure logged. A file that did not arrive whole is removed from the server and named in
+// the log; its target stays as it was. A run cut or ended before its renames leaves the
+// targets as they were. A file the server never confirmed as stored (226 or 250) is named in
+// the log too, so a run that stored nothing never passes as a success.
+//
+// Local files named in `keepExisting` go up only where the server has no file of the target's
+// name yet: the style sheet of the site's owner stays as it is.
 
 #include "publish/FtpScript.h"
 #include "publish/FtpTranscript.h"
@@ -24,6 +34,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FtpRunner : public QObject {
     Q_OBJECT
@@ -35,7 +46,7 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // Queues a run; `label` names it in the log. The script's lines end with "\n".
-    void run(const QByteArray &script, const QString &label);
+    void run(const QByteArray &script, const QString &label, const QStringList &keepExisting = {});
     bool isIdle() const { return !m_process && m_queue.isEmpty(); }
     QStringList lastArguments() const { return m_lastArguments; }
     // The last finished run: its failure line (empty when it worked) and its transcript.
@@ -58,15 +69,39 @@ signals:
     void finished(const QString &label, bool success);
 
 private:
+    enum class Pass { Store, Check, List, Rename, Retry, Remove };
+    // What the next pass does with one upload.
+    enum class Step { None, Rename, Retry, Remove };
+    struct FileState {
+        bool keepExisting = false;
+        qint64 localSize = -1;       // when the store pass began; -1: not known
+        bool stored = false;         // the server confirmed the store
+        std::optional<qint64> remoteSize;
+        bool sizeAsked = false;      // the check had no size: the listing is asked
+        bool targetPresent = false;  // for keepExisting
+        bool targetAsked = false;
+        Step step = Step::None;
+    };
     struct Job {
         QByteArray script;
         QString label;
-        FtpScript::Plan plan;     // the first pass's uploads; none in a rename pass
-        bool renamePass = false;
-        QString failure;          // carried from the first pass into the second
+        FtpScript::Plan plan;
+        QList<FileState> files;   // one per upload of the plan
+        Pass pass = Pass::Store;
+        QString failure;          // the first pass's, or a later pass's connection or login
+        QStringList problems;     // one line for each file that did not reach its target
         QString transcript;
     };
     void startNext();
+    // Reads the pass just ended and builds the next one; false when the run is done.
+    bool preparePass();
+    void readStored();
+    void readSizes();
+    void readListing();
+    void chooseSteps();
+    bool prepareRenames();
+    void readRenames(Step failedStep);
+    QByteArray passScript(const std::function<QList<QByteArray>(const FtpScript::Upload &, FileState &)> &linesFor);
     void endJob(int exitCode, QProcess::ExitStatus status);
     QString failureOf(int exitCode, QProcess::ExitStatus status) const;
     void onFinished(int exitCode, QProcess::ExitStatus status);

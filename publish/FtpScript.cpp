@@ -6,6 +6,19 @@ namespace {
 
 const QByteArray kTemporaryMark = ".j9upload";
 
+// The lines that open, log in to and shape a session: the later passes need them to reach the
+// same folder in the same mode. Everything else ran in the first pass and is not repeated.
+bool isSessionLine(const QList<Word> &words)
+{
+    static const QStringList kSession{
+        QStringLiteral("open"),   QStringLiteral("ftp"),   QStringLiteral("user"),  QStringLiteral("account"),
+        QStringLiteral("cd"),     QStringLiteral("binary"), QStringLiteral("ascii"), QStringLiteral("image"),
+        QStringLiteral("type"),   QStringLiteral("passive"), QStringLiteral("epsv"), QStringLiteral("epsv4"),
+        QStringLiteral("epsv6"),  QStringLiteral("close"), QStringLiteral("disconnect"), QStringLiteral("bye"),
+        QStringLiteral("quit"),   QStringLiteral("exit")};
+    return !words.isEmpty() && kSession.contains(words.first().value);
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 QByteArray withoutLineEnd(const QByteArray &line)
@@ -56,7 +69,7 @@ QByteArray escapeWord(const QString &value, bool *ok)
 QString temporaryName(const QString &target)
 {
     const qsizetype slash = target.lastIndexOf(u'/');
-    return target.left(slash + 1) + u'.' + target.mid(slash + 1) + QString::fromLatin1(kTemporaryMark);
+    return target.left(slash + 1) + target.mid(slash + 1) + QString::fromLatin1(kTemporaryMark);
 }
 
 Plan stageUploads(const QByteArray &script)
@@ -73,6 +86,8 @@ Plan stageUploads(const QByteArray &script)
             continue;
         Upload upload;
         upload.line = i;
+        upload.local = words[1].value;
+        upload.target = target;
         upload.temporary = temporaryName(target);
         bool ok = true;
         upload.temporaryRaw = escapeWord(upload.temporary, &ok);
@@ -86,20 +101,29 @@ Plan stageUploads(const QByteArray &script)
     return plan;
 }
 
-QByteArray renamePass(const Plan &plan, const QStringList &stored)
+QByteArray laterPass(const Plan &plan, const std::function<QList<QByteArray>(int upload)> &linesFor)
 {
-    QList<QByteArray> lines = plan.lines;
+    QList<QByteArray> out;
     bool any = false;
-    // From the last upload back, so that removing a line keeps the earlier indexes.
-    for (auto it = plan.uploads.crbegin(); it != plan.uploads.crend(); ++it) {
-        if (stored.contains(it->temporary)) {
-            lines[it->line] = "rename " + it->temporaryRaw + ' ' + it->targetRaw;
-            any = true;
-        } else {
-            lines.removeAt(it->line);
+    int next = 0;
+    for (int i = 0; i < plan.lines.size(); ++i) {
+        if (next < plan.uploads.size() && plan.uploads.at(next).line == i) {
+            const QList<QByteArray> lines = linesFor(next++);
+            any = any || !lines.isEmpty();
+            out += lines;
+        } else if (isSessionLine(splitWords(withoutLineEnd(plan.lines.at(i))))) {
+            out << withoutLineEnd(plan.lines.at(i));
         }
     }
-    return any ? lines.join('\n') : QByteArray();
+    return any ? out.join('\n') + '\n' : QByteArray();
+}
+
+QByteArray command(const char *verb, const QList<QByteArray> &rawWords)
+{
+    QByteArray line = verb;
+    for (const QByteArray &word : rawWords)
+        line += ' ' + word;
+    return line;
 }
 
 } // namespace FtpScript

@@ -1,16 +1,21 @@
 #pragma once
 // Makes a command script's uploads whole-or-nothing on the server. A `put` (or `send`) with a
-// local and a remote name first stores the file under a hidden temporary name beside its
-// target; a second pass over the same script then renames each completed file onto its
-// target, in the script's order. A cut or failed transfer thus leaves the old file in place,
-// never a part of a new one, and a visitor never sees a page before the pictures it shows
-// when the script puts them first. Every other line (and a `put` with one name, which has no
-// target of its own) runs as written, in both passes.
+// local and a remote name first stores the file under a temporary name beside its target (the
+// target's name with ".j9upload" after it: no page links to it, and it does not begin with a
+// dot, which some servers refuse). Later passes over the same script check each stored file's
+// size on the server and then rename it onto its target, in the script's order. A cut or
+// failed transfer thus leaves the old file in place, never a part of a new one, and a visitor
+// never sees a page before the pictures it shows when the script puts them first.
+//
+// The first pass runs every line as written, the uploads going to their temporary names. The
+// later passes keep only the lines that open and shape the session (open, user, cd, binary,
+// ...) and put their own commands where the uploads were.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace FtpScript {
 
@@ -28,13 +33,15 @@ QList<Word> splitWords(const QByteArray &line);
 // backslash. *ok is false when the value holds CR, LF or NUL, which no quoting can carry.
 QByteArray escapeWord(const QString &value, bool *ok);
 
-// The hidden name beside a remote target: "cam/page.html" -> "cam/.page.html.j9upload".
+// The temporary name beside a remote target: "cam/page.html" -> "cam/page.html.j9upload".
 QString temporaryName(const QString &target);
 
 struct Upload {
     int line = 0;            // the script line of the `put`
+    QString local;           // the local file, as the client reads it
+    QString target;          // the remote target, as the client reads it
     QString temporary;       // as the client shows it ("remote: ..."), to find it in the transcript
-    QByteArray temporaryRaw; // escaped, as the second pass writes it
+    QByteArray temporaryRaw; // escaped, as the later passes write it
     QByteArray targetRaw;    // the target as the script wrote it
 };
 
@@ -46,8 +53,11 @@ struct Plan {
 
 Plan stageUploads(const QByteArray &script);
 
-// The second pass: the script with each upload whose temporary name is in `stored` renamed
-// onto its target and every other upload left out. Empty when nothing was stored.
-QByteArray renamePass(const Plan &plan, const QStringList &stored);
+// A later pass: the script's session lines, with the lines `linesFor` gives for each upload in
+// the place of its `put`. Empty when no upload got a line.
+QByteArray laterPass(const Plan &plan, const std::function<QList<QByteArray>(int upload)> &linesFor);
+
+// One command line of a later pass: the verb and its escaped words.
+QByteArray command(const char *verb, const QList<QByteArray> &rawWords);
 
 } // namespace FtpScript

@@ -67,6 +67,30 @@ void FtpTranscript::fail(Stage stage, const QString &detail)
         m_failure = Failure{stage, oneLine(detail), stage == Stage::Put ? m_putRemote : QString()};
 }
 
+bool FtpTranscript::readShownCommand(const QString &line)
+{
+    static const QString kShown = QStringLiteral("---> ");
+    if (line.startsWith(kShown)) {
+        const QString rest = line.mid(kShown.size());
+        const qsizetype blank = rest.indexOf(u' ');
+        m_replies.append({blank < 0 ? rest : rest.left(blank), blank < 0 ? QString() : rest.mid(blank + 1), 0, {}, {}});
+        m_awaitingReply = true;
+        return true;
+    }
+    if (!m_awaitingReply)
+        return false;
+    const int code = replyCode(line);
+    if (code == 0) {
+        m_replies.last().output << line;
+    } else if (code >= 200) {
+        // The final reply: 1xx ones only announce the data connection.
+        m_replies.last().code = code;
+        m_replies.last().text = oneLine(line);
+        m_awaitingReply = false;
+    }
+    return false;  // the line is read as any other too (the login's reply, the client's errors)
+}
+
 void FtpTranscript::readLine(const QString &raw)
 {
     QString line = raw;
@@ -84,9 +108,13 @@ void FtpTranscript::readLine(const QString &raw)
         fail(Stage::Login, line);
         return;
     }
+    if (m_commandsShown && readShownCommand(line))
+        return;
     if (line.startsWith(QStringLiteral("local: "))) {
         const qsizetype at = line.indexOf(QStringLiteral(" remote: "));
         m_putRemote = at >= 0 ? line.mid(at + 9) : QString();
+        if (!m_putRemote.isEmpty())
+            m_sent << m_putRemote;
         return;
     }
     if (isClientError(line, QStringLiteral("open")) && !m_putRemote.isEmpty()) {
@@ -99,9 +127,14 @@ void FtpTranscript::readLine(const QString &raw)
         m_greeted = true;
     else if (code == 230)
         m_loggedIn = true;
-    else if (code == 226 && !m_putRemote.isEmpty())
+    // Both complete a store (RFC 959 lists 226 and 250 for STOR).
+    else if ((code == 226 || code == 250) && !m_putRemote.isEmpty())
         m_stored << std::exchange(m_putRemote, QString());
     if (code < 400)
+        return;
+    // With the commands shown, the client's own probes and the pass's commands answer for
+    // themselves (replies()); only the connection and the login fail the run.
+    if (m_commandsShown && m_loggedIn)
         return;
     if (!m_greeted) {
         fail(Stage::Connect, line);

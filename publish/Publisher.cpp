@@ -223,7 +223,9 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
     const QString label = in.testMode ? kTestRunLabel
         : app().flags.ServerRunning   ? QStringLiteral("on-line")
                                       : QStringLiteral("off-line");
-    m_ftp.run(script, label);
+    // The site's own style sheet, where the folder has one, is the owner's choice: the
+    // program's goes up only where there is none.
+    m_ftp.run(script, label, {temp + QStringLiteral("/style.css")});
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "publish/Templates.h"
 
+#include "common/AtomicWrite.h"
 #include "common/EventLog.h"
 #include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace Templates {
 
@@ -53,10 +53,10 @@ QByteArray readTemplate(const QString &path)
 
 bool writeProcessed(const QString &path, const QByteArray &text)
 {
-    QFile::remove(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        LogStatus(Messages::text("CannotWrite", "cannot write %1").arg(path));
+    // The old page is served until the new one is whole: a full disk keeps it.
+    QString why;
+    if (!AtomicWrite::replace(path, text, &why, AtomicWrite::kMadeAgain)) {
+        LogStatus(Messages::text("CannotWrite", "cannot write %1").arg(path) + QStringLiteral(" (") + why + u')');
         return false;
     }
     return true;

@@ -27,7 +27,8 @@ QByteArray applyFills(QByteArray text, const QList<Fill> &fills);
 
 // The whole file, or an empty text when it cannot be read.
 QByteArray readTemplate(const QString &path);
-// Deletes and writes the file; false when it could not be written.
+// Replaces the file whole (AtomicWrite); false, with the old file kept and the reason logged,
+// when it could not be written.
 bool writeProcessed(const QString &path, const QByteArray &text);
 // htdocs/temp under the program folder, created when missing; empty when it cannot be made.
 QString tempFolder(const QString &appPath);

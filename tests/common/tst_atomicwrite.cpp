@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,80 @@ private slots:
         QVERIFY(AtomicWrite::replace(path, "[Options]\r\nServerPort=8080\r\n"));
         QCOMPARE(contents(path), QByteArray("[Options]\r\nServerPort=8080\r\n"));
         QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(entries(), QStringList{QStringLiteral("Webcam.ini")});
+    }
+
+    // Pages and pictures are read as the user's other files: a new one gets the umask's mode,
+    // a replaced one keeps its own; the temporary file is the owner's alone all the same.
+    void madeAgainFilesKeepTheirMode_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("mode");  // of the file replaced
+        QTest::addColumn<int>("expected");
+        QTest::newRow("new file") << false << 0 << (0666 & ~022);
+        QTest::newRow("replaced, readable by all") << true << 0644 << 0644;
+        QTest::newRow("replaced, the owner's") << true << 0600 << 0600;
+    }
+    void madeAgainFilesKeepTheirMode()
+    {
+        QFETCH(bool, existing);
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        const mode_t before = ::umask(022);
+        const QString path = m_dir.filePath(QStringLiteral("page.html"));
+        if (existing) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old page");
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        }
+        const bool ok = AtomicWrite::replace(path, "<html>new</html>", nullptr, AtomicWrite::kMadeAgain);
+        ::umask(before);
+        QVERIFY(ok);
+        QCOMPARE(contents(path), QByteArray("<html>new</html>"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), expected);
+        QCOMPARE(entries(), QStringList{QStringLiteral("page.html")});
+    }
+
+    // Bytes that come in pieces: a full disk at any piece, or a source that fails, keeps the
+    // old file and leaves nothing beside it.
+    void piecesAreCheckedEach_data()
+    {
+        QTest::addColumn<bool>("sourceFails");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << false << true;
+        QTest::newRow("source fails") << true << false;
+    }
+    void piecesAreCheckedEach()
+    {
+        QFETCH(bool, sourceFails);
+        QFETCH(bool, fullDisk);
+        const QString path = putOld();
+        QString error;
+        bool ok = true;
+        {
+            std::optional<FileSizeLimit> disk;
+            if (fullDisk)
+                disk.emplace(4096);
+            ok = AtomicWrite::replaceWith(
+                path,
+                [&](const AtomicWrite::PieceWrite &write) {
+                    for (int i = 0; i < 10; ++i) {
+                        if (sourceFails && i == 5)
+                            return false;
+                        if (!write(QByteArray(1000, 'x')))
+                            return false;
+                    }
+                    return true;
+                },
+                &error, AtomicWrite::kMadeAgain);
+        }
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contents(path), m_old);
         QCOMPARE(entries(), QStringList{QStringLiteral("Webcam.ini")});
     }
 

@@ -49,6 +49,37 @@ private slots:
         QCOMPARE(app().log().rows().last().message, QStringLiteral("299"));
     }
 
+    // At the cap a repeat is counted on the last row and takes no room: no row is lost for it.
+    // A new line still pushes the oldest out.
+    void foldAtTheCap_data()
+    {
+        QTest::addColumn<int>("before");    // rows logged before the repeat
+        QTest::addColumn<int>("repeats");   // how often the last line comes again at once
+        QTest::addColumn<QString>("first"); // the oldest row kept afterwards
+        QTest::newRow("one below the cap") << EventLog::kMaxRows - 1 << 3 << "0";
+        QTest::newRow("at the cap") << EventLog::kMaxRows << 1 << "0";
+        QTest::newRow("at the cap, many repeats") << EventLog::kMaxRows << 40 << "0";
+        QTest::newRow("past the cap") << EventLog::kMaxRows + 9 << 5 << "9";
+    }
+    void foldAtTheCap()
+    {
+        QFETCH(int, before);
+        QFETCH(int, repeats);
+        QFETCH(QString, first);
+        const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+        app().log().setClock([&now] { return now; });
+        for (int i = 0; i < before; ++i)
+            LogStatus(QString::number(i));
+        for (int i = 0; i < repeats; ++i)
+            LogStatus(QString::number(before - 1));
+        QCOMPARE(app().log().rowCount(), qMin(before, EventLog::kMaxRows));
+        QCOMPARE(app().log().rows().first().message, first);
+        QCOMPARE(app().log().rows().last().repeats, repeats + 1);
+        LogStatus(QStringLiteral("new"));
+        QCOMPARE(app().log().rowCount(), qMin(before + 1, EventLog::kMaxRows));
+        QCOMPARE(app().log().rows().at(app().log().rowCount() - 2).repeats, repeats + 1);
+    }
+
     // A flood of one line within a second is one row with its count; a new second, or another
     // line between, starts a new row.
     void repeatsWithinASecondFold()

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestSettingsRanges : public QObject {
@@ -241,6 +243,45 @@ private slots:
         QCOMPARE(f->iniBytes(), original);
         QCOMPARE(QDir(f->appPath()).entryList({QStringLiteral("*Webcam.ini*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList{QStringLiteral("Webcam.ini")});
+    }
+
+    // A settings file the user made read-only (by its mode, as the system refuses a normal
+    // user, whoever runs the test) is neither written nor made writable: the save fails as a
+    // failed save does (its status line; the event log), a knob's write fails, and the mode,
+    // the contents and the folder stay as they were. The driver's status label keeps what it
+    // showed, so the next server start does not log the failure again.
+    void readOnlyFileIsKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0444") << 0444;
+        QTest::newRow("0400") << 0400;
+        QTest::newRow("0440") << 0440;
+        QTest::newRow("0555") << 0555;
+    }
+    void readOnlyFileIsKept()
+    {
+        QFETCH(int, mode);
+        const QByteArray original = "[Options]\r\nServerPort=4711\r\nmaxpassword=kept\r\n";
+        f->writeIni(original);
+        QCOMPARE(::chmod(QFile::encodeName(f->ini()).constData(), mode_t(mode)), 0);
+        LoadSettings();
+        QCOMPARE(settings().mirror.ServerPort, 4711);
+        app().lblDriver.setText(QStringLiteral("Offline."));
+        f->c(QStringLiteral("txtport")).setText(QStringLiteral("8080"));
+        QVERIFY(!SaveSettings(true));
+        QCOMPARE(app().lblmenue.text(), settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler26")));
+        QCOMPARE(logMessages().filter(QStringLiteral("could not be written")).size(), 1);
+        QCOMPARE(app().lblDriver.text(), QStringLiteral("Offline."));
+        QCOMPARE(WriteIni(f->ini(), QStringLiteral("Options"), QStringLiteral("User_Max"), QStringLiteral("10")), 0);
+        LoadSettings();
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(f->ini()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(f->iniBytes(), original);
+        QCOMPARE(QDir(f->appPath()).entryList({QStringLiteral("*Webcam.ini*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral("Webcam.ini")});
+        QCOMPARE(logMessages().filter(QStringLiteral("readable by its owner only")).size(), 0);
+        QVERIFY(::chmod(QFile::encodeName(f->ini()).constData(), 0600) == 0);
     }
 
     void fileReadableByOthersIsTightened()

@@ -2,12 +2,16 @@
 // defaults and the automatic start, F1, the tray and the exit.
 #include "helpers/MainTestKit.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
+#include "common/TextHolder.h"
 #include "mainwindow/FirstRunDefaults.h"
 #include "mainwindow/RotaryKnob.h"
 #include "mainwindow/SkinButton.h"
 
 #include <QLabel>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 QStringList only(const QStringList &calls, const QStringList &names)
@@ -134,6 +138,67 @@ private slots:
         QCOMPARE(f.voice->spoken.last(), QStringLiteral("max. User: ") + QString::number(app().UserLimit));
         QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("User_Max")),
                  QString::number(viewers->state().Angle));
+    }
+
+    // A knob writes its angle only when it changed; a write that fails (a settings file the
+    // user made read-only) is told once per turn in the status line, as a failed save is, and
+    // the file and its mode stay.
+    void knobSaves_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("writable") << 0600 << false;
+        QTest::newRow("read-only, 0444") << 0444 << true;
+        QTest::newRow("read-only, 0400") << 0400 << true;
+    }
+    void knobSaves()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, fails);
+        MainFixture f;
+        const QByteArray original = "[Options]\r\nJPG_Qualitaet=234\r\n";
+        f.writeIni(original);
+        MainWindow &w = f.loaded();
+        const QByteArray ini = QFile::encodeName(app().IniFile);
+        QCOMPARE(::chmod(ini.constData(), mode_t(mode)), 0);
+        const QString failed = Messages::textIn("main", "Fehler26", "The settings file could not be written.");
+        QVERIFY(!failed.isEmpty());
+        int told = 0;
+        QObject listening;
+        connect(&app().lblmenue, &TextHolder::textChanged, &listening, [&](const QString &t) { told += t == failed; });
+        RotaryKnob *knob = w.knob(QStringLiteral("dreherjpg"));
+        const auto inode = [&] {
+            struct stat st {};
+            ::stat(ini.constData(), &st);
+            return st.st_ino;
+        };
+        // Straight up (270), then to the left and back up: three changes, each point held.
+        const QPointF up(651 / 15.0, 300 / 15.0), left(10, 43);
+        for (const QPointF &at : {up, up, up, left, left, up}) {
+            const auto before = inode();
+            const int angleBefore = knob->state().Angle;
+            knob->pointerMoved(Qt::LeftButton, at);
+            if (knob->state().Angle == angleBefore)
+                QCOMPARE(inode(), before);  // nothing written
+        }
+        QCOMPARE(told, fails ? 1 : 0);
+        emit knob->released();
+        app().lblmenue.setText(QStringLiteral("OK"));  // the status line moved on meanwhile
+        knob->pointerMoved(Qt::LeftButton, left);
+        knob->pointerMoved(Qt::LeftButton, up);
+        QCOMPARE(told, fails ? 2 : 0);  // the next turn tells again, once
+        struct stat st {};
+        QCOMPARE(::stat(ini.constData(), &st), 0);
+        if (fails) {
+            QCOMPARE(int(st.st_mode & 07777), mode);
+            QFile file(app().IniFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), original);
+        } else {
+            QCOMPARE(IniFile::read(app().IniFile, QStringLiteral("Options"), QStringLiteral("JPG_Qualitaet")),
+                     QString::number(knob->state().Angle));
+        }
+        ::chmod(ini.constData(), 0600);
     }
 
     void firstRunWritesDefaults()

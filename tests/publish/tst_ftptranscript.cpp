@@ -75,16 +75,60 @@ private slots:
         QVERIFY(!t.lines().isEmpty());
     }
 
-    // Only a transfer the server reports complete counts as stored.
+    // Only a transfer the server reports complete (226, or 250 as RFC 959 allows) counts as
+    // stored; every transfer begun counts as sent.
+    void storedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("done");
+        QTest::newRow("226") << QByteArray("226 Transfer complete.");
+        QTest::newRow("250") << QByteArray("250 File stored.");
+    }
     void storedFiles()
     {
+        QFETCH(QByteArray, done);
         FtpTranscript t;
-        t.feed("220 ready.\n230 Login successful.\nlocal: /t/a.jpg remote: .a.jpg.j9upload\n150 Ok.\n"
-               "226 Transfer complete.\n8744 bytes sent in 00:00\nlocal: /t/my page.html remote: .my page.html.j9upload\n"
-               "150 Ok.\n426 Connection closed; transfer aborted.\nlocal: /t/c.css remote: c.css\n"
-               "tnftp: Can't open `/t/c.css': No such file or directory\n226 Transfer complete.\n");
+        t.feed("220 ready.\n230 Login successful.\nlocal: /t/a.jpg remote: a.jpg.j9upload\n150 Ok.\n" + done
+               + "\n8744 bytes sent in 00:00\nlocal: /t/my page.html remote: my page.html.j9upload\n"
+                 "150 Ok.\n426 Connection closed; transfer aborted.\nlocal: /t/c.css remote: c.css\n"
+                 "tnftp: Can't open `/t/c.css': No such file or directory\n226 Transfer complete.\n");
         t.finish();
-        QCOMPARE(t.stored(), QStringList{QStringLiteral(".a.jpg.j9upload")});
+        QCOMPARE(t.stored(), QStringList{QStringLiteral("a.jpg.j9upload")});
+        QCOMPARE(t.sent(), (QStringList{QStringLiteral("a.jpg.j9upload"), QStringLiteral("my page.html.j9upload"),
+                                        QStringLiteral("c.css")}));
+    }
+
+    // With the commands shown (-d), each command gets its own final reply, a listing its lines;
+    // the client's probes that the server refuses fail nothing, a refused login still does.
+    void shownCommands()
+    {
+        FtpTranscript t;
+        t.setCommandsShown(true);
+        t.feed("Connected to 127.0.0.1.\n220 ready.\n---> USER camuser\n331 Username ok.\n---> PASS XXXX\n"
+               "230 Login successful.\n---> FEAT\n500 Command not understood.\n---> SIZE my page.html.j9upload\n"
+               "213 532\n---> SIZE style.css\n550 style.css is not retrievable.\n---> EPSV\n229 Entering (|||5|).\n"
+               "---> LIST offline.jpg.j9upload\n125 Transfer starting.\n"
+               "-rw-r--r--   1 root     root        52080 Dec 15 07:51 offline.jpg.j9upload\n226 Transfer complete.\n"
+               "---> RNFR a.j9upload\n350 Ready.\n---> RNTO a\n550 Cannot create a file when that file already exists.\n"
+               "---> QUIT\n221 Goodbye.\n");
+        t.finish();
+        QVERIFY(!t.failure());
+        QStringList got;
+        for (const FtpTranscript::Reply &r : t.replies())
+            got << QStringLiteral("%1 %2 = %3").arg(r.command, r.argument).arg(r.code);
+        QCOMPARE(got, (QStringList{"USER camuser = 331", "PASS XXXX = 230", "FEAT  = 500", "SIZE my page.html.j9upload = 213",
+                                   "SIZE style.css = 550", "EPSV  = 229", "LIST offline.jpg.j9upload = 226",
+                                   "RNFR a.j9upload = 350", "RNTO a = 550", "QUIT  = 221"}));
+        QCOMPARE(t.replies().at(3).text, QStringLiteral("213 532"));
+        QCOMPARE(t.replies().at(6).output,
+                 QStringList{"-rw-r--r--   1 root     root        52080 Dec 15 07:51 offline.jpg.j9upload"});
+
+        FtpTranscript refused;
+        refused.setCommandsShown(true);
+        refused.feed("220 ready.\n---> USER camuser\n331 Username ok.\n---> PASS XXXX\n530 Authentication failed.\n"
+                     "Login failed.\n");
+        refused.finish();
+        QVERIFY(refused.failure());
+        QCOMPARE(FtpTranscript::describe(*refused.failure()), QStringLiteral("login refused (530 Authentication failed.)"));
     }
 
     void aLongReplyStaysOneShortLine()

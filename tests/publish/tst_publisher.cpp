@@ -101,6 +101,15 @@ bool startThrottledFtpServer(QProcess &server, quint16 port, const QString &root
     return server.waitForStarted() && waitForPort(port);
 }
 
+// One of the servers of ftp_servers.py, answering as a kind of rented web space does.
+bool startServerOfKind(QProcess &server, const QString &kind, quint16 port, const QString &root)
+{
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(kPython, {QStringLiteral(J9_SOURCE_DIR "/tests/publish/ftp_servers.py"), kind, QString::number(port),
+                           root, QStringLiteral("pw")});
+    return server.waitForStarted() && waitForPort(port);
+}
+
 QStringList logMessages()
 {
     return app().log().messages();
@@ -398,7 +407,8 @@ private slots:
         const QString temp = m_root + QStringLiteral("/htdocs/temp/");
         for (const QString &name : names) {
             const QByteArray remote = readAll(ftpRoot + u'/' + name);
-            if (finished)
+            // A style sheet already there is the site owner's: it stays.
+            if (finished && !(oldFiles && name == QLatin1String("style.css")))
                 QCOMPARE(remote, readAll(temp + name));
             else
                 QCOMPARE(remote, oldFiles ? "old " + name.toUtf8() + QByteArray(3000, 'o') : QByteArray("<missing>"));
@@ -409,6 +419,106 @@ private slots:
         }
         server.kill();
         server.waitForFinished();
+    }
+
+    // The shipped script against servers that answer as rented web space does, each run twice
+    // over files already there: after every run each file on the server is the new one, whole
+    // (or, for a style sheet the owner put there, the owner's), never a cut one, and nothing
+    // of the upload is left beside them. A file that cannot arrive whole keeps its old one and
+    // is named in the log.
+    void serversOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("ownerStyle");
+        QTest::newRow("Linux server") << "plain" << false;
+        QTest::newRow("no rename over an existing file") << "norename" << false;
+        QTest::newRow("stores confirmed with 250") << "reply250" << false;
+        QTest::newRow("no names beginning with a dot") << "nodot" << false;
+        QTest::newRow("data connection closed early, 226") << "cutdata" << false;
+        QTest::newRow("no SIZE, sizes from the listing") << "nosize" << false;
+        QTest::newRow("owner's style sheet") << "plain" << true;
+        QTest::newRow("owner's style sheet, no rename over") << "norename" << true;
+        QTest::newRow("owner's style sheet, no SIZE") << "nosize" << true;
+    }
+    void serversOfEveryKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, ownerStyle);
+        if (!QFile::exists(kPython))
+            QSKIP("Debian's python3 is not installed");
+        const QString ftpRoot = m_root + QStringLiteral("/ftproot");
+        QDir().mkpath(ftpRoot);
+        const QByteArray oldPicture = "old picture" + QByteArray(3000, 'o');
+        const QByteArray ownerSheet = "body { color: maroon; } /* the owner's */\n";
+        writeFile(ftpRoot + QStringLiteral("/J9webcam.html"), "old page");
+        writeFile(ftpRoot + QStringLiteral("/offline.jpg"), oldPicture);
+        if (ownerStyle)
+            writeFile(ftpRoot + QStringLiteral("/style.css"), ownerSheet);
+        // A picture of 52,080 bytes, as a camera's off-line picture may be.
+        QByteArray picture("\xff\xd8\xff\xe0", 4);
+        for (int i = 0; picture.size() < 52080; ++i)
+            picture += char(i * 7919 >> 3);
+        picture.resize(52080);
+        writeFile(m_root + QStringLiteral("/pictures/offline.jpg"), picture);
+        const quint16 port = freePort();
+        QProcess server;
+        QVERIFY(startServerOfKind(server, kind, port, ftpRoot));
+        useShippedScript(port);
+        StandardScriptInputs in = inputs(QStringLiteral("pw"));
+        in.offlinePicture = m_root + QStringLiteral("/pictures/offline.jpg");
+        const bool pictureGoesUp = kind != QLatin1String("cutdata");
+        const QString temp = m_root + QStringLiteral("/htdocs/temp/");
+        for (const bool running : {true, false}) {
+            app().log().clear();
+            app().flags.ServerRunning = running;  // the start's page, then the end's
+            Publisher p(env());
+            QSignalSpy done(&p.ftp(), &FtpRunner::finished);
+            QVERIFY(p.RunStandardScript(in));
+            QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 60000);
+            const QString transcript = p.ftp().lastTranscript();
+            QCOMPARE(done.first().at(1).toBool(), pictureGoesUp);
+            const QByteArray page = readAll(ftpRoot + QStringLiteral("/J9webcam.html"));
+            QCOMPARE(page, readAll(temp + QStringLiteral("J9webcam.html")));
+            QCOMPARE(page.contains("OFFLINE Start"), !running);
+            QCOMPARE(readAll(ftpRoot + QStringLiteral("/offline.jpg")), pictureGoesUp ? picture : oldPicture);
+            QCOMPARE(readAll(ftpRoot + QStringLiteral("/style.css")), ownerStyle ? ownerSheet : readAll(temp + QStringLiteral("style.css")));
+            QCOMPARE(QDir(ftpRoot).entryList(QDir::Files | QDir::Hidden),
+                     QStringList({QStringLiteral("J9webcam.html"), QStringLiteral("offline.jpg"), QStringLiteral("style.css")}));
+            const QStringList failures = logMessages().filter(QStringLiteral("FTP upload"));
+            if (pictureGoesUp)
+                QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n') + u'\n' + transcript));
+            else
+                QCOMPARE(failures, QStringList{QStringLiteral("FTP upload (%1) failed: offline.jpg did not arrive whole "
+                                                              "(20000 of 52080 bytes); the old file stays")
+                                                   .arg(running ? QStringLiteral("on-line") : QStringLiteral("off-line"))});
+        }
+        server.kill();
+        server.waitForFinished();
+    }
+
+    // A client that began the transfers but never saw the server confirm one: nothing was
+    // stored, and the log says so for each file instead of letting the run pass.
+    void aRunThatStoredNothingSaysSo()
+    {
+        const QString client = m_root + QStringLiteral("/fake-ftp");
+        writeFile(client, "#!/bin/sh\ncat >/dev/null\n"
+                          "printf '220 ready.\\n230 Login successful.\\n"
+                          "local: /t/offline.jpg remote: offline.jpg.j9upload\\n150 Ok.\\n"
+                          "local: /t/J9webcam.html remote: J9webcam.html.j9upload\\n150 Ok.\\n221 Goodbye.\\n'\n");
+        QVERIFY(QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        FtpRunner runner;
+        runner.setProgram(client);
+        QSignalSpy done(&runner, &FtpRunner::finished);
+        runner.run("open h\nuser u p\nput /t/offline.jpg offline.jpg\nput /t/J9webcam.html J9webcam.html\nbye\n",
+                   QStringLiteral("on-line"));
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toBool(), false);
+        QCOMPARE(logMessages(),
+                 (QStringList{QStringLiteral("FTP upload (on-line) failed: offline.jpg was sent, but the server did not "
+                                             "confirm it as stored; the old file stays"),
+                              QStringLiteral("FTP upload (on-line) failed: J9webcam.html was sent, but the server did not "
+                                             "confirm it as stored; the old file stays")}));
+        QVERIFY(runner.isIdle());
     }
 
     // A real upload to a local FTP server with a password that needs escaping.

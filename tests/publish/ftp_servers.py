@@ -1,0 +1,95 @@
+# FTP servers that answer as the ones people rent do, for the upload tests. Binds 127.0.0.1 only
+# and ends by itself after a while. Usage: ftp_servers.py KIND PORT ROOT PASSWORD
+#   plain       pyftpdlib as it is
+#   norename    refuses RNTO onto an existing file with 550 (Windows rules, "replace" off)
+#   reply250    confirms a stored file with 250 instead of 226
+#   nodot       refuses names beginning with a dot
+#   cutdata     closes the data connection after 20,000 bytes and still answers 226
+#   nosize      offers no SIZE; the listing shows the sizes
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler, proto_cmds
+from pyftpdlib.servers import FTPServer
+
+kind, port, root, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+CUT_AT = 20000
+
+
+class NoRenameOver(FTPHandler):
+    def ftp_RNTO(self, path):
+        if self._rnfr and os.path.exists(path):
+            self._rnfr = None
+            self.respond("550 Cannot create a file when that file already exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
+
+
+class Store250(DTPHandler):
+    def close(self):
+        if self.receive and self._resp and self._resp[0].startswith("226"):
+            self._resp = ("250 File stored.", self._resp[1])
+        DTPHandler.close(self)
+
+
+class NoDot(FTPHandler):
+    def _dotted(self, path):
+        if os.path.basename(path.rstrip("/")).startswith("."):
+            self.respond("553 File name not allowed.")
+            return True
+        return False
+
+    def ftp_STOR(self, file, mode="w"):
+        return None if self._dotted(file) else FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RNFR(self, path):
+        return None if self._dotted(path) else FTPHandler.ftp_RNFR(self, path)
+
+    def ftp_RNTO(self, path):
+        return None if self._dotted(path) else FTPHandler.ftp_RNTO(self, path)
+
+
+class CutData(DTPHandler):
+    def handle_read(self):
+        try:
+            chunk = self.recv(self.ac_in_buffer_size)
+        except Exception:
+            return self.handle_error()
+        if not chunk:
+            self.transfer_finished = True
+            return
+        room = CUT_AT - self.tot_bytes_received
+        self.tot_bytes_received += len(chunk)
+        self.file_obj.write(chunk[:max(room, 0)])
+        if self.tot_bytes_received >= CUT_AT:
+            self.handle_close()  # answers 226 as for a whole file
+
+    handle_read_event = handle_read
+
+
+handler = FTPHandler
+if kind == "norename":
+    handler = NoRenameOver
+elif kind == "nodot":
+    handler = NoDot
+elif kind == "reply250":
+    handler = type("Reply250", (FTPHandler,), {"dtp_handler": Store250})
+elif kind == "cutdata":
+    handler = type("Cut", (FTPHandler,), {"dtp_handler": CutData})
+elif kind == "nosize":
+    cmds = dict(proto_cmds)
+    del cmds["SIZE"]
+    handler = type("NoSize", (FTPHandler,), {"proto_cmds": cmds})
+elif kind != "plain":
+    sys.exit("unknown kind " + kind)
+
+logging.basicConfig(level=logging.WARNING)
+authorizer = DummyAuthorizer()
+authorizer.add_user("camuser", password, root, perm="elradfmw")
+handler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", port), handler)
+threading.Timer(120, server.close_all).start()
+server.serve_forever()
