@@ -1,6 +1,18 @@
 # Helpers of the server benchmarks (tools/bench-server.sh, tools/bench-crowd.sh), sourced by
 # them: ports, the source-address preload for wrk, the program folders on the first run's own
-# Webcam.ini, figures. Expects BUILD_DIR and a work folder in $work, and the array pids.
+# Webcam.ini, figures. Expects BUILD_DIR; bench_workspace makes the work folder $work and the
+# array pids, whose processes end with the script.
+
+bench_workspace() {
+  work=$(mktemp -d)
+  pids=()
+  trap bench_cleanup EXIT
+}
+bench_cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 

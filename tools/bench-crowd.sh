@@ -21,16 +21,9 @@ VIEWERS=600
 command -v wrk >/dev/null && command -v nginx >/dev/null || bash tools/install-bench-deps.sh
 [ -x "$BUILD_DIR/bin/J9_Server" ] || bash tools/build.sh >/dev/null
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=tools/bench-common.sh
 . tools/bench-common.sh
+bench_workspace
 build_srcbind
 make_first_run_ini
 # Thousands of clients need a descriptor each, here as in the servers.
