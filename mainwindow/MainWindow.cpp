@@ -67,7 +67,12 @@ MainWindow::MainWindow(MainHooks hooks, ServerControl *server, Speech *speech, T
     connect(&app().lblDriver, &TextHolder::visibleChanged, m_lblDriver, &QLabel::setVisible);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Hiding the children as the window goes can still change the status line (the hover help
+    // clears its text); the window, no longer whole by then, stops listening first.
+    disconnect(&app().lblmenue, nullptr, this, nullptr);
+}
 
 bool MainWindow::MainActivated() const { return app().flags.MainActivated; }
 KnobState &MainWindow::JpegKnob() { return m_jpegKnob->state(); }

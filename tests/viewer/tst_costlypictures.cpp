@@ -224,7 +224,15 @@ void TestCostlyPictures::phonePicturesShowAsThumbnailsAndSlides()
     // one keeps its coefficients (2 bytes each, 1.5 per pixel in 4:2:0) while it is decoded.
     const qint64 coefficientsKiB = p.progressive ? qint64(p.size.width()) * p.size.height() * 3 / 1024 : 0;
     const long grown = fixtures::peakKiB() - before;
-    QVERIFY2(grown < 64 * 1024 + coefficientsKiB, qPrintable(QString("%1 KiB").arg(grown)));
+    // Under AddressSanitizer freed blocks stay resident in its quarantine: the plain build
+    // checks the bound.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool peakTellsTheDecode = false;
+#else
+    constexpr bool peakTellsTheDecode = true;
+#endif
+    if (peakTellsTheDecode)
+        QVERIFY2(grown < 64 * 1024 + coefficientsKiB, qPrintable(QString("%1 KiB").arg(grown)));
 }
 
 void TestCostlyPictures::phoneFolderPlaysEverySlide()
