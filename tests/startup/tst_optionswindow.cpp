@@ -80,6 +80,14 @@ class TestOptionsWindow : public QObject {
             overlays.reset();
         }
         OptionsView &view() { return options->view(); }
+        // The window shown with the overlay page open, as a user reaches it.
+        OverlayPageWidget *showOverlayPage()
+        {
+            window->show();
+            view().OpenOptionsWithPassword();
+            view().pic_menue_Click(3);
+            return qobject_cast<OverlayPageWidget *>(view().page(3));
+        }
     };
 
     // Saves a picture of the window when J9_SHOTS names a folder, for a look by eye.
@@ -221,10 +229,7 @@ private slots:
     void tickOnARowThatIsNotSelectedIsSaved()
     {
         Rig rig(true);
-        rig.window->show();
-        rig.view().OpenOptionsWithPassword();
-        rig.view().pic_menue_Click(3);
-        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        OverlayPageWidget *page = rig.showOverlayPage();
         QVERIFY(page);
         QListWidget *list = page->overlayList();
         OptionControl &rows = settings().model().c(QStringLiteral("ov_check_list"));
@@ -255,10 +260,7 @@ private slots:
     void arrowKeysThroughTheOverlayList()
     {
         Rig rig(true);
-        rig.window->show();
-        rig.view().OpenOptionsWithPassword();
-        rig.view().pic_menue_Click(3);
-        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        OverlayPageWidget *page = rig.showOverlayPage();
         QVERIFY(page);
         QListWidget *list = page->overlayList();
         OptionControl &rows = settings().model().c(QStringLiteral("ov_check_list"));
@@ -331,10 +333,7 @@ private slots:
     void pageKeepsTheFocusWhileThePreviewIsActive()
     {
         Rig rig(true);
-        rig.window->show();
-        rig.view().OpenOptionsWithPassword();
-        rig.view().pic_menue_Click(3);
-        auto *page = qobject_cast<OverlayPageWidget *>(rig.view().page(3));
+        OverlayPageWidget *page = rig.showOverlayPage();
         QVERIFY(page);
         QListWidget *list = page->overlayList();
         rig.window->activateWindow();
@@ -486,9 +485,7 @@ private slots:
     void f1InThePreviewOpensHelp()
     {
         Rig rig(true);
-        rig.window->show();
-        rig.view().OpenOptionsWithPassword();
-        rig.view().pic_menue_Click(3);
+        rig.showOverlayPage();
         // The key goes where the keyboard sends it: to the preview window's focus widget.
         Vorschau &preview = rig.overlays->preview();
         QVERIFY(preview.isVisible());

@@ -9,6 +9,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A program folder with the shipped languages and, unless the language is empty, a
+// Webcam.ini that chooses it; the viewer's texts are loaded from it.
+bool loadTextsIn(const QTemporaryDir &app, const QString &language)
+{
+    if (!QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app.path() + "/Language"))
+        return false;
+    if (!language.isEmpty()) {
+        QFile ini(app.path() + "/Webcam.ini");
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
+    }
+    viewertexts::loadFrom(app.path());
+    return true;
+}
+
+} // namespace
+
 class TestViewerTexts : public QObject {
     Q_OBJECT
 private slots:
@@ -41,13 +61,7 @@ void TestViewerTexts::unreadableCount()
     QFETCH(int, count);
     QFETCH(QString, text);
     QTemporaryDir app;
-    QVERIFY(QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app.path() + "/Language"));
-    if (!language.isEmpty()) {
-        QFile ini(app.path() + "/Webcam.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
-    }
-    viewertexts::loadFrom(app.path());
+    QVERIFY(loadTextsIn(app, language));
     QCOMPARE(viewertexts::unreadableCount(count), text);
 }
 
@@ -75,12 +89,7 @@ void TestViewerTexts::trashTexts()
     QFETCH(QString, question);
     QFETCH(QString, refused);
     QTemporaryDir app;
-    QVERIFY(QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app.path() + "/Language"));
-    QFile ini(app.path() + "/Webcam.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
-    ini.close();
-    viewertexts::loadFrom(app.path());
+    QVERIFY(loadTextsIn(app, language));
     QCOMPARE(viewertexts::trashQuestion(count), question);
     QCOMPARE(viewertexts::trashRefused(count), refused);
 }
@@ -98,12 +107,7 @@ void TestViewerTexts::notAPicture()
     QFETCH(QString, language);
     QFETCH(QString, text);
     QTemporaryDir app;
-    QVERIFY(QFile::link(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app.path() + "/Language"));
-    QFile ini(app.path() + "/Webcam.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Options]\r\nLanguage=" + language.toUtf8() + "\r\n");
-    ini.close();
-    viewertexts::loadFrom(app.path());
+    QVERIFY(loadTextsIn(app, language));
     QCOMPARE(viewertexts::notAPicture(), text);
 }
 
