@@ -305,7 +305,7 @@ private slots:
             QVERIFY(p.finishUploadsAtExit(30000));
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
         QCOMPARE(done.first().at(1).toBool(), false);
-        const QStringList failures = logMessages().filter(QStringLiteral("FTP upload"));
+        const QStringList failures = logMessages().filter(QStringLiteral("FTP upload ("));
         QCOMPARE(failures, QStringList{expected});
         QCOMPARE(p.ftp().lastFailure(), expected);
         QVERIFY(!p.ftp().lastTranscript().isEmpty());
