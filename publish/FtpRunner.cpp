@@ -254,6 +254,7 @@ bool FtpRunner::readFolders()
             continue;
         m_current.failure = Messages::text("FtpFolderRefused", "remote folder %1 refused (%2); nothing was uploaded")
                                 .arg(r.argument, r.text);
+        m_current.reached = true;  // the server answered: each file is named as not put in place
         return false;
     }
     return true;

@@ -97,7 +97,7 @@ private:
         QList<FileState> files;   // one per upload of the plan
         Pass pass = Pass::Store;
         QString failure;          // what ended or spoilt the run as a whole, first one only
-        bool reached = false;     // the store pass logged in: each file's fate is told
+        bool reached = false;     // the server let the run in: each file's fate is told
         QString transcript;
     };
     void startNext();

@@ -8,7 +8,9 @@
 #   nosize      offers no SIZE; the listing shows the sizes
 #   nooverwrite refuses to store or rename onto an existing name (proftpd "AllowOverwrite off")
 #   norenaming  refuses every rename at its first step, RNFR (pure-ftpd -G)
-#   diskfull    keeps the first 100 bytes of each store and answers 552 (a full disk, a quota)
+#   diskfull    keeps the first 100 bytes of each store and answers 552 (a full disk)
+#   quota       takes stores of up to 20,000 bytes; of a larger one it keeps that much and
+#               answers 552 (a quota per file)
 import logging
 import os
 import sys
@@ -20,7 +22,6 @@ from pyftpdlib.servers import FTPServer
 
 kind, port, root, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 CUT_AT = 20000
-FULL_AT = 100
 
 
 class NoRenameOver(FTPHandler):
@@ -53,6 +54,9 @@ class NoRenaming(FTPHandler):
 
 
 class DiskFull(DTPHandler):
+    kept = 100    # bytes written of each store
+    allowed = 0   # a larger store is answered 552
+
     def handle_read(self):
         try:
             chunk = self.recv(self.ac_in_buffer_size)
@@ -61,7 +65,7 @@ class DiskFull(DTPHandler):
         if not chunk:
             self.transfer_finished = True
             return
-        room = FULL_AT - self.tot_bytes_received
+        room = self.kept - self.tot_bytes_received
         self.tot_bytes_received += len(chunk)
         if room > 0:
             self.file_obj.write(chunk[:room])
@@ -69,7 +73,8 @@ class DiskFull(DTPHandler):
     handle_read_event = handle_read
 
     def close(self):
-        if self.receive and self._resp and self._resp[0].startswith("226"):
+        if (self.receive and self._resp and self._resp[0].startswith("226")
+                and self.tot_bytes_received > self.allowed):
             self._resp = ("552 Disk quota exceeded.", self._resp[1])
         DTPHandler.close(self)
 
@@ -135,6 +140,9 @@ elif kind == "norenaming":
     handler = NoRenaming
 elif kind == "diskfull":
     handler = type("Full", (FTPHandler,), {"dtp_handler": DiskFull})
+elif kind == "quota":
+    quota = type("Quota", (DiskFull,), {"kept": CUT_AT, "allowed": CUT_AT})
+    handler = type("Quota", (FTPHandler,), {"dtp_handler": quota})
 elif kind != "plain":
     sys.exit("unknown kind " + kind)
 

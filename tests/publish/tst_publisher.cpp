@@ -478,9 +478,13 @@ private slots:
         const QString full = QStringLiteral("%1 did not arrive (552 Disk quota exceeded.); the old file stays");
         QTest::newRow("disk full") << "diskfull" << false << false << "" << QStringList()
                                    << QStringList{full.arg(picture), full.arg(sheet), full.arg(page)};
+        const QString notPut = QStringLiteral("%1 was not put in place; the old file stays");
+        QTest::newRow("a quota refuses the picture")
+            << "quota" << false << true << "" << QStringList{page, sheet} << QStringList{full.arg(picture)};
         QTest::newRow("remote folder missing")
             << "plain" << false << false << "www" << QStringList()
-            << QStringList{QStringLiteral("remote folder www refused (550 No such file or directory.); nothing was uploaded")};
+            << QStringList{QStringLiteral("remote folder www refused (550 No such file or directory.); nothing was uploaded"),
+                           notPut.arg(picture), notPut.arg(sheet), notPut.arg(page)};
     }
     void serversOfEveryKind()
     {
