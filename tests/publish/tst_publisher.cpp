@@ -594,6 +594,38 @@ private slots:
         QVERIFY(runner.isIdle());
     }
 
+    // A store cut by the time-out still ends with the clean-up: the temporary names go before
+    // the store and again after it, and the log names each file that did not reach its place.
+    void aTimedOutStoreStillRemovesItsFiles()
+    {
+        const QString client = m_root + QStringLiteral("/fake-ftp");
+        const QString passes = m_root + QStringLiteral("/passes.txt");
+        writeFile(client, "#!/bin/sh\n"
+                          "case \"$*\" in *-d*) cat >>'" + passes.toUtf8() + "'\n"
+                          "  printf '220 ready.\\n---> PASS XXXX\\n230 Login successful.\\n'; exit 0;; esac\n"
+                          "cat >/dev/null\n"
+                          "printf '220 ready.\\n230 Login successful.\\nlocal: /t/offline.jpg remote: offline.jpg.j9upload\\n'\n"
+                          "exec sleep 60\n");
+        QVERIFY(QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        FtpRunner runner;
+        runner.setProgram(client);
+        runner.setTimeoutMs(1000);
+        QSignalSpy done(&runner, &FtpRunner::finished);
+        runner.run("open h\nuser u p\nput /t/offline.jpg offline.jpg\nput /t/J9webcam.html J9webcam.html\nbye\n",
+                   QStringLiteral("on-line"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QCOMPARE(done.first().at(1).toBool(), false);
+        const QByteArray clear = "open h\nuser u p\ndelete offline.jpg.j9upload\ndelete J9webcam.html.j9upload\nbye\n";
+        QCOMPARE(readAll(passes), clear + clear);
+        QCOMPARE(logMessages(),
+                 (QStringList{QStringLiteral("FTP upload (on-line) failed: timed out"),
+                              QStringLiteral("FTP upload (on-line) failed: offline.jpg was sent, but the server did not "
+                                             "confirm it as stored; the old file stays"),
+                              QStringLiteral("FTP upload (on-line) failed: J9webcam.html was not put in place; the old "
+                                             "file stays")}));
+        QVERIFY(runner.isIdle());
+    }
+
     // A real upload to a local FTP server with a password that needs escaping.
     void uploadsPageAndPicture()
     {
