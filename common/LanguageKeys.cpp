@@ -179,6 +179,7 @@ QStringList messages()
         "SettingsLeftoverRemoved SettingsUnreadable NotAnIpv4Address FtpTestDone FtpTimedOut FtpClientEnded "
         "FtpClientExitCode FtpUploadFailed FtpUploadCut FtpCannotConnect FtpLoginRefused FtpUploadRefused "
         "FtpFileRefused FtpCommandRefused FtpNotConfirmed FtpNotWhole FtpNotPlaced PageNameRefused OutsideHtdocs "
+        "FtpFolderRefused FtpNotStored FtpNotFinished "
         "CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
         "NoFrameWithin FormatNotRepacked ShortFrame JpegDecoderMissing EmptyJpegFrame JpegFrameSize").split(u' ') + reasonKeys();

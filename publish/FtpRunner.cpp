@@ -1,12 +1,15 @@
 #include "publish/FtpRunner.h"
 
+#include "common/AppState.h"
 #include "common/EventLog.h"
-#include "publish/ExitWait.h"
 #include "common/Messages.h"
+#include "publish/ExitWait.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -34,12 +37,22 @@ void FtpRunner::run(const QByteArray &script, const QString &label, const QStrin
 {
     Job job;
     job.plan = FtpScript::stageUploads(script);
-    job.script = job.plan.firstPass;
     job.label = label;
     for (const FtpScript::Upload &upload : job.plan.uploads) {
         FileState file;
         file.keepExisting = keepExisting.contains(upload.local);
         job.files << file;
+    }
+    // The temporary names go first: a run cut earlier may have left them, and some servers
+    // never store over an existing file. The server's 550 for a name that is not there is
+    // just an answer.
+    job.pass = Pass::Clear;
+    job.script = FtpScript::laterPass(job.plan, [&job](int i) {
+        return QList<QByteArray>{FtpScript::command("delete", {job.plan.uploads.at(i).temporaryRaw})};
+    });
+    if (job.script.isEmpty()) {
+        job.pass = Pass::Store;
+        job.script = job.plan.firstPass;
     }
     m_queue.enqueue(job);
     if (!m_process)
@@ -64,7 +77,7 @@ void FtpRunner::startNext()
     }
     const QString exe = QStandardPaths::findExecutable(m_program);
     if (exe.isEmpty()) {
-        LogStatus(Messages::text("FtpClientMissing", "FTP client %1 not found").arg(m_program));
+        report(Messages::text("FtpClientMissing", "FTP client %1 not found").arg(m_program));
         emit finished(job.label, false);
         startNext();
         return;
@@ -87,7 +100,7 @@ void FtpRunner::startNext()
         m_lastArguments << QStringLiteral("-d");
     m_process->start(exe, m_lastArguments);
     if (!m_process->waitForStarted(5000)) {
-        LogStatus(Messages::text("FtpClientNotStarted", "FTP client could not start"));
+        report(Messages::text("FtpClientNotStarted", "FTP client could not start"));
         m_process.reset();
         emit finished(job.label, false);
         startNext();
@@ -109,18 +122,35 @@ void FtpRunner::onFinished(int exitCode, QProcess::ExitStatus status)
     m_process.release()->deleteLater();
     const QString transcriptText = m_transcript.lines().join(u'\n');
     m_current.transcript += (m_current.transcript.isEmpty() ? QString() : QStringLiteral("\n")) + transcriptText;
-    if (m_current.failure.isEmpty())
-        m_current.failure = failureOf(exitCode, status);
-    // A pass that failed (or timed out) ends the run: what it left undone stays as it was.
-    if (m_current.pass == Pass::Store ? !m_timedOut : m_current.failure.isEmpty()) {
-        // The next pass runs before any other run starts.
-        if (preparePass()) {
-            m_queue.prepend(m_current);
-            startNext();
-            return;
-        }
+    // A failure ends the run, all but a refused transfer in the store pass: that is told with
+    // its file, and the run goes on to put the others in place and to remove what it left.
+    const auto keep = [this](const QString &failure) {
+        if (!failure.isEmpty() && m_current.failure.isEmpty())
+            m_current.failure = failure;
+        return failure.isEmpty();
+    };
+    bool goOn = false;
+    if (m_current.pass == Pass::Store) {
+        const std::optional<FtpTranscript::Failure> &failure = m_transcript.failure();
+        const bool fileRefused = failure && failure->stage == FtpTranscript::Stage::Put
+            && std::any_of(m_current.plan.uploads.cbegin(), m_current.plan.uploads.cend(),
+                           [&](const FtpScript::Upload &u) { return u.temporary == failure->remote; });
+        if (failure && !fileRefused)
+            keep(FtpTranscript::describe(*failure));
+        keep(processFailure(exitCode, status));
+        // Once logged in, the server may hold temporary files of this run: the clean-up runs.
+        m_current.reached = m_transcript.loggedIn();
+        goOn = m_current.reached;
+    } else {
+        goOn = keep(failureOf(exitCode, status));
     }
-    endJob(exitCode, status);
+    // The next pass runs before any other run starts.
+    if (goOn && preparePass()) {
+        m_queue.prepend(m_current);
+        startNext();
+        return;
+    }
+    endJob();
 }
 
 QByteArray FtpRunner::passScript(const std::function<QList<QByteArray>(const FtpScript::Upload &, FileState &)> &linesFor)
@@ -130,89 +160,122 @@ QByteArray FtpRunner::passScript(const std::function<QList<QByteArray>(const Ftp
 
 bool FtpRunner::preparePass()
 {
-    using FtpScript::command;
     switch (m_current.pass) {
+    case Pass::Clear:
+        if (!readFolders())
+            return false;
+        break;
     case Pass::Store:
         readStored();
+        // Cut by the time-out: nothing is put in place, but what the run left goes.
+        if (m_timedOut)
+            return nextPassAfter(Pass::Retry);
+        break;
+    case Pass::Check: readSizes(); break;
+    case Pass::List: readListing(); break;
+    case Pass::Rename: readRenames(Step::Rename); break;
+    case Pass::Retry: readRenames(Step::Retry); break;
+    case Pass::Remove: return false;
+    }
+    return nextPassAfter(m_current.pass);
+}
+
+bool FtpRunner::nextPassAfter(Pass pass)
+{
+    while (pass != Pass::Remove) {
+        pass = Pass(int(pass) + 1);
+        m_current.pass = pass;
+        m_current.script = scriptFor(pass);
+        if (!m_current.script.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QByteArray FtpRunner::scriptFor(Pass pass)
+{
+    using FtpScript::command;
+    using Lines = QList<QByteArray>;
+    switch (pass) {
+    case Pass::Clear:
+        break;  // built with the run
+    case Pass::Store:
+        return m_current.plan.firstPass;
+    case Pass::Check:
         // The size of each stored file, and whether a file that must not be replaced is there.
-        m_current.pass = Pass::Check;
-        m_current.script = passScript([](const FtpScript::Upload &u, FileState &f) {
-            QList<QByteArray> lines;
+        return passScript([](const FtpScript::Upload &u, FileState &f) {
+            Lines lines;
             if (f.stored && f.keepExisting)
                 lines << command("size", {u.targetRaw});
             if (f.stored)
                 lines << command("size", {u.temporaryRaw});
             return lines;
         });
-        break;
-    case Pass::Check:
-        readSizes();
+    case Pass::List:
         // Where SIZE gave no answer, the listing tells.
-        m_current.pass = Pass::List;
-        m_current.script = passScript([](const FtpScript::Upload &u, FileState &f) {
-            QList<QByteArray> lines;
+        return passScript([](const FtpScript::Upload &u, FileState &f) {
+            Lines lines;
             if (f.targetAsked)
                 lines << command("dir", {u.targetRaw});
             if (f.sizeAsked)
                 lines << command("dir", {u.temporaryRaw});
             return lines;
         });
-        if (!m_current.script.isEmpty())
-            break;
-        return prepareRenames();
-    case Pass::List:
-        readListing();
-        return prepareRenames();
     case Pass::Rename:
-        readRenames(Step::Retry);
-        // The server would not rename onto an existing file: the target goes first.
-        m_current.pass = Pass::Retry;
-        m_current.script = passScript([](const FtpScript::Upload &u, FileState &f) {
-            if (f.step != Step::Retry)
-                return QList<QByteArray>();
-            return QList<QByteArray>{command("delete", {u.targetRaw}), command("rename", {u.temporaryRaw, u.targetRaw})};
+        chooseSteps();
+        return passScript([](const FtpScript::Upload &u, FileState &f) {
+            return f.step == Step::Rename ? Lines{command("rename", {u.temporaryRaw, u.targetRaw})} : Lines();
         });
-        break;
     case Pass::Retry:
-        readRenames(Step::Remove);
-        m_current.pass = Pass::Remove;
-        m_current.script = passScript([](const FtpScript::Upload &u, FileState &f) {
-            return f.step == Step::Remove ? QList<QByteArray>{command("delete", {u.temporaryRaw})} : QList<QByteArray>();
+        // The server would not rename onto an existing file: the target goes first.
+        return passScript([](const FtpScript::Upload &u, FileState &f) {
+            return f.step == Step::Retry
+                ? Lines{command("delete", {u.targetRaw}), command("rename", {u.temporaryRaw, u.targetRaw})}
+                : Lines();
         });
-        break;
     case Pass::Remove:
-        return false;
+        // Every temporary file not put in place: cut, refused, not whole, kept or not renamed.
+        return passScript([](const FtpScript::Upload &u, FileState &f) {
+            return f.placed ? Lines() : Lines{command("delete", {u.temporaryRaw})};
+        });
     }
-    return !m_current.script.isEmpty();
+    return {};
 }
 
-bool FtpRunner::prepareRenames()
+bool FtpRunner::readFolders()
 {
-    using FtpScript::command;
-    chooseSteps();
-    m_current.pass = Pass::Rename;
-    m_current.script = passScript([](const FtpScript::Upload &u, FileState &f) {
-        if (f.step == Step::Rename)
-            return QList<QByteArray>{command("rename", {u.temporaryRaw, u.targetRaw})};
-        if (f.step == Step::Remove)
-            return QList<QByteArray>{command("delete", {u.temporaryRaw})};
-        return QList<QByteArray>();
-    });
-    return !m_current.script.isEmpty();
+    // The client tries XCWD where the server does not know CWD; only the last answer counts.
+    const QList<FtpTranscript::Reply> &replies = m_transcript.replies();
+    for (qsizetype i = 0; i < replies.size(); ++i) {
+        const FtpTranscript::Reply &r = replies.at(i);
+        if ((r.command != QLatin1String("CWD") && r.command != QLatin1String("XCWD")) || r.code < 400)
+            continue;
+        if (r.command == QLatin1String("CWD") && i + 1 < replies.size() && replies.at(i + 1).command == QLatin1String("XCWD"))
+            continue;
+        m_current.failure = Messages::text("FtpFolderRefused", "remote folder %1 refused (%2); nothing was uploaded")
+                                .arg(r.argument, r.text);
+        m_current.reached = true;  // the server answered: each file is named as not put in place
+        return false;
+    }
+    return true;
 }
 
 void FtpRunner::readStored()
 {
-    const QStringList stored = m_transcript.stored();
+    const QStringList &stored = m_transcript.stored();
     for (int i = 0; i < m_current.files.size(); ++i) {
         const FtpScript::Upload &u = m_current.plan.uploads.at(i);
         FileState &f = m_current.files[i];
         f.stored = stored.contains(u.temporary);
-        // Sent, nothing refused, and yet never confirmed: the run must not pass as a success.
-        // (After a refusal, the failure's line already says that the run failed.)
-        if (!f.stored && !m_transcript.failure() && m_transcript.sent().contains(u.temporary))
-            m_current.problems << Messages::text("FtpNotConfirmed", "%1 was sent, but the server did not confirm it as stored; the old file stays")
-                                      .arg(u.target);
+        if (f.stored)
+            continue;
+        if (m_transcript.refusals().contains(u.temporary))
+            f.problem = Messages::text("FtpNotStored", "%1 did not arrive (%2); the old file stays")
+                            .arg(u.target, m_transcript.refusals().value(u.temporary));
+        // Sent, not refused, and yet never confirmed: the run must not pass as a success.
+        else if (m_transcript.sent().contains(u.temporary))
+            f.problem = Messages::text("FtpNotConfirmed", "%1 was sent, but the server did not confirm it as stored; the old file stays")
+                            .arg(u.target);
     }
 }
 
@@ -303,16 +366,16 @@ void FtpRunner::chooseSteps()
     for (int i = 0; i < m_current.files.size(); ++i) {
         const FtpScript::Upload &u = m_current.plan.uploads.at(i);
         FileState &f = m_current.files[i];
-        if (!f.stored) {
-            f.step = Step::None;
-        } else if (f.keepExisting && f.targetPresent) {
-            f.step = Step::Remove;  // the owner's file stays
+        f.step = Step::None;
+        if (!f.stored)
+            continue;
+        if (f.keepExisting && f.targetPresent) {
+            f.kept = true;  // the owner's file stays
         } else if (f.remoteSize && f.localSize >= 0 && *f.remoteSize != f.localSize) {
-            m_current.problems << Messages::text("FtpNotWhole", "%1 did not arrive whole (%2 of %3 bytes); the old file stays")
-                                      .arg(u.target)
-                                      .arg(*f.remoteSize)
-                                      .arg(f.localSize);
-            f.step = Step::Remove;
+            f.problem = Messages::text("FtpNotWhole", "%1 did not arrive whole (%2 of %3 bytes); the old file stays")
+                            .arg(u.target)
+                            .arg(*f.remoteSize)
+                            .arg(f.localSize);
         } else {
             // Without a size from the server, its confirmation of the store is all there is.
             f.step = Step::Rename;
@@ -320,20 +383,17 @@ void FtpRunner::chooseSteps()
     }
 }
 
-void FtpRunner::readRenames(Step failedStep)
+void FtpRunner::readRenames(Step asked)
 {
     // The renames' replies in the order of the uploads: the same target may come twice.
     QList<FtpTranscript::Reply> renames;
     for (const FtpTranscript::Reply &r : m_transcript.replies())
         if (r.command == QLatin1String("RNFR") || r.command == QLatin1String("RNTO"))
             renames << r;
-    const Step asked = failedStep == Step::Retry ? Step::Rename : Step::Retry;
     qsizetype at = 0;
     for (int i = 0; i < m_current.files.size(); ++i) {
         const FtpScript::Upload &u = m_current.plan.uploads.at(i);
         FileState &f = m_current.files[i];
-        if (f.step == Step::Remove && asked == Step::Rename)
-            f.step = Step::None;  // removed by this pass
         if (f.step != asked)
             continue;
         f.step = Step::None;
@@ -345,22 +405,22 @@ void FtpRunner::readRenames(Step failedStep)
         const FtpTranscript::Reply from = renames.at(at++);
         const bool toFollows = at < renames.size() && renames.at(at).command == QLatin1String("RNTO");
         const FtpTranscript::Reply to = toFollows ? renames.at(at++) : FtpTranscript::Reply{};
-        if (toFollows && to.code >= 200 && to.code < 300)
+        if (toFollows && to.code >= 200 && to.code < 300) {
+            f.placed = true;
             continue;
-        if (toFollows && failedStep == Step::Retry) {
+        }
+        // Refused at RNTO: maybe only onto an existing file. Refused at RNFR, the server does
+        // not rename at all, and deleting the target first would only lose the old file.
+        if (toFollows && asked == Step::Rename) {
             f.step = Step::Retry;
             continue;
         }
-        m_current.problems << Messages::text("FtpNotPlaced", "%1 could not be put in place (%2)")
-                                  .arg(u.target, toFollows ? to.text : from.text);
-        f.step = failedStep == Step::Retry ? Step::None : Step::Remove;
+        f.problem = Messages::text("FtpNotPlaced", "%1 could not be put in place (%2)").arg(u.target, toFollows ? to.text : from.text);
     }
 }
 
-QString FtpRunner::failureOf(int exitCode, QProcess::ExitStatus status) const
+QString FtpRunner::processFailure(int exitCode, QProcess::ExitStatus status) const
 {
-    if (const auto &failure = m_transcript.failure())
-        return FtpTranscript::describe(*failure);
     if (m_timedOut)
         return Messages::text("FtpTimedOut", "timed out");
     if (status != QProcess::NormalExit)
@@ -370,18 +430,41 @@ QString FtpRunner::failureOf(int exitCode, QProcess::ExitStatus status) const
     return {};
 }
 
-void FtpRunner::endJob(int exitCode, QProcess::ExitStatus status)
+QString FtpRunner::failureOf(int exitCode, QProcess::ExitStatus status) const
 {
-    // The first failure is the one to tell, then each file that did not reach its target.
-    QStringList failures = m_current.problems;
-    const QString failure = m_current.failure.isEmpty() ? failureOf(exitCode, status) : m_current.failure;
-    if (!failure.isEmpty())
-        failures.prepend(failure);
+    if (const auto &failure = m_transcript.failure())
+        return FtpTranscript::describe(*failure);
+    return processFailure(exitCode, status);
+}
+
+void FtpRunner::report(const QString &line)
+{
+    LogStatus(line);
+    // The upload at the program's end: the event log closes with the window.
+    if (app().flags.StopRequested)
+        qWarning("%s", qPrintable(line));
+}
+
+void FtpRunner::endJob()
+{
+    // What ended or spoilt the run, then each file that did not reach its target. A run that
+    // never reached the server has nothing to say of its files.
+    QStringList failures;
+    if (!m_current.failure.isEmpty())
+        failures << m_current.failure;
+    for (int i = 0; m_current.reached && i < m_current.files.size(); ++i) {
+        const FileState &f = m_current.files.at(i);
+        if (f.placed || f.kept)
+            continue;
+        failures << (f.problem.isEmpty() ? Messages::text("FtpNotFinished", "%1 was not put in place; the old file stays")
+                                                 .arg(m_current.plan.uploads.at(i).target)
+                                         : f.problem);
+    }
     m_lastTranscript = m_current.transcript;
     QStringList lines;
     for (const QString &detail : failures) {
         lines << Messages::text("FtpUploadFailed", "FTP upload (%1) failed: %2").arg(m_current.label, detail);
-        LogStatus(lines.last());
+        report(lines.last());
     }
     m_lastFailure = lines.join(u'\n');
     emit finished(m_current.label, m_lastFailure.isEmpty());

@@ -9,16 +9,21 @@
 // failures (FtpTranscript); a failed run is logged with one line that names the step and the
 // server's reply, never the password or the command.
 //
-// A run's uploads go to temporary names first (FtpScript). Once that pass ends, later passes
-// over the same session lines finish them: the check asks the server for each stored file's
-// size (SIZE, or a listing where SIZE is not offered) and compares it with the local file's;
-// the renames put each file that arrived whole onto its target. A server that refuses to
-// rename onto an existing file (Windows rules, or "replace on rename" off) gets the target
-// deleted and the rename again; when that fails too, the temporary file is removed and the
-// failure logged. A file that did not arrive whole is removed from the server and named in
-// the log; its target stays as it was. A run cut or ended before its renames leaves the
-// targets as they were. A file the server never confirmed as stored (226 or 250) is named in
-// the log too, so a run that stored nothing never passes as a success.
+// A run's uploads go to temporary names first (FtpScript). A first pass over the script's
+// session lines deletes those names, so that the leftovers of a run cut earlier neither block a
+// server that never stores over an existing file nor stay behind; a refused `cd` there ends
+// the run before anything is stored, so nothing lands in the login folder instead. Once the
+// store pass ends, later passes over the same session lines finish the uploads: the check asks
+// the server for each stored file's size (SIZE, or a listing where SIZE is not offered) and
+// compares it with the local file's; the renames put each file that arrived whole onto its
+// target. A server that refuses to rename onto an existing file (Windows rules, or "replace on
+// rename" off) gets the target deleted and the rename again; a server that refuses to rename
+// at all keeps its old target. Every run that reached the server ends with a pass that removes
+// each temporary file not put in place, whatever went wrong before. A run cut or ended before
+// its renames leaves the targets as they were. The log names every file that did not reach
+// its target, with the server's reason where it gave one, so a run that stored nothing never
+// passes as a success. While the program ends, each failure line also goes to standard error:
+// the event log closes with the window.
 //
 // Local files named in `keepExisting` go up only where the server has no file of the target's
 // name yet: the style sheet of the site's owner stays as it is.
@@ -69,9 +74,9 @@ signals:
     void finished(const QString &label, bool success);
 
 private:
-    enum class Pass { Store, Check, List, Rename, Retry, Remove };
-    // What the next pass does with one upload.
-    enum class Step { None, Rename, Retry, Remove };
+    enum class Pass { Clear, Store, Check, List, Rename, Retry, Remove };
+    // What the next rename pass does with one upload.
+    enum class Step { None, Rename, Retry };
     struct FileState {
         bool keepExisting = false;
         qint64 localSize = -1;       // when the store pass began; -1: not known
@@ -81,6 +86,9 @@ private:
         bool targetPresent = false;  // for keepExisting
         bool targetAsked = false;
         Step step = Step::None;
+        bool placed = false;         // renamed onto its target
+        bool kept = false;           // not renamed, on purpose: the owner's file stays
+        QString problem;             // why it did not reach its target, when known
     };
     struct Job {
         QByteArray script;
@@ -88,22 +96,29 @@ private:
         FtpScript::Plan plan;
         QList<FileState> files;   // one per upload of the plan
         Pass pass = Pass::Store;
-        QString failure;          // the first pass's, or a later pass's connection or login
-        QStringList problems;     // one line for each file that did not reach its target
+        QString failure;          // what ended or spoilt the run as a whole, first one only
+        bool reached = false;     // the server let the run in: each file's fate is told
         QString transcript;
     };
     void startNext();
     // Reads the pass just ended and builds the next one; false when the run is done.
     bool preparePass();
+    // Builds the pass after `pass`, skipping those with nothing to do; false when none is left.
+    bool nextPassAfter(Pass pass);
+    QByteArray scriptFor(Pass pass);
+    bool readFolders();
     void readStored();
     void readSizes();
     void readListing();
     void chooseSteps();
-    bool prepareRenames();
-    void readRenames(Step failedStep);
+    void readRenames(Step asked);
+    // Logs one failure line; while the program ends, also on standard error.
+    void report(const QString &line);
     QByteArray passScript(const std::function<QList<QByteArray>(const FtpScript::Upload &, FileState &)> &linesFor);
-    void endJob(int exitCode, QProcess::ExitStatus status);
+    void endJob();
+    // The transcript's failure, else the client's (time-out, crash, exit code).
     QString failureOf(int exitCode, QProcess::ExitStatus status) const;
+    QString processFailure(int exitCode, QProcess::ExitStatus status) const;
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onTimeout();
     void cutRuns();

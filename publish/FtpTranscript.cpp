@@ -67,6 +67,13 @@ void FtpTranscript::fail(Stage stage, const QString &detail)
         m_failure = Failure{stage, oneLine(detail), stage == Stage::Put ? m_putRemote : QString()};
 }
 
+void FtpTranscript::refuse(const QString &detail)
+{
+    fail(Stage::Put, detail);
+    m_refusals.insert(m_putRemote, oneLine(detail));
+    m_putRemote.clear();
+}
+
 bool FtpTranscript::readShownCommand(const QString &line)
 {
     static const QString kShown = QStringLiteral("---> ");
@@ -118,8 +125,7 @@ void FtpTranscript::readLine(const QString &raw)
         return;
     }
     if (isClientError(line, QStringLiteral("open")) && !m_putRemote.isEmpty()) {
-        fail(Stage::Put, clientReason(line));
-        m_putRemote.clear();  // nothing of this transfer is stored
+        refuse(clientReason(line));
         return;
     }
     const int code = replyCode(line);
@@ -141,8 +147,7 @@ void FtpTranscript::readLine(const QString &raw)
     } else if (!m_loggedIn) {
         fail(Stage::Login, line);
     } else if (!m_putRemote.isEmpty()) {
-        fail(Stage::Put, line);
-        m_putRemote.clear();  // a refused or broken transfer stores nothing
+        refuse(line);
     } else {
         fail(Stage::Command, line);
     }

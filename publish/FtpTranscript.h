@@ -13,6 +13,7 @@
 // show with their replies too, so only a refused connection or login counts as a failure.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     const QStringList &stored() const { return m_stored; }
     // The remote names of every transfer the client began, in order.
     const QStringList &sent() const { return m_sent; }
+    // The refusal of each transfer the server or the client refused, by remote name: every
+    // one of them, not only the first failure's.
+    const QHash<QString, QString> &refusals() const { return m_refusals; }
+    // The server accepted the login.
+    bool loggedIn() const { return m_loggedIn; }
     const QList<Reply> &replies() const { return m_replies; }
 
 private:
@@ -60,6 +66,8 @@ private:
     // Takes a "---> " line (true) or keeps a line that answers the shown command before it.
     bool readShownCommand(const QString &line);
     void fail(Stage stage, const QString &detail);
+    // A refused or broken transfer: it stores nothing.
+    void refuse(const QString &detail);
 
     QByteArray m_pending;
     QStringList m_lines;
@@ -69,6 +77,7 @@ private:
     QString m_putRemote;      // the remote name of the transfer in progress
     QStringList m_stored;
     QStringList m_sent;
+    QHash<QString, QString> m_refusals;
     bool m_commandsShown = false;
     bool m_awaitingReply = false;  // a shown command has not had its final reply yet
     QList<Reply> m_replies;

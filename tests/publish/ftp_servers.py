@@ -6,6 +6,11 @@
 #   nodot       refuses names beginning with a dot
 #   cutdata     closes the data connection after 20,000 bytes and still answers 226
 #   nosize      offers no SIZE; the listing shows the sizes
+#   nooverwrite refuses to store or rename onto an existing name (proftpd "AllowOverwrite off")
+#   norenaming  refuses every rename at its first step, RNFR (pure-ftpd -G)
+#   diskfull    keeps the first 100 bytes of each store and answers 552 (a full disk)
+#   quota       takes stores of up to 20,000 bytes; of a larger one it keeps that much and
+#               answers 552 (a quota per file)
 import logging
 import os
 import sys
@@ -26,6 +31,52 @@ class NoRenameOver(FTPHandler):
             self.respond("550 Cannot create a file when that file already exists.")
             return
         return FTPHandler.ftp_RNTO(self, path)
+
+
+class NoOverwrite(FTPHandler):
+    def ftp_STOR(self, file, mode="w"):
+        if os.path.exists(file):
+            self.respond("550 %s: Overwrite permission denied" % os.path.basename(file))
+            return None
+        return FTPHandler.ftp_STOR(self, file, mode)
+
+    def ftp_RNTO(self, path):
+        if self._rnfr and os.path.exists(path):
+            self._rnfr = None
+            self.respond("550 %s: Overwrite permission denied" % os.path.basename(path))
+            return None
+        return FTPHandler.ftp_RNTO(self, path)
+
+
+class NoRenaming(FTPHandler):
+    def ftp_RNFR(self, path):
+        self.respond("550 Rename/move failure")
+
+
+class DiskFull(DTPHandler):
+    kept = 100    # bytes written of each store
+    allowed = 0   # a larger store is answered 552
+
+    def handle_read(self):
+        try:
+            chunk = self.recv(self.ac_in_buffer_size)
+        except Exception:
+            return self.handle_error()
+        if not chunk:
+            self.transfer_finished = True
+            return
+        room = self.kept - self.tot_bytes_received
+        self.tot_bytes_received += len(chunk)
+        if room > 0:
+            self.file_obj.write(chunk[:room])
+
+    handle_read_event = handle_read
+
+    def close(self):
+        if (self.receive and self._resp and self._resp[0].startswith("226")
+                and self.tot_bytes_received > self.allowed):
+            self._resp = ("552 Disk quota exceeded.", self._resp[1])
+        DTPHandler.close(self)
 
 
 class Store250(DTPHandler):
@@ -83,6 +134,15 @@ elif kind == "nosize":
     cmds = dict(proto_cmds)
     del cmds["SIZE"]
     handler = type("NoSize", (FTPHandler,), {"proto_cmds": cmds})
+elif kind == "nooverwrite":
+    handler = NoOverwrite
+elif kind == "norenaming":
+    handler = NoRenaming
+elif kind == "diskfull":
+    handler = type("Full", (FTPHandler,), {"dtp_handler": DiskFull})
+elif kind == "quota":
+    quota = type("Quota", (DiskFull,), {"kept": CUT_AT, "allowed": CUT_AT})
+    handler = type("Quota", (FTPHandler,), {"dtp_handler": quota})
 elif kind != "plain":
     sys.exit("unknown kind " + kind)
 

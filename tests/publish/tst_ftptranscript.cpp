@@ -76,7 +76,7 @@ private slots:
     }
 
     // Only a transfer the server reports complete (226, or 250 as RFC 959 allows) counts as
-    // stored; every transfer begun counts as sent.
+    // stored; every transfer begun counts as sent; every refused one keeps its own reason.
     void storedFiles_data()
     {
         QTest::addColumn<QByteArray>("done");
@@ -95,6 +95,10 @@ private slots:
         QCOMPARE(t.stored(), QStringList{QStringLiteral("a.jpg.j9upload")});
         QCOMPARE(t.sent(), (QStringList{QStringLiteral("a.jpg.j9upload"), QStringLiteral("my page.html.j9upload"),
                                         QStringLiteral("c.css")}));
+        const QHash<QString, QString> refusals{
+            {QStringLiteral("my page.html.j9upload"), QStringLiteral("426 Connection closed; transfer aborted.")},
+            {QStringLiteral("c.css"), QStringLiteral("No such file or directory")}};
+        QCOMPARE(t.refusals(), refusals);
     }
 
     // With the commands shown (-d), each command gets its own final reply, a listing its lines;

@@ -4,9 +4,11 @@
 #include "publish/Publisher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -253,21 +255,28 @@ private slots:
 
     // tnftp ends with code 0 after a refused connection or login: the failure must still be
     // logged (one line, without the password or the command), reported as failed, and shown
-    // by the test run.
+    // by the test run. While the program ends, the line also goes to standard error, as the
+    // event log closes with the window.
     void failedUploadsAreLoggedAndShown_data()
     {
         QTest::addColumn<bool>("serverUp");
         QTest::addColumn<bool>("testRun");
+        QTest::addColumn<bool>("atExit");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("closed port") << false << false << QStringLiteral("FTP upload (off-line) failed: cannot connect (Connection refused)");
-        QTest::newRow("closed port, test run") << false << true << QStringLiteral("FTP upload (test) failed: cannot connect (Connection refused)");
-        QTest::newRow("login refused") << true << false << QStringLiteral("FTP upload (off-line) failed: login refused (530 Authentication failed.)");
-        QTest::newRow("login refused, test run") << true << true << QStringLiteral("FTP upload (test) failed: login refused (530 Authentication failed.)");
+        const QString refused = QStringLiteral("FTP upload (%1) failed: cannot connect (Connection refused)");
+        const QString login = QStringLiteral("FTP upload (%1) failed: login refused (530 Authentication failed.)");
+        QTest::newRow("closed port") << false << false << false << refused.arg(QStringLiteral("off-line"));
+        QTest::newRow("closed port, test run") << false << true << false << refused.arg(QStringLiteral("test"));
+        QTest::newRow("closed port, at exit") << false << false << true << refused.arg(QStringLiteral("off-line"));
+        QTest::newRow("login refused") << true << false << false << login.arg(QStringLiteral("off-line"));
+        QTest::newRow("login refused, test run") << true << true << false << login.arg(QStringLiteral("test"));
+        QTest::newRow("login refused, at exit") << true << false << true << login.arg(QStringLiteral("off-line"));
     }
     void failedUploadsAreLoggedAndShown()
     {
         QFETCH(bool, serverUp);
         QFETCH(bool, testRun);
+        QFETCH(bool, atExit);
         QFETCH(QString, expected);
         if (serverUp && !QFile::exists(kPython))
             QSKIP("Debian's python3 is not installed");
@@ -281,13 +290,22 @@ private slots:
         const QString password = QStringLiteral("wr0ng-Secret");
         Publisher p(env());
         QSignalSpy done(&p.ftp(), &FtpRunner::finished);
+        if (atExit) {
+            // As the exit button does: the stop's upload, then the wait for it.
+            app().flags.StopRequested = true;
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
+        } else {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("FTP upload")));
+        }
         if (testRun)
             p.std_vorschau_btn_Click(inputs(password));
         else
             QVERIFY(p.RunStandardScript(inputs(password)));
+        if (atExit)
+            QVERIFY(p.finishUploadsAtExit(30000));
         QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
         QCOMPARE(done.first().at(1).toBool(), false);
-        const QStringList failures = logMessages().filter(QStringLiteral("FTP upload"));
+        const QStringList failures = logMessages().filter(QStringLiteral("FTP upload ("));
         QCOMPARE(failures, QStringList{expected});
         QCOMPARE(p.ftp().lastFailure(), expected);
         QVERIFY(!p.ftp().lastTranscript().isEmpty());
@@ -422,38 +440,75 @@ private slots:
     }
 
     // The shipped script against servers that answer as rented web space does, each run twice
-    // over files already there: after every run each file on the server is the new one, whole
-    // (or, for a style sheet the owner put there, the owner's), never a cut one, and nothing
-    // of the upload is left beside them. A file that cannot arrive whole keeps its old one and
-    // is named in the log.
+    // over files already there, some also over the temporary files a killed run left. After
+    // every run each file on the server is the new one, whole, where the server lets it be put
+    // in place (for a style sheet the owner put there, the owner's); elsewhere the old one,
+    // whole. Nothing of the upload is left anywhere on the server, nothing lands outside the
+    // remote folder, and the log names each file that did not reach its place.
     void serversOfEveryKind_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("ownerStyle");
-        QTest::newRow("Linux server") << "plain" << false;
-        QTest::newRow("no rename over an existing file") << "norename" << false;
-        QTest::newRow("stores confirmed with 250") << "reply250" << false;
-        QTest::newRow("no names beginning with a dot") << "nodot" << false;
-        QTest::newRow("data connection closed early, 226") << "cutdata" << false;
-        QTest::newRow("no SIZE, sizes from the listing") << "nosize" << false;
-        QTest::newRow("owner's style sheet") << "plain" << true;
-        QTest::newRow("owner's style sheet, no rename over") << "norename" << true;
-        QTest::newRow("owner's style sheet, no SIZE") << "nosize" << true;
+        QTest::addColumn<bool>("leftovers");  // a killed run's temporary files are there
+        QTest::addColumn<QString>("folder");  // the remote folder; it must exist ("" is the login folder)
+        QTest::addColumn<QStringList>("placed");    // the files that are new after each run
+        QTest::addColumn<QStringList>("failures");  // each run's failure lines, after "failed: "
+        const QString page = QStringLiteral("J9webcam.html"), picture = QStringLiteral("offline.jpg"),
+                      sheet = QStringLiteral("style.css");
+        const QStringList all{page, picture, sheet};
+        QTest::newRow("Linux server") << "plain" << false << false << "" << all << QStringList();
+        QTest::newRow("no rename over an existing file") << "norename" << false << false << "" << all << QStringList();
+        QTest::newRow("stores confirmed with 250") << "reply250" << false << false << "" << all << QStringList();
+        QTest::newRow("no names beginning with a dot") << "nodot" << false << false << "" << all << QStringList();
+        QTest::newRow("data connection closed early, 226")
+            << "cutdata" << false << false << "" << QStringList{page, sheet}
+            << QStringList{QStringLiteral("offline.jpg did not arrive whole (20000 of 52080 bytes); the old file stays")};
+        QTest::newRow("no SIZE, sizes from the listing") << "nosize" << false << false << "" << all << QStringList();
+        QTest::newRow("owner's style sheet") << "plain" << true << false << "" << QStringList{page, picture} << QStringList();
+        QTest::newRow("owner's style sheet, no rename over")
+            << "norename" << true << false << "" << QStringList{page, picture} << QStringList();
+        QTest::newRow("owner's style sheet, no SIZE") << "nosize" << true << false << "" << QStringList{page, picture} << QStringList();
+        QTest::newRow("no overwrite, a killed run's leftovers") << "nooverwrite" << false << true << "" << all << QStringList();
+        QTest::newRow("no overwrite, leftovers, owner's style sheet")
+            << "nooverwrite" << true << true << "" << QStringList{page, picture} << QStringList();
+        const QString noRename = QStringLiteral("%1 could not be put in place (550 Rename/move failure)");
+        QTest::newRow("no renaming at all, leftovers")
+            << "norenaming" << false << true << "" << QStringList()
+            << QStringList{noRename.arg(picture), noRename.arg(sheet), noRename.arg(page)};
+        const QString full = QStringLiteral("%1 did not arrive (552 Disk quota exceeded.); the old file stays");
+        QTest::newRow("disk full") << "diskfull" << false << false << "" << QStringList()
+                                   << QStringList{full.arg(picture), full.arg(sheet), full.arg(page)};
+        const QString notPut = QStringLiteral("%1 was not put in place; the old file stays");
+        QTest::newRow("a quota refuses the picture")
+            << "quota" << false << true << "" << QStringList{page, sheet} << QStringList{full.arg(picture)};
+        QTest::newRow("remote folder missing")
+            << "plain" << false << false << "www" << QStringList()
+            << QStringList{QStringLiteral("remote folder www refused (550 No such file or directory.); nothing was uploaded"),
+                           notPut.arg(picture), notPut.arg(sheet), notPut.arg(page)};
     }
     void serversOfEveryKind()
     {
         QFETCH(QString, kind);
         QFETCH(bool, ownerStyle);
+        QFETCH(bool, leftovers);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, placed);
+        QFETCH(QStringList, failures);
         if (!QFile::exists(kPython))
             QSKIP("Debian's python3 is not installed");
         const QString ftpRoot = m_root + QStringLiteral("/ftproot");
         QDir().mkpath(ftpRoot);
+        const QByteArray oldPage = "old page";
         const QByteArray oldPicture = "old picture" + QByteArray(3000, 'o');
         const QByteArray ownerSheet = "body { color: maroon; } /* the owner's */\n";
-        writeFile(ftpRoot + QStringLiteral("/J9webcam.html"), "old page");
+        writeFile(ftpRoot + QStringLiteral("/J9webcam.html"), oldPage);
         writeFile(ftpRoot + QStringLiteral("/offline.jpg"), oldPicture);
         if (ownerStyle)
             writeFile(ftpRoot + QStringLiteral("/style.css"), ownerSheet);
+        if (leftovers) {
+            for (const char *name : {"J9webcam.html.j9upload", "offline.jpg.j9upload", "style.css.j9upload"})
+                writeFile(ftpRoot + u'/' + QLatin1String(name), "a killed run's part");
+        }
         // A picture of 52,080 bytes, as a camera's off-line picture may be.
         QByteArray picture("\xff\xd8\xff\xe0", 4);
         for (int i = 0; picture.size() < 52080; ++i)
@@ -466,7 +521,7 @@ private slots:
         useShippedScript(port);
         StandardScriptInputs in = inputs(QStringLiteral("pw"));
         in.offlinePicture = m_root + QStringLiteral("/pictures/offline.jpg");
-        const bool pictureGoesUp = kind != QLatin1String("cutdata");
+        in.remoteFolder = folder;
         const QString temp = m_root + QStringLiteral("/htdocs/temp/");
         for (const bool running : {true, false}) {
             app().log().clear();
@@ -476,21 +531,39 @@ private slots:
             QVERIFY(p.RunStandardScript(in));
             QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 60000);
             const QString transcript = p.ftp().lastTranscript();
-            QCOMPARE(done.first().at(1).toBool(), pictureGoesUp);
+            QCOMPARE(done.first().at(1).toBool(), failures.isEmpty());
             const QByteArray page = readAll(ftpRoot + QStringLiteral("/J9webcam.html"));
-            QCOMPARE(page, readAll(temp + QStringLiteral("J9webcam.html")));
-            QCOMPARE(page.contains("OFFLINE Start"), !running);
-            QCOMPARE(readAll(ftpRoot + QStringLiteral("/offline.jpg")), pictureGoesUp ? picture : oldPicture);
-            QCOMPARE(readAll(ftpRoot + QStringLiteral("/style.css")), ownerStyle ? ownerSheet : readAll(temp + QStringLiteral("style.css")));
-            QCOMPARE(QDir(ftpRoot).entryList(QDir::Files | QDir::Hidden),
-                     QStringList({QStringLiteral("J9webcam.html"), QStringLiteral("offline.jpg"), QStringLiteral("style.css")}));
-            const QStringList failures = logMessages().filter(QStringLiteral("FTP upload"));
-            if (pictureGoesUp)
-                QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n') + u'\n' + transcript));
+            if (placed.contains(QStringLiteral("J9webcam.html"))) {
+                QCOMPARE(page, readAll(temp + QStringLiteral("J9webcam.html")));
+                QCOMPARE(page.contains("OFFLINE Start"), !running);
+            } else {
+                QCOMPARE(page, oldPage);
+            }
+            QCOMPARE(readAll(ftpRoot + QStringLiteral("/offline.jpg")),
+                     placed.contains(QStringLiteral("offline.jpg")) ? picture : oldPicture);
+            const QByteArray sheet = readAll(ftpRoot + QStringLiteral("/style.css"));
+            if (ownerStyle)
+                QCOMPARE(sheet, ownerSheet);
             else
-                QCOMPARE(failures, QStringList{QStringLiteral("FTP upload (%1) failed: offline.jpg did not arrive whole "
-                                                              "(20000 of 52080 bytes); the old file stays")
-                                                   .arg(running ? QStringLiteral("on-line") : QStringLiteral("off-line"))});
+                QCOMPARE(sheet, placed.contains(QStringLiteral("style.css")) ? readAll(temp + QStringLiteral("style.css"))
+                                                                              : QByteArray("<missing>"));
+            // Everything on the server, in every folder: the files and no temporary one.
+            QStringList onServer;
+            QDirIterator it(ftpRoot, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                onServer << QDir(ftpRoot).relativeFilePath(it.next());
+            onServer.sort();
+            QStringList expected{QStringLiteral("J9webcam.html"), QStringLiteral("offline.jpg")};
+            if (ownerStyle || placed.contains(QStringLiteral("style.css")))
+                expected << QStringLiteral("style.css");
+            QCOMPARE(onServer, expected);
+            QStringList expectedLines;
+            for (const QString &detail : failures)
+                expectedLines << QStringLiteral("FTP upload (%1) failed: %2")
+                                     .arg(running ? QStringLiteral("on-line") : QStringLiteral("off-line"), detail);
+            const QStringList logged = logMessages().filter(QStringLiteral("FTP upload"));
+            QVERIFY2(logged == expectedLines, qPrintable(logged.join(u'\n') + u'\n' + transcript));
+            QVERIFY(!logMessages().join(u'|').contains(QStringLiteral("user camuser")));
         }
         server.kill();
         server.waitForFinished();
@@ -518,6 +591,38 @@ private slots:
                                              "confirm it as stored; the old file stays"),
                               QStringLiteral("FTP upload (on-line) failed: J9webcam.html was sent, but the server did not "
                                              "confirm it as stored; the old file stays")}));
+        QVERIFY(runner.isIdle());
+    }
+
+    // A store cut by the time-out still ends with the clean-up: the temporary names go before
+    // the store and again after it, and the log names each file that did not reach its place.
+    void aTimedOutStoreStillRemovesItsFiles()
+    {
+        const QString client = m_root + QStringLiteral("/fake-ftp");
+        const QString passes = m_root + QStringLiteral("/passes.txt");
+        writeFile(client, "#!/bin/sh\n"
+                          "case \"$*\" in *-d*) cat >>'" + passes.toUtf8() + "'\n"
+                          "  printf '220 ready.\\n---> PASS XXXX\\n230 Login successful.\\n'; exit 0;; esac\n"
+                          "cat >/dev/null\n"
+                          "printf '220 ready.\\n230 Login successful.\\nlocal: /t/offline.jpg remote: offline.jpg.j9upload\\n'\n"
+                          "exec sleep 60\n");
+        QVERIFY(QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        FtpRunner runner;
+        runner.setProgram(client);
+        runner.setTimeoutMs(1000);
+        QSignalSpy done(&runner, &FtpRunner::finished);
+        runner.run("open h\nuser u p\nput /t/offline.jpg offline.jpg\nput /t/J9webcam.html J9webcam.html\nbye\n",
+                   QStringLiteral("on-line"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QCOMPARE(done.first().at(1).toBool(), false);
+        const QByteArray clear = "open h\nuser u p\ndelete offline.jpg.j9upload\ndelete J9webcam.html.j9upload\nbye\n";
+        QCOMPARE(readAll(passes), clear + clear);
+        QCOMPARE(logMessages(),
+                 (QStringList{QStringLiteral("FTP upload (on-line) failed: timed out"),
+                              QStringLiteral("FTP upload (on-line) failed: offline.jpg was sent, but the server did not "
+                                             "confirm it as stored; the old file stays"),
+                              QStringLiteral("FTP upload (on-line) failed: J9webcam.html was not put in place; the old "
+                                             "file stays")}));
         QVERIFY(runner.isIdle());
     }
 
