@@ -1,6 +1,7 @@
 // The slide show from the viewer window, offscreen: three slides in order from the clicked
-// picture, each decoded ahead, the caption line, stepping, Exit back to the browser, and the
-// show's refusals for too few pictures.
+// picture, each decoded ahead, the caption line, stepping, Exit back to the browser, the
+// show's refusals for too few pictures, and the keys while a phone's photo decodes.
+#include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "viewer/PictureView.h"
 #include "controls/DMSlider.h"
@@ -13,9 +14,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -25,16 +28,19 @@ struct Rig {
     std::unique_ptr<PictureView> view;
 
     QString path(int i) const { return dir.path() + QString("/s%1.jpg").arg(i); }
-    void open(int count)
+    // `second`, when given, is copied in place of the second picture.
+    void open(int count, const QString &second = {})
     {
         for (int i = 0; i < count; ++i)
             QVERIFY(fixtures::writeJpeg(path(i), QSize(160, 120), fixtures::colourOf(i)));
+        if (!second.isEmpty())
+            QVERIFY(QFile::remove(path(1)) && QFile::copy(second, path(1)));
         ViewerServices s;
         s.prompts = &prompts;
         view = std::make_unique<PictureView>(dir.path(), s);
         view->setSlideScreen(QSize(320, 240));
         view->show();
-        QVERIFY(QTest::qWaitFor([this] { return view->loadFinished(); }, 30000));
+        QVERIFY(QTest::qWaitFor([this] { return view->loadFinished(); }, 60000));
     }
 };
 
@@ -62,11 +68,88 @@ void pressKey(QWidget *window, Qt::Key key)
     QTest::keyClick(target, key);
 }
 
+// Holds every decode of one file on the slide show's worker thread until the test lets it
+// go, so that the test acts while it runs, however fast the machine decodes. The worker keeps
+// the gate's state alive; a test that ends early lets every held decode go.
+class DecodeGate {
+public:
+    ~DecodeGate() { m_state->go.release(1000); }
+
+    void hold(frmSlideShow *show, const QString &path)
+    {
+        show->decoder().setDecodeHook([state = m_state, path](const QString &decoding) {
+            if (decoding != path)
+                return;
+            state->entered.release();
+            state->go.acquire();
+        });
+    }
+    bool waitEntered()
+    {
+        return QTest::qWaitFor([this] { return m_state->entered.tryAcquire(); }, 30000);
+    }
+    void letGo() { m_state->go.release(); }
+
+private:
+    struct State {
+        QSemaphore entered;
+        QSemaphore go;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// Where the frame's top line runs, its gap for the caption and the caption's ink, in the
+// panel as drawn.
+struct CaptionPlace {
+    int gapLeft = -1;
+    int gapRight = -1;
+    int inkLeft = -1;
+    int inkRight = -1;
+};
+
+CaptionPlace captionPlace(frmSlideShow *show)
+{
+    const QImage panel = show->panel()->grab().toImage();
+    const QRect frame = show->captionFrame()->geometry();
+    const QRgb line = qRgb(224, 224, 224);
+    auto lineAt = [&](int x, int y) { return (panel.pixel(x, y) & 0xffffff) == (line & 0xffffff); };
+    int lineRow = -1;
+    for (int y = frame.top(), most = 0; y < frame.top() + 20; ++y) {
+        int count = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            count += lineAt(x, y);
+        if (count > most) {
+            most = count;
+            lineRow = y;
+        }
+    }
+    CaptionPlace place;
+    for (int x = frame.left() + 2; x < frame.right() - 2 && place.gapLeft < 0; ++x)
+        if (!lineAt(x, lineRow))
+            place.gapLeft = x;
+    for (int x = frame.right() - 2; x > frame.left() + 2 && place.gapRight < 0; --x)
+        if (!lineAt(x, lineRow))
+            place.gapRight = x;
+    for (int y = frame.top(); y < lineRow; ++y)
+        for (int x = frame.left() + 2; x < frame.right() - 2; ++x)
+            if (qGray(panel.pixel(x, y)) > 100) {
+                place.inkLeft = place.inkLeft < 0 ? x : std::min(place.inkLeft, x);
+                place.inkRight = std::max(place.inkRight, x);
+            }
+    return place;
+}
+
+constexpr QSize PhoneSize(12000, 9000);
+const QColor PhoneColour(200, 40, 210);
+
 } // namespace
 
 class TestSlideShow : public QObject {
     Q_OBJECT
+    QTemporaryDir m_phone;  // a phone's progressive photo, written once
+
 private slots:
+    void initTestCase();
     void threeSlidesFromTheClickedPicture();
     void stepsAndExit();
     void tooFewPictures();
@@ -75,7 +158,18 @@ private slots:
     void everyFileGoneStopsTheShow();
     void stepsGoStraightToTheNextReadablePicture();
     void captionsShowNamesExactly();
+    void captionWithAmpersandIsDrawnAsWideAsTheName();
+    void keysActWhileAPhotoDecodes();
+    void slideWaitsForItsDecodeAndStepsAreKept();
 };
+
+void TestSlideShow::initTestCase()
+{
+    jpegfixtures::Options progressive;
+    progressive.progressive = true;
+    QVERIFY(fixtures::writeFile(m_phone.filePath("phone.jpg"),
+                                jpegfixtures::encode(PhoneSize, PhoneColour, progressive)));
+}
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
 {
@@ -94,18 +188,20 @@ void TestSlideShow::threeSlidesFromTheClickedPicture()
     QList<int> shown;
     QList<QColor> colours;
     QList<bool> decodedAhead;
+    // Before each slide after the first, its picture must already be decoded: the last look
+    // while the slide before it shows tells.
+    bool aheadNow = false;
     connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        if (shown.size() == 1 || shown.size() == 2)
+            decodedAhead << aheadNow;
+        aheadNow = false;
         shown << i;
         colours << centreOf(show->slide()->image());
     });
-    // Before each slide after the first, its picture must already be decoded.
     QTimer probe;
     connect(&probe, &QTimer::timeout, this, [&] {
-        if (shown.size() == 1 || shown.size() == 2) {
-            const int next = (shown.last() + 1) % 3;
-            if (decodedAhead.size() < shown.size())
-                decodedAhead << show->decoder().holds(rig.path(next));
-        }
+        if (!shown.isEmpty() && !show->controller().busy())
+            aheadNow = show->decoder().holds(rig.path((shown.last() + 1) % 3));
     });
     probe.start(100);
     QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 3; }, 30000));
@@ -328,6 +424,143 @@ void TestSlideShow::captionsShowNamesExactly()
         }
     }
     show->cmd_exit_Click();
+}
+
+// A name with "&" gets a gap in the frame's top line as wide as its caption, and the caption
+// starts where any other does: the frame's title would measure each "&" twice.
+void TestSlideShow::captionWithAmpersandIsDrawnAsWideAsTheName()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.filePath("n4_a&b&&c.jpg"), QSize(160, 120), fixtures::colourOf(0)));
+    QVERIFY(fixtures::writeJpeg(dir.filePath("n4_abc.jpg"), QSize(160, 120), fixtures::colourOf(1)));
+    ScriptedPrompts prompts;
+    ViewerServices services;
+    services.prompts = &prompts;
+    PictureView view(dir.path(), services);
+    view.setSlideScreen(QSize(800, 600));
+    view.show();
+    QVERIFY(QTest::qWaitFor([&] { return view.loadFinished(); }, 30000));
+    view.btnPlay_Click();
+    frmSlideShow *show = view.slideShow();
+    QMap<QString, QPair<QString, CaptionPlace>> drawn;  // by name: the caption line, its place
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        drawn.insert(view.files()[i], {show->captionLine(), captionPlace(show)});
+    });
+    QVERIFY(QTest::qWaitFor([&] { return drawn.size() == 1; }, 30000));
+    show->cmd_stop_Click();
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+    pressKey(show, Qt::Key_F);
+    QVERIFY(QTest::qWaitFor([&] { return drawn.size() == 2; }, 30000));
+    show->cmd_exit_Click();
+
+    const auto [ampLine, amp] = drawn.value("n4_a&b&&c.jpg");
+    const auto [plainLine, plain] = drawn.value("n4_abc.jpg");
+    QVERIFY(ampLine.startsWith("Name: n4_a&b&&c   Format: jpg"));
+    QVERIFY(plainLine.startsWith("Name: n4_abc   Format: jpg"));
+    const QFontMetrics metrics(show->captionFrame()->font());
+    const int wider = metrics.horizontalAdvance(ampLine) - metrics.horizontalAdvance(plainLine);
+    QVERIFY(wider > 0);
+    const auto report = [&] {
+        return QString("gap %1..%2 ink %3..%4, without \"&\": gap %5..%6 ink %7..%8, wider by %9")
+            .arg(amp.gapLeft).arg(amp.gapRight).arg(amp.inkLeft).arg(amp.inkRight)
+            .arg(plain.gapLeft).arg(plain.gapRight).arg(plain.inkLeft).arg(plain.inkRight).arg(wider);
+    };
+    QVERIFY2(amp.gapLeft > 0 && amp.inkLeft > 0 && plain.gapLeft > 0 && plain.inkLeft > 0, qPrintable(report()));
+    QVERIFY2(amp.inkLeft >= amp.gapLeft && amp.inkRight <= amp.gapRight, qPrintable(report()));
+    QVERIFY2(std::abs(amp.gapLeft - plain.gapLeft) <= 1, qPrintable(report()));
+    QVERIFY2(std::abs(amp.inkLeft - plain.inkLeft) <= 1, qPrintable(report()));
+    QVERIFY2(std::abs((amp.gapRight - amp.gapLeft) - (plain.gapRight - plain.gapLeft) - wider) <= 1,
+             qPrintable(report()));
+    QVERIFY2(std::abs((amp.inkRight - amp.inkLeft) - (plain.inkRight - plain.inkLeft) - wider) <= 2,
+             qPrintable(report()));
+}
+
+// While the next slide is a phone's progressive photo still being decoded, Stop, Play and Esc
+// act at once: Esc closes the show before the decode ends, and its picture is never shown.
+void TestSlideShow::keysActWhileAPhotoDecodes()
+{
+    DecodeGate gate;
+    Rig rig;
+    rig.open(3, m_phone.filePath("phone.jpg"));
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    gate.hold(show, rig.path(1));
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    QVERIFY(gate.waitEntered());  // the photo is decoded ahead, and held there
+
+    pressKey(show, Qt::Key_Pause);
+    QVERIFY(!show->controller().timerOn());
+    QVERIFY(show->stepButtonsEnabled());
+    pressKey(show, Qt::Key_Space);
+    QVERIFY(show->controller().timerOn());
+    QVERIFY(!show->stepButtonsEnabled());
+    pressKey(show, Qt::Key_Escape);
+    QVERIFY(!show->isVisible());
+    QVERIFY(rig.view->isVisible());
+    QVERIFY(show->decoder().decoding());  // closed while the photo still decodes
+
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, QList<int>{0});
+    QVERIFY(!show->decoder().holds(rig.path(1)));  // a closed show keeps no picture
+}
+
+// A slide whose photo is not decoded when its turn comes shows as soon as it is, the slide
+// before it staying until then. F presses while a photo decodes each move one slide on at
+// once; the show then lands on the last one asked for, and never shows a slide twice in a row
+// or a wrong one.
+void TestSlideShow::slideWaitsForItsDecodeAndStepsAreKept()
+{
+    DecodeGate gate;
+    Rig rig;
+    rig.open(3, m_phone.filePath("phone.jpg"));
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    gate.hold(show, rig.path(1));
+    QList<int> shown;
+    QList<QColor> colours;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        shown << i;
+        colours << centreOf(show->slide()->image());
+    });
+    const auto colourOfSlide = [](int i) { return i == 1 ? PhoneColour : fixtures::colourOf(i); };
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    QVERIFY(gate.waitEntered());
+    QVERIFY(QTest::qWaitFor([&] { return show->waitingForSlide(); }, 30000));
+    QCOMPARE(shown, QList<int>{0});
+    QVERIFY(fixtures::closeTo(centreOf(show->slide()->image()), colourOfSlide(0)));
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 2; }, 60000));
+    QCOMPARE(shown.last(), 1);
+
+    // Stopped on the photo, then F, F: the next slide, then over the end to the first.
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+    pressKey(show, Qt::Key_Pause);
+    for (int k : {2, 0}) {
+        pressKey(show, Qt::Key_F);
+        QVERIFY(QTest::qWaitFor([&] { return shown.last() == k && !show->controller().timerOn(); }, 30000));
+    }
+    // The photo is decoded ahead again, for the next F; held, F goes to it and waits, and a
+    // second F moves on at once.
+    QVERIFY(gate.waitEntered());
+    pressKey(show, Qt::Key_F);
+    QVERIFY(QTest::qWaitFor([&] { return show->waitingForSlide(); }, 30000));
+    QCOMPARE(show->controller().slideIndex(), 1);
+    pressKey(show, Qt::Key_F);
+    QCOMPARE(show->controller().slideIndex(), 2);
+    QVERIFY(show->decoder().decoding());
+    QCOMPARE(shown.size(), 4);
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 5; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
+    QTest::qWait(200);
+    show->cmd_exit_Click();
+    QCOMPARE(shown, (QList<int>{0, 1, 2, 0, 2}));
+    for (int k = 0; k < shown.size(); ++k)
+        QVERIFY2(fixtures::closeTo(colours[k], colourOfSlide(shown[k]), 20), qPrintable(QString::number(k)));
 }
 
 QTEST_MAIN(TestSlideShow)
