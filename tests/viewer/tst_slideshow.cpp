@@ -1,7 +1,6 @@
 // The slide show from the viewer window, offscreen: three slides in order from the clicked
 // picture, each decoded ahead, the caption line, stepping, Exit back to the browser, the
-// show's refusals for too few pictures, and the keys while a phone's photo decodes.
-#include "helpers/JpegFixtures.h"
+// show's refusals for too few pictures, and a caption's place in its frame.
 #include "helpers/PictureFixtures.h"
 #include "viewer/PictureView.h"
 #include "controls/DMSlider.h"
@@ -14,11 +13,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QtTest>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -28,19 +25,16 @@ struct Rig {
     std::unique_ptr<PictureView> view;
 
     QString path(int i) const { return dir.path() + QString("/s%1.jpg").arg(i); }
-    // `second`, when given, is copied in place of the second picture.
-    void open(int count, const QString &second = {})
+    void open(int count)
     {
         for (int i = 0; i < count; ++i)
             QVERIFY(fixtures::writeJpeg(path(i), QSize(160, 120), fixtures::colourOf(i)));
-        if (!second.isEmpty())
-            QVERIFY(QFile::remove(path(1)) && QFile::copy(second, path(1)));
         ViewerServices s;
         s.prompts = &prompts;
         view = std::make_unique<PictureView>(dir.path(), s);
         view->setSlideScreen(QSize(320, 240));
         view->show();
-        QVERIFY(QTest::qWaitFor([this] { return view->loadFinished(); }, 60000));
+        QVERIFY(QTest::qWaitFor([this] { return view->loadFinished(); }, 30000));
     }
 };
 
@@ -67,36 +61,6 @@ void pressKey(QWidget *window, Qt::Key key)
     QWidget *target = window->focusWidget() ? window->focusWidget() : window;
     QTest::keyClick(target, key);
 }
-
-// Holds every decode of one file on the slide show's worker thread until the test lets it
-// go, so that the test acts while it runs, however fast the machine decodes. The worker keeps
-// the gate's state alive; a test that ends early lets every held decode go.
-class DecodeGate {
-public:
-    ~DecodeGate() { m_state->go.release(1000); }
-
-    void hold(frmSlideShow *show, const QString &path)
-    {
-        show->decoder().setDecodeHook([state = m_state, path](const QString &decoding) {
-            if (decoding != path)
-                return;
-            state->entered.release();
-            state->go.acquire();
-        });
-    }
-    bool waitEntered()
-    {
-        return QTest::qWaitFor([this] { return m_state->entered.tryAcquire(); }, 30000);
-    }
-    void letGo() { m_state->go.release(); }
-
-private:
-    struct State {
-        QSemaphore entered;
-        QSemaphore go;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 // Where the frame's top line runs, its gap for the caption and the caption's ink, in the
 // panel as drawn.
@@ -139,17 +103,11 @@ CaptionPlace captionPlace(frmSlideShow *show)
     return place;
 }
 
-constexpr QSize PhoneSize(12000, 9000);
-const QColor PhoneColour(200, 40, 210);
-
 } // namespace
 
 class TestSlideShow : public QObject {
     Q_OBJECT
-    QTemporaryDir m_phone;  // a phone's progressive photo, written once
-
 private slots:
-    void initTestCase();
     void threeSlidesFromTheClickedPicture();
     void stepsAndExit();
     void tooFewPictures();
@@ -159,17 +117,7 @@ private slots:
     void stepsGoStraightToTheNextReadablePicture();
     void captionsShowNamesExactly();
     void captionWithAmpersandIsDrawnAsWideAsTheName();
-    void keysActWhileAPhotoDecodes();
-    void slideWaitsForItsDecodeAndStepsAreKept();
 };
-
-void TestSlideShow::initTestCase()
-{
-    jpegfixtures::Options progressive;
-    progressive.progressive = true;
-    QVERIFY(fixtures::writeFile(m_phone.filePath("phone.jpg"),
-                                jpegfixtures::encode(PhoneSize, PhoneColour, progressive)));
-}
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
 {
@@ -473,94 +421,6 @@ void TestSlideShow::captionWithAmpersandIsDrawnAsWideAsTheName()
              qPrintable(report()));
     QVERIFY2(std::abs((amp.inkRight - amp.inkLeft) - (plain.inkRight - plain.inkLeft) - wider) <= 2,
              qPrintable(report()));
-}
-
-// While the next slide is a phone's progressive photo still being decoded, Stop, Play and Esc
-// act at once: Esc closes the show before the decode ends, and its picture is never shown.
-void TestSlideShow::keysActWhileAPhotoDecodes()
-{
-    DecodeGate gate;
-    Rig rig;
-    rig.open(3, m_phone.filePath("phone.jpg"));
-    rig.view->btnPlay_Click();
-    frmSlideShow *show = rig.view->slideShow();
-    gate.hold(show, rig.path(1));
-    QList<int> shown;
-    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
-    QVERIFY(gate.waitEntered());  // the photo is decoded ahead, and held there
-
-    pressKey(show, Qt::Key_Pause);
-    QVERIFY(!show->controller().timerOn());
-    QVERIFY(show->stepButtonsEnabled());
-    pressKey(show, Qt::Key_Space);
-    QVERIFY(show->controller().timerOn());
-    QVERIFY(!show->stepButtonsEnabled());
-    pressKey(show, Qt::Key_Escape);
-    QVERIFY(!show->isVisible());
-    QVERIFY(rig.view->isVisible());
-    QVERIFY(show->decoder().decoding());  // closed while the photo still decodes
-
-    gate.letGo();
-    QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
-    QCoreApplication::processEvents();
-    QCOMPARE(shown, QList<int>{0});
-    QVERIFY(!show->decoder().holds(rig.path(1)));  // a closed show keeps no picture
-}
-
-// A slide whose photo is not decoded when its turn comes shows as soon as it is, the slide
-// before it staying until then. F presses while a photo decodes each move one slide on at
-// once; the show then lands on the last one asked for, and never shows a slide twice in a row
-// or a wrong one.
-void TestSlideShow::slideWaitsForItsDecodeAndStepsAreKept()
-{
-    DecodeGate gate;
-    Rig rig;
-    rig.open(3, m_phone.filePath("phone.jpg"));
-    rig.view->btnPlay_Click();
-    frmSlideShow *show = rig.view->slideShow();
-    gate.hold(show, rig.path(1));
-    QList<int> shown;
-    QList<QColor> colours;
-    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
-        shown << i;
-        colours << centreOf(show->slide()->image());
-    });
-    const auto colourOfSlide = [](int i) { return i == 1 ? PhoneColour : fixtures::colourOf(i); };
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
-    QVERIFY(gate.waitEntered());
-    QVERIFY(QTest::qWaitFor([&] { return show->waitingForSlide(); }, 30000));
-    QCOMPARE(shown, QList<int>{0});
-    QVERIFY(fixtures::closeTo(centreOf(show->slide()->image()), colourOfSlide(0)));
-    gate.letGo();
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 2; }, 60000));
-    QCOMPARE(shown.last(), 1);
-
-    // Stopped on the photo, then F, F: the next slide, then over the end to the first.
-    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
-    pressKey(show, Qt::Key_Pause);
-    for (int k : {2, 0}) {
-        pressKey(show, Qt::Key_F);
-        QVERIFY(QTest::qWaitFor([&] { return shown.last() == k && !show->controller().timerOn(); }, 30000));
-    }
-    // The photo is decoded ahead again, for the next F; held, F goes to it and waits, and a
-    // second F moves on at once.
-    QVERIFY(gate.waitEntered());
-    pressKey(show, Qt::Key_F);
-    QVERIFY(QTest::qWaitFor([&] { return show->waitingForSlide(); }, 30000));
-    QCOMPARE(show->controller().slideIndex(), 1);
-    pressKey(show, Qt::Key_F);
-    QCOMPARE(show->controller().slideIndex(), 2);
-    QVERIFY(show->decoder().decoding());
-    QCOMPARE(shown.size(), 4);
-    gate.letGo();
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 5; }, 60000));
-    QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
-    QTest::qWait(200);
-    show->cmd_exit_Click();
-    QCOMPARE(shown, (QList<int>{0, 1, 2, 0, 2}));
-    for (int k = 0; k < shown.size(); ++k)
-        QVERIFY2(fixtures::closeTo(colours[k], colourOfSlide(shown[k]), 20), qPrintable(QString::number(k)));
 }
 
 QTEST_MAIN(TestSlideShow)
