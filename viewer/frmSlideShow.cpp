@@ -3,6 +3,7 @@
 #include "controls/DMSlider.h"
 #include "controls/FlagText.h"
 #include "common/FileTests.h"
+#include "viewer/CaptionFrame.h"
 #include "viewer/DisplayName.h"
 #include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
@@ -14,14 +15,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 namespace {
@@ -31,48 +29,6 @@ constexpr int PanelBottomGap = 13;  // 200 twips
 // The caption's distance from each side of its frame: the title's offset and padding and a
 // little air.
 constexpr int CaptionInset = 16;
-// The title's padding in the panel's style sheet: the gap in the frame's top line reaches this
-// far beyond the caption on each side.
-constexpr int CaptionPadding = 3;
-
-// The frame of the caption line. The style measures a frame's title as it is written, each
-// "&&" as two characters, but draws it as one "&": a name with "&" got a gap in the top line
-// wider than its caption, and the caption centred in it, shifted right. This frame lets the
-// style draw the frame alone and draws the caption itself, in a gap of the caption's own width
-// where the style's title would start.
-class CaptionFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-    void setCaption(const QString &caption)
-    {
-        m_caption = caption;
-        setTitle(displayname::withoutMnemonic(caption));  // no "&" ever takes a shortcut key
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        const QRect title = style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                    QStyle::SC_GroupBoxLabel, this);
-        const QRect text(title.topLeft(),
-                         QSize(option.fontMetrics.horizontalAdvance(m_caption), title.height()));
-        option.text.clear();
-        QPainter p(this);
-        if (!m_caption.isEmpty())
-            p.setClipRegion(QRegion(rect()) - text.adjusted(-CaptionPadding, 0, CaptionPadding, 0));
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
-        p.setClipping(false);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_caption);
-    }
-
-private:
-    QString m_caption;
-};
 }
 
 frmSlideShow::frmSlideShow(QWidget *parent)
@@ -107,11 +63,12 @@ void frmSlideShow::buildPanel()
         "#framePanel { background: rgb(0,0,64); border: 1px solid rgb(224,224,224); }"
         "QLabel, QCheckBox, QGroupBox { color: rgb(224,224,224); }"
         "QGroupBox { border: 1px solid rgb(224,224,224); margin-top: 8px; padding-top: 4px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 %1px; }"
         "QPushButton { color: rgb(224,224,224); background: rgb(0,0,128);"
         " border: 1px solid rgb(224,224,224); padding: 3px 10px; }"
         "QPushButton:hover { border-color: rgb(255,128,0); color: rgb(255,128,0); }"
-        "QPushButton:disabled { color: rgb(110,110,140); border-color: rgb(80,80,120); }"));
+        "QPushButton:disabled { color: rgb(110,110,140); border-color: rgb(80,80,120); }")
+                                    .arg(CaptionFrame::TitlePaddingPx));
     m_framePanel->resize(PanelWidth, PanelHeight);
     m_combo1 = new QComboBox(m_framePanel);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
@@ -372,7 +329,7 @@ void frmSlideShow::fitCaption()
     const QFontMetrics metrics(m_frame2->font());
     const int room = m_frame2->width() - 2 * CaptionInset - metrics.horizontalAdvance(m_captionRest);
     const QString name = displayname::elided(m_captionName, metrics, std::max(0, room));
-    static_cast<CaptionFrame *>(m_frame2)->setCaption(name + m_captionRest);
+    m_frame2->setCaption(name + m_captionRest);
 }
 
 bool frmSlideShow::eventFilter(QObject *watched, QEvent *e)

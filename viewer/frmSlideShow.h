@@ -8,6 +8,7 @@
 // as its decode ends.
 
 #include "controls/BlendTransition.h"
+#include "viewer/CaptionFrame.h"
 #include "viewer/SlideDecoder.h"
 #include "viewer/SlideShowController.h"
 
@@ -18,7 +19,6 @@ class DMSlider;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -116,7 +116,7 @@ private:
     QCheckBox *m_check2 = nullptr;
     DMSlider *m_vscroll1 = nullptr;
     QLabel *m_label2 = nullptr;
-    QGroupBox *m_frame2 = nullptr;
+    CaptionFrame *m_frame2 = nullptr;
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_back = nullptr;
