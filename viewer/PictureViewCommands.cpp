@@ -19,10 +19,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -375,7 +378,14 @@ bool PictureView::eventFilter(QObject *watched, QEvent *e)
             showCount();
         return false;
     }
-    if (watched == m_topframe && e->type() == QEvent::MouseMove)
-        showCount();
+    // The buttons do not track the pointer, so a move over one reaches the bar as well: only a
+    // move over the bar's own background puts back the count, or a button's text would be
+    // overwritten as soon as it shows.
+    if (watched == m_topframe && e->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent *>(e)->position().toPoint();
+        const QWidget *under = m_topframe->childAt(at);
+        if (std::find(std::begin(m_buttons), std::end(m_buttons), under) == std::end(m_buttons))
+            showCount();
+    }
     return QWidget::eventFilter(watched, e);
 }

@@ -4,6 +4,18 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
+SlideDecoder::SlideDecoder(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &SlideDecoder::finished);
+}
+
+SlideDecoder::~SlideDecoder() = default;
 
 SlideDecoder::Stamp SlideDecoder::stampOf(const QString &path)
 {
@@ -30,11 +42,9 @@ QSize SlideDecoder::decodeSize(QSize fullSize, QSize screen, qint64 maxBytes)
     return fullSize.scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QImage SlideDecoder::decode(const QString &path)
+QImage SlideDecoder::decode(const QString &path, QSize screen)
 {
-    ++m_decodes;
     const qint64 maxBytes = maxSlideBytes();
-    const QSize screen = m_screen;
     return picturefile::read(
                path, [screen, maxBytes](QSize full) { return decodeSize(full, screen, maxBytes); },
                maxBytes)
@@ -49,15 +59,63 @@ QImage SlideDecoder::take(const QString &path)
     }
     m_path.clear();
     m_image = QImage();
-    return decode(path);
+    ++m_decodes;
+    return decode(path, m_screen);
 }
 
 void SlideDecoder::prefetch(const QString &path)
 {
     if (path.isEmpty() || holds(path))
         return;
-    m_stamp = stampOf(path);
-    m_image = decode(path);
-    m_heldScreen = m_screen;
-    m_path = path;
+    if (decoding()) {
+        const bool running = m_running.path == path && m_running.screen == m_screen
+            && !m_running.dropped && m_running.stamp == stampOf(path);
+        m_queued = running ? QString() : path;
+        return;
+    }
+    start(path);
+}
+
+void SlideDecoder::start(const QString &path)
+{
+    ++m_decodes;
+    m_running = {path, stampOf(path), m_screen, false};
+    // The task holds only copies and the promise: the window may be gone when it ends, and
+    // the watcher, gone with it, then hears nothing.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_watcher.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path, screen = m_screen, hook = m_hook] {
+        if (hook)
+            hook(path);
+        promise->addResult(decode(path, screen));
+        promise->finish();
+    });
+}
+
+void SlideDecoder::finished()
+{
+    const Request done = std::exchange(m_running, Request{});
+    QFuture<QImage> future = m_watcher.future();
+    // Taken out of the future, so the picture's memory goes with the slide, not with the
+    // next decode.
+    QImage image = future.isValid() && future.resultCount() > 0 ? future.takeResult() : QImage();
+    if (!done.dropped && !done.path.isEmpty()) {
+        m_path = done.path;
+        m_stamp = done.stamp;
+        m_heldScreen = done.screen;
+        m_image = std::move(image);
+    }
+    const QString next = std::exchange(m_queued, QString());
+    if (!next.isEmpty() && !holds(next))
+        start(next);
+    emit decoded();
+}
+
+void SlideDecoder::clear()
+{
+    m_path.clear();
+    m_image = QImage();
+    m_queued.clear();
+    m_running.dropped = true;
 }

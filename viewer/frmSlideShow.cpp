@@ -3,6 +3,7 @@
 #include "controls/DMSlider.h"
 #include "controls/FlagText.h"
 #include "common/FileTests.h"
+#include "viewer/CaptionFrame.h"
 #include "viewer/DisplayName.h"
 #include "viewer/FileNames.h"
 #include "viewer/PictureFolder.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +48,7 @@ frmSlideShow::frmSlideShow(QWidget *parent)
     m_timer1 = new QTimer(this);
     connect(m_timer1, &QTimer::timeout, this, &frmSlideShow::Timer1_Timer);
     m_show.setExists([this](int i) { return filenames::exists(filePath(i)); });
+    connect(&m_decoder, &SlideDecoder::decoded, this, &frmSlideShow::slideDecoded);
     buildPanel();
     Form_Load();
 }
@@ -62,11 +63,12 @@ void frmSlideShow::buildPanel()
         "#framePanel { background: rgb(0,0,64); border: 1px solid rgb(224,224,224); }"
         "QLabel, QCheckBox, QGroupBox { color: rgb(224,224,224); }"
         "QGroupBox { border: 1px solid rgb(224,224,224); margin-top: 8px; padding-top: 4px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 %1px; }"
         "QPushButton { color: rgb(224,224,224); background: rgb(0,0,128);"
         " border: 1px solid rgb(224,224,224); padding: 3px 10px; }"
         "QPushButton:hover { border-color: rgb(255,128,0); color: rgb(255,128,0); }"
-        "QPushButton:disabled { color: rgb(110,110,140); border-color: rgb(80,80,120); }"));
+        "QPushButton:disabled { color: rgb(110,110,140); border-color: rgb(80,80,120); }")
+                                    .arg(CaptionFrame::TitlePaddingPx));
     m_framePanel->resize(PanelWidth, PanelHeight);
     m_combo1 = new QComboBox(m_framePanel);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
@@ -86,7 +88,7 @@ void frmSlideShow::buildPanel()
     connect(m_vscroll1, &DMSlider::Change, this, &frmSlideShow::VScroll1_Change);
     m_label2 = new QLabel(m_framePanel);
     m_label2->setObjectName(QStringLiteral("Label2"));
-    m_frame2 = new QGroupBox(m_framePanel);
+    m_frame2 = new CaptionFrame(m_framePanel);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->installEventFilter(this);  // its caption is fitted to its width
     auto button = [this](const char *name, const char *text, void (frmSlideShow::*slot)()) {
@@ -145,6 +147,7 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     if (m_show.busy())
         return false;
     m_closing = false;
+    m_waitingForSlide = false;
     m_folderPath = folderPath;
     m_files = files;
     Form_Load();
@@ -178,6 +181,9 @@ void frmSlideShow::syncTimer()
     if (m_show.timerGeneration() == m_timerGeneration)
         return;
     m_timerGeneration = m_show.timerGeneration();
+    // A new wait (Stop, Play, a step, the slider) begins afresh; a tick still waiting for its
+    // picture is taken up by the timer's next tick, so Play waits its display time.
+    m_waitingForSlide = false;
     if (m_show.timerOn())
         m_timer1->start(m_show.intervalMs());
     else
@@ -189,6 +195,11 @@ void frmSlideShow::Timer1_Timer()
     // A tick yields while it draws; a timer event in that time must not start another.
     if (m_show.busy() || m_closing)
         return;
+    if (!nextSlideReady()) {
+        m_waitingForSlide = true;
+        return;
+    }
+    m_waitingForSlide = false;
     ++m_ticks;
     const int index = m_show.beginTick();
     if (index >= 0)
@@ -250,16 +261,48 @@ void frmSlideShow::showSlide(int index)
     emit slideShown(index);
 }
 
+int frmSlideShow::nextIndex() const
+{
+    // Where the next tick stands: it wraps as the tick does.
+    int next = m_show.slideIndex();
+    if (next >= m_files.size() || next < 0)
+        next = next < 0 ? int(m_files.size()) - 1 : 0;
+    return next;
+}
+
 void frmSlideShow::prefetchNext()
 {
     if (m_closing || m_files.isEmpty())
         return;
-    int next = m_show.slideIndex();
-    if (next >= m_files.size() || next < 0)
-        next = next < 0 ? int(m_files.size()) - 1 : 0;
+    // A step leaves the show stopped on its slide: the picture most likely wanted next is the
+    // one F shows, not the one on screen.
+    int next = nextIndex();
+    if (!m_show.timerOn())
+        next = (next + 1) % int(m_files.size());
     const QString path = filePath(next);
     if (filenames::exists(path))
         m_decoder.prefetch(path);
+}
+
+bool frmSlideShow::nextSlideReady()
+{
+    // A missing file is passed over by the tick itself; any other waits for its decode, which
+    // starts here when the prefetch has not asked for it (the first slide, a step).
+    if (m_files.isEmpty())
+        return true;
+    const QString path = filePath(nextIndex());
+    if (!filenames::exists(path) || m_decoder.holds(path))
+        return true;
+    m_decoder.prefetch(path);
+    return false;
+}
+
+void frmSlideShow::slideDecoded()
+{
+    // A tick that waited goes on at once, unless the show was stopped or closed meanwhile; the
+    // timer's own ticks find the picture too, so none is missed if this one is not the next.
+    if (m_waitingForSlide && !m_closing && m_show.timerOn() && !m_show.busy())
+        Timer1_Timer();
 }
 
 void frmSlideShow::VScroll1_Change(double newvalue)
@@ -282,12 +325,11 @@ void frmSlideShow::setCaption(const QString &name, const QString &rest)
 void frmSlideShow::fitCaption()
 {
     // The name gives way where the line does not fit the frame: it ends in "…", and the
-    // format and the position stay whole. The title reads "&" as a shortcut's mark, so every
-    // "&" of the line is doubled.
+    // format and the position stay whole.
     const QFontMetrics metrics(m_frame2->font());
     const int room = m_frame2->width() - 2 * CaptionInset - metrics.horizontalAdvance(m_captionRest);
     const QString name = displayname::elided(m_captionName, metrics, std::max(0, room));
-    m_frame2->setTitle(displayname::withoutMnemonic(name + m_captionRest));
+    m_frame2->setCaption(name + m_captionRest);
 }
 
 bool frmSlideShow::eventFilter(QObject *watched, QEvent *e)
@@ -340,6 +382,8 @@ void frmSlideShow::cmd_exit_Click()
 {
     m_show.exit();
     syncTimer();
+    m_waitingForSlide = false;
+    m_decoder.clear();  // the browser shows; a picture decoded ahead would only hold memory
     // A tick still drawing sees this and ends without drawing more; the window stays in
     // existence (hidden) until it has returned.
     m_closing = true;

@@ -3,9 +3,12 @@
 // (effect list, random effects, stretch, display time, the caption line, Play, Stop, the two
 // steps and Exit). A timer drives SlideShowController; each tick composes the slide on the
 // off-screen canvas and brings it on screen with the chosen transition, and the next picture
-// is decoded while this one shows.
+// is decoded on a worker thread while this one shows. A tick whose picture is not decoded yet
+// waits for it without holding the window: the keys act at once, and the slide shows as soon
+// as its decode ends.
 
 #include "controls/BlendTransition.h"
+#include "viewer/CaptionFrame.h"
 #include "viewer/SlideDecoder.h"
 #include "viewer/SlideShowController.h"
 
@@ -16,7 +19,6 @@ class DMSlider;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -59,6 +61,9 @@ public:
     bool stepButtonsEnabled() const;
     int ticks() const { return m_ticks; }
     const SlideDecoder &decoder() const { return m_decoder; }
+    SlideDecoder &decoder() { return m_decoder; }
+    // A tick found its picture still being decoded and waits for it.
+    bool waitingForSlide() const { return m_waitingForSlide; }
 
 signals:
     void closed();
@@ -79,6 +84,9 @@ private:
     void syncTimer();
     void showSlide(int index);
     void prefetchNext();
+    int nextIndex() const;
+    bool nextSlideReady();
+    void slideDecoded();
     void togglePanel();
     void restretch();
     void setCaption(const QString &name, const QString &rest);
@@ -96,6 +104,7 @@ private:
     QString m_captionName;  // "Name: " and the name without its extension
     QString m_captionRest;  // the format and the position
     bool m_closing = false;
+    bool m_waitingForSlide = false;
     int m_timerGeneration = -1;
     int m_ticks = 0;
 
@@ -107,7 +116,7 @@ private:
     QCheckBox *m_check2 = nullptr;
     DMSlider *m_vscroll1 = nullptr;
     QLabel *m_label2 = nullptr;
-    QGroupBox *m_frame2 = nullptr;
+    CaptionFrame *m_frame2 = nullptr;
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_back = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 using namespace viewergeo;
@@ -481,15 +482,37 @@ void TestPictureView::hoverTexts()
     const QColor orange(255, 128, 0), grey(224, 224, 224);
     const QStringList buttons{"btnOpen", "btnDelete", "btnReload", "btnBearbeiten", "btnPlay"};
     const QStringList texts{"Open", "Delete", "Refresh", "Edit", "Slide Show"};
+    // The pointer moves as a user's does: through the window, which sends the enter and leave
+    // events and the moves to the widget under it (and on to the bar behind a button).
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QWindow *window = v.windowHandle();
+    QWidget *bar = v.findChild<QWidget *>("topframe");
+    QVERIFY(bar);
+    const QPoint background = v.findChild<QWidget *>(buttons.last())->geometry().topRight() + QPoint(10, 4);
+    QCOMPARE(bar->childAt(background), nullptr);
+    // The pointer comes into the window over the bar.
+    QCursor::setPos(bar->mapToGlobal(background));
+    QTest::mouseMove(window, bar->mapTo(&v, background));
+    QCOMPARE(v.statusText(), QString("Images: 2"));
     for (int i = 0; i < buttons.size(); ++i) {
         QWidget *b = v.findChild<QWidget *>(buttons[i]);
         QVERIFY(b);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(b, &enter);
+        // Onto the button from the one before it (the first from the bar), then on across it.
+        for (const QPoint at : {b->rect().center(), b->rect().center() + QPoint(3, 2), QPoint(2, 2)}) {
+            QTest::mouseMove(window, b->mapTo(&v, at));
+            QCOMPARE(v.statusText(), texts[i]);
+            QCOMPARE(v.statusColour(), orange);
+        }
+    }
+    // Off the buttons onto the bar: the count is back.
+    QTest::mouseMove(window, bar->mapTo(&v, background));
+    QCOMPARE(v.statusText(), QString("Images: 2"));
+    QCOMPARE(v.statusColour(), grey);
+    for (int i : {2, 0}) {
+        QWidget *b = v.findChild<QWidget *>(buttons[i]);
+        QTest::mouseMove(window, b->mapTo(&v, b->rect().center()));
         QCOMPARE(v.statusText(), texts[i]);
-        QCOMPARE(v.statusColour(), orange);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(b, &leave);
+        QTest::mouseMove(window, bar->mapTo(&v, background));
         QCOMPARE(v.statusText(), QString("Images: 2"));
         QCOMPARE(v.statusColour(), grey);
     }

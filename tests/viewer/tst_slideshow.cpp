@@ -1,6 +1,6 @@
 // The slide show from the viewer window, offscreen: three slides in order from the clicked
-// picture, each decoded ahead, the caption line, stepping, Exit back to the browser, and the
-// show's refusals for too few pictures.
+// picture, each decoded ahead, the caption line, stepping, Exit back to the browser, the
+// show's refusals for too few pictures, and a caption's place in its frame.
 #include "helpers/PictureFixtures.h"
 #include "viewer/PictureView.h"
 #include "controls/DMSlider.h"
@@ -62,6 +62,47 @@ void pressKey(QWidget *window, Qt::Key key)
     QTest::keyClick(target, key);
 }
 
+// Where the frame's top line runs, its gap for the caption and the caption's ink, in the
+// panel as drawn.
+struct CaptionPlace {
+    int gapLeft = -1;
+    int gapRight = -1;
+    int inkLeft = -1;
+    int inkRight = -1;
+};
+
+CaptionPlace captionPlace(frmSlideShow *show)
+{
+    const QImage panel = show->panel()->grab().toImage();
+    const QRect frame = show->captionFrame()->geometry();
+    const QRgb line = qRgb(224, 224, 224);
+    auto lineAt = [&](int x, int y) { return (panel.pixel(x, y) & 0xffffff) == (line & 0xffffff); };
+    int lineRow = -1;
+    for (int y = frame.top(), most = 0; y < frame.top() + 20; ++y) {
+        int count = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            count += lineAt(x, y);
+        if (count > most) {
+            most = count;
+            lineRow = y;
+        }
+    }
+    CaptionPlace place;
+    for (int x = frame.left() + 2; x < frame.right() - 2 && place.gapLeft < 0; ++x)
+        if (!lineAt(x, lineRow))
+            place.gapLeft = x;
+    for (int x = frame.right() - 2; x > frame.left() + 2 && place.gapRight < 0; --x)
+        if (!lineAt(x, lineRow))
+            place.gapRight = x;
+    for (int y = frame.top(); y < lineRow; ++y)
+        for (int x = frame.left() + 2; x < frame.right() - 2; ++x)
+            if (qGray(panel.pixel(x, y)) > 100) {
+                place.inkLeft = place.inkLeft < 0 ? x : std::min(place.inkLeft, x);
+                place.inkRight = std::max(place.inkRight, x);
+            }
+    return place;
+}
+
 } // namespace
 
 class TestSlideShow : public QObject {
@@ -75,6 +116,7 @@ private slots:
     void everyFileGoneStopsTheShow();
     void stepsGoStraightToTheNextReadablePicture();
     void captionsShowNamesExactly();
+    void captionWithAmpersandIsDrawnAsWideAsTheName();
 };
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
@@ -94,18 +136,20 @@ void TestSlideShow::threeSlidesFromTheClickedPicture()
     QList<int> shown;
     QList<QColor> colours;
     QList<bool> decodedAhead;
+    // Before each slide after the first, its picture must already be decoded: the last look
+    // while the slide before it shows tells.
+    bool aheadNow = false;
     connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        if (shown.size() == 1 || shown.size() == 2)
+            decodedAhead << aheadNow;
+        aheadNow = false;
         shown << i;
         colours << centreOf(show->slide()->image());
     });
-    // Before each slide after the first, its picture must already be decoded.
     QTimer probe;
     connect(&probe, &QTimer::timeout, this, [&] {
-        if (shown.size() == 1 || shown.size() == 2) {
-            const int next = (shown.last() + 1) % 3;
-            if (decodedAhead.size() < shown.size())
-                decodedAhead << show->decoder().holds(rig.path(next));
-        }
+        if (!shown.isEmpty() && !show->controller().busy())
+            aheadNow = show->decoder().holds(rig.path((shown.last() + 1) % 3));
     });
     probe.start(100);
     QVERIFY(QTest::qWaitFor([&] { return shown.size() >= 3; }, 30000));
@@ -328,6 +372,55 @@ void TestSlideShow::captionsShowNamesExactly()
         }
     }
     show->cmd_exit_Click();
+}
+
+// A name with "&" gets a gap in the frame's top line as wide as its caption, and the caption
+// starts where any other does: the frame's title would measure each "&" twice.
+void TestSlideShow::captionWithAmpersandIsDrawnAsWideAsTheName()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.filePath("n4_a&b&&c.jpg"), QSize(160, 120), fixtures::colourOf(0)));
+    QVERIFY(fixtures::writeJpeg(dir.filePath("n4_abc.jpg"), QSize(160, 120), fixtures::colourOf(1)));
+    ScriptedPrompts prompts;
+    ViewerServices services;
+    services.prompts = &prompts;
+    PictureView view(dir.path(), services);
+    view.setSlideScreen(QSize(800, 600));
+    view.show();
+    QVERIFY(QTest::qWaitFor([&] { return view.loadFinished(); }, 30000));
+    view.btnPlay_Click();
+    frmSlideShow *show = view.slideShow();
+    QMap<QString, QPair<QString, CaptionPlace>> drawn;  // by name: the caption line, its place
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        drawn.insert(view.files()[i], {show->captionLine(), captionPlace(show)});
+    });
+    QVERIFY(QTest::qWaitFor([&] { return drawn.size() == 1; }, 30000));
+    show->cmd_stop_Click();
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+    pressKey(show, Qt::Key_F);
+    QVERIFY(QTest::qWaitFor([&] { return drawn.size() == 2; }, 30000));
+    show->cmd_exit_Click();
+
+    const auto [ampLine, amp] = drawn.value("n4_a&b&&c.jpg");
+    const auto [plainLine, plain] = drawn.value("n4_abc.jpg");
+    QVERIFY(ampLine.startsWith("Name: n4_a&b&&c   Format: jpg"));
+    QVERIFY(plainLine.startsWith("Name: n4_abc   Format: jpg"));
+    const QFontMetrics metrics(show->captionFrame()->font());
+    const int wider = metrics.horizontalAdvance(ampLine) - metrics.horizontalAdvance(plainLine);
+    QVERIFY(wider > 0);
+    const auto report = [&] {
+        return QString("gap %1..%2 ink %3..%4, without \"&\": gap %5..%6 ink %7..%8, wider by %9")
+            .arg(amp.gapLeft).arg(amp.gapRight).arg(amp.inkLeft).arg(amp.inkRight)
+            .arg(plain.gapLeft).arg(plain.gapRight).arg(plain.inkLeft).arg(plain.inkRight).arg(wider);
+    };
+    QVERIFY2(amp.gapLeft > 0 && amp.inkLeft > 0 && plain.gapLeft > 0 && plain.inkLeft > 0, qPrintable(report()));
+    QVERIFY2(amp.inkLeft >= amp.gapLeft && amp.inkRight <= amp.gapRight, qPrintable(report()));
+    QVERIFY2(std::abs(amp.gapLeft - plain.gapLeft) <= 1, qPrintable(report()));
+    QVERIFY2(std::abs(amp.inkLeft - plain.inkLeft) <= 1, qPrintable(report()));
+    QVERIFY2(std::abs((amp.gapRight - amp.gapLeft) - (plain.gapRight - plain.gapLeft) - wider) <= 1,
+             qPrintable(report()));
+    QVERIFY2(std::abs((amp.inkRight - amp.inkLeft) - (plain.inkRight - plain.inkLeft) - wider) <= 2,
+             qPrintable(report()));
 }
 
 QTEST_MAIN(TestSlideShow)
