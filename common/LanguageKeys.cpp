@@ -181,6 +181,7 @@ QStringList messages()
         "FtpFileRefused FtpCommandRefused FtpNotConfirmed FtpNotWhole FtpNotPlaced PageNameRefused OutsideHtdocs "
         "CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
+        "PicturesNotSaved PicturesSavedAgain WriteLeftoverRemoved UploadNotStarted "
         "NoFrameWithin FormatNotRepacked ShortFrame JpegDecoderMissing EmptyJpegFrame JpegFrameSize").split(u' ') + reasonKeys();
     return keys;
 }
