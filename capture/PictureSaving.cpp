@@ -45,7 +45,14 @@ bool PictureSaving::SaveCurrentPicture()
         QDir folder(m_settings.SavePath);
         // A picture saved twice within one second replaces the first; a full disk leaves no
         // cut picture.
-        saved = AtomicWrite::replace(folder.filePath(name), jpeg, nullptr, AtomicWrite::kMadeAgain);
+        QString why;
+        saved = AtomicWrite::replace(folder.filePath(name), jpeg, &why, AtomicWrite::kMadeAgain);
+        if (!saved && !m_saveFailing)
+            LogStatus(Messages::text("PicturesNotSaved", "Pictures are not saved: %1 cannot be written (%2)")
+                          .arg(folder.filePath(name), Messages::reason(why)));
+        else if (saved && m_saveFailing)
+            LogStatus(Messages::text("PicturesSavedAgain", "Pictures are saved again in %1").arg(folder.path()));
+        m_saveFailing = !saved;
     }
     if (m_settings.DeletePicture == 1)
         PruneSavedPictures();

@@ -47,6 +47,9 @@ public:
     // The saved pictures of a folder, oldest first (name order is date order).
     static QStringList listSavedPictures(const QString &folder);
 
+    // False when no picture was written. A write that starts failing (a full disk, a folder
+    // gone) is told once in the event log, and once when pictures are saved again: the frame
+    // event saves many times a second.
     bool SaveCurrentPicture();
     int PruneSavedPictures();
     void PlayAlertSound(bool play);
@@ -59,6 +62,7 @@ signals:
 private:
     void setSavedCount(int count);
     bool m_soundMissingLogged = false;
+    bool m_saveFailing = false;
 
     SavingSettings m_settings;
     int m_savedCount = 0;

@@ -202,6 +202,22 @@ bool isLeftover(const QFileInfo &candidate, const QString &fileName)
     return (candidate.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0;
 }
 
+QStringList removeLeftoversIn(const QString &folder)
+{
+    static const QString kMarker = temporaryPrefix(QString()).mid(1);
+    QStringList removed;
+    for (const QFileInfo &candidate : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = candidate.fileName();
+        // "." + the file's name + the marker + the random letters: the file's name lies between.
+        const qsizetype marker = name.size() - kRandomChars - kMarker.size();
+        if (marker < 2 || !name.startsWith(u'.') || QStringView(name).mid(marker, kMarker.size()) != kMarker)
+            continue;
+        if (isLeftover(candidate, name.mid(1, marker - 1)) && QFile::remove(candidate.absoluteFilePath()))
+            removed << name;
+    }
+    return removed;
+}
+
 QStringList removeLeftovers(const QString &path)
 {
     const QFileInfo info(path);

@@ -50,5 +50,8 @@ bool replaceWith(const QString &path, const std::function<bool(const PieceWrite 
 bool isLeftover(const QFileInfo &candidate, const QString &fileName);
 // Removes the leftovers of cut-off writes of path and returns their names.
 QStringList removeLeftovers(const QString &path);
+// Removes the leftovers of cut-off writes of any file of a folder (pages, saved pictures) and
+// returns their names. Only names of exactly that shape count; look-alikes stay.
+QStringList removeLeftoversIn(const QString &folder);
 
 } // namespace AtomicWrite

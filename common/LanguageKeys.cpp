@@ -182,6 +182,7 @@ QStringList messages()
         "FtpFolderRefused FtpNotStored FtpNotFinished "
         "CannotRead NmcliMissing NmcliNoList "
         "NoDialupEntry NmcliUnfinished NoUsableFormat FormatRefused NoStreamingBuffers CameraLost "
+        "PicturesNotSaved PicturesSavedAgain WriteLeftoverRemoved UploadNotStarted "
         "NoFrameWithin FormatNotRepacked ShortFrame JpegDecoderMissing EmptyJpegFrame JpegFrameSize").split(u' ') + reasonKeys();
     return keys;
 }

@@ -6,6 +6,7 @@
 #include "capture/MotionDetector.h"
 #include "capture/PictureSaving.h"
 #include "common/AppState.h"
+#include "common/AtomicWrite.h"
 #include "common/EventLog.h"
 #include "common/ServiceHosts.h"
 #include "common/Services.h"
@@ -16,6 +17,7 @@
 #include "publish/ExitNotices.h"
 #include "publish/ListingClient.h"
 #include "publish/Publisher.h"
+#include "publish/Templates.h"
 #include "publish/WebRequestHidden.h"
 #include "publish/WebRequestWindow.h"
 #include "publish/WebRequests.h"
@@ -28,6 +30,8 @@
 #include "server/PictureServer.h"
 #include "engine/ServerControl.h"
 #include "common/Messages.h"
+
+#include <QDir>
 
 namespace {
 
@@ -215,6 +219,8 @@ void ServerEngine::installSettingsHooks()
     hooks.pruneSavedPictures = [this] {
         // The load has settled the picture folder just before it asks for the pruning.
         m_saving->setSettings(savingSettingsFromStore());
+        if (!app().flags.MainActivated)
+            tidyAtStartUp();
         m_saving->PruneSavedPictures();
     };
     hooks.layoutStatusMeters = [this] {
@@ -227,6 +233,22 @@ void ServerEngine::installSettingsHooks()
             LogStatus(Messages::text("OverlayNotLoaded", "overlay picture not loaded: %1").arg(path));
         return status.ok();
     };
+}
+
+void ServerEngine::tidyAtStartUp()
+{
+    // A kill between a page's or a picture's write and its rename leaves the hidden temporary
+    // file; nothing else ever removes it. The served folder also gets its style sheet back
+    // when it was cleared, before any page links it.
+    const QString pages = app().AppPath + QStringLiteral("/htdocs/temp");
+    for (const QString &folder : {pages, m_saving->savePath()}) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString &name : AtomicWrite::removeLeftoversIn(folder))
+            LogStatus(Messages::text("WriteLeftoverRemoved", "Removed the leftover of an interrupted write: %1")
+                          .arg(QDir(folder).filePath(name)));
+    }
+    Templates::restoreStyleSheet(app().AppPath);
 }
 
 void ServerEngine::refreshSettings()

@@ -111,6 +111,7 @@ private:
     void buildPublishing();
     void buildControl();
     void installSettingsHooks();
+    void tidyAtStartUp();
     void layoutMeters();
 
     // In build order; members are destroyed in reverse.

@@ -170,15 +170,20 @@ void ListingPage::high_Camtest_btn_Click()
         warn(settings().texts.text(QStringLiteral("main"), QStringLiteral("Fehler16")));
     announce();
     const QString temp = Templates::tempFolder(app().AppPath);
+    const QString shown = german() ? QStringLiteral("d") : QStringLiteral("e");
+    bool shownWritten = false;
     for (const QString &suffix : {QStringLiteral("d"), QStringLiteral("e")}) {
-        writeTestPage(suffix);
+        const bool written = writeTestPage(suffix);
+        if (suffix == shown)
+            shownWritten = written;
         YieldOnce();
     }
-    const QString shown = german() ? QStringLiteral("d") : QStringLiteral("e");
-    shellOpen(temp + QStringLiteral("/highend_Test_Server_%1.html").arg(shown));
+    // A page that could not be written (logged) is not opened: an older one would pass for it.
+    if (shownWritten)
+        shellOpen(temp + QStringLiteral("/highend_Test_Server_%1.html").arg(shown));
 }
 
-void ListingPage::writeTestPage(const QString &suffix)
+bool ListingPage::writeTestPage(const QString &suffix)
 {
     const QString name = QStringLiteral("highend_Test_Server_%1.html").arg(suffix);
     const QByteArray text = Templates::readTemplate(app().AppPath + QStringLiteral("/htdocs/") + name);
@@ -188,7 +193,8 @@ void ListingPage::writeTestPage(const QString &suffix)
         {"%%port%%", QByteArray::number(settings().mirror.ServerPort)},
         {"%%groesse_w%%", QByteArray::number(m_client.env().captureWidth() + 4)},
         {"%%groesse_h%%", QByteArray::number(m_client.env().captureHeight() + 4)}};
-    Templates::writeProcessed(Templates::tempFolder(app().AppPath) + u'/' + name, Templates::applyFills(text, fills));
+    return Templates::writeProcessed(Templates::tempFolder(app().AppPath) + u'/' + name,
+                                     Templates::applyFills(text, fills));
 }
 
 void ListingPage::highend_txt_Change(int index)

@@ -54,7 +54,7 @@ private:
     // The user page's address for a user name, empty without a service host.
     static QString userPage(const QString &user);
     void announce();
-    void writeTestPage(const QString &suffix);
+    bool writeTestPage(const QString &suffix);
     OptionControl &c(const QString &name) const;
     OptionControl &box(int index) const;
     static void warn(const QString &text);

@@ -92,7 +92,9 @@ void Publisher::RunFastScript(const QString &templatePath, bool preview)
     QList<Fill> fills{{"%%ip%%", scriptAddress().toUtf8()}};
     fills += sizeFills(m_env);
     text = Templates::applyFills(text, fills);
-    Templates::writeProcessed(temp + u'/' + fileNameOf(templatePath), text);
+    // A page that could not be written is not shown: the old one would pass for it.
+    if (!Templates::writeProcessed(temp + u'/' + fileNameOf(templatePath), text))
+        return;
     if (preview)
         m_env.shellOpen(QStringLiteral("http://%1/%2?reload=%3")
                             .arg(scriptAddress(), fileNameOf(templatePath))
@@ -137,11 +139,12 @@ void Publisher::runTestPages(const QString &offlinePictureBox, const QString &pr
         fills += sizeFills(m_env);
         // Single-percent names show the placeholder names to the reader of a test page.
         fills += {{"%ip%", "%%ip%%"}, {"%groesse_w%", "%%groesse_w%%"}, {"%groesse_h%", "%%groesse_h%%"}};
-        Templates::writeProcessed(temp + u'/' + name, Templates::applyFills(text, fills));
-        if ((suffix == u"d") == (app().LanguageName == QStringLiteral("Deutsch")))
+        const bool written = Templates::writeProcessed(temp + u'/' + name, Templates::applyFills(text, fills));
+        if (written && (suffix == u"d") == (app().LanguageName == QStringLiteral("Deutsch")))
             opened = temp + u'/' + name;
     }
-    m_env.shellOpen(opened);
+    if (!opened.isEmpty())
+        m_env.shellOpen(opened);
 }
 
 QByteArray Publisher::buildScript(const StandardScriptInputs &in, const QString &pagePath, bool *ok) const
@@ -185,12 +188,18 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
             return false;
         }
     }
+    // The page links its style sheet: the one the server itself serves goes up with it (the
+    // temporary folder gets the shipped one when it has none).
     const QString temp = Templates::tempFolder(appPath);
     const QString pagePath = temp + u'/' + fileNameOf(in.pageTemplate);
-    copyFileOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"));
-    // The page links its style sheet: the one the server itself serves goes up with it.
-    if (!QFileInfo::exists(temp + QStringLiteral("/style.css")))
-        copyFileOver(appPath + QStringLiteral("/htdocs/style.css"), temp + QStringLiteral("/style.css"));
+    const QString label = in.testMode ? kTestRunLabel
+        : app().flags.ServerRunning   ? QStringLiteral("on-line")
+                                      : QStringLiteral("off-line");
+    QStringList notWritten;
+    if (!copyFileOver(in.offlinePicture, temp + QStringLiteral("/offline.jpg"))) {
+        LogStatus(Messages::text("CannotWrite", "cannot write %1").arg(temp + QStringLiteral("/offline.jpg")));
+        notWritten << QStringLiteral("offline.jpg");
+    }
 
     bool ok = true;
     const QByteArray script = buildScript(in, pagePath, &ok);
@@ -219,10 +228,22 @@ bool Publisher::RunStandardScript(const StandardScriptInputs &in)
         lines.removeIf([](const QByteArray &l) { return l.trimmed() == "bye"; });
         page = lines.join('\n');
     }
-    Templates::writeProcessed(pagePath, page);
-    const QString label = in.testMode ? kTestRunLabel
-        : app().flags.ServerRunning   ? QStringLiteral("on-line")
-                                      : QStringLiteral("off-line");
+    if (!Templates::writeProcessed(pagePath, page))
+        notWritten.prepend(fileNameOf(pagePath));
+    // What could not be written here would go up as an older copy (the off-line page of the
+    // last stop while the camera runs) or not at all: nothing is uploaded, and the run fails.
+    if (!notWritten.isEmpty()) {
+        const QString failure = Messages::text("UploadNotStarted", "FTP upload (%1) not started: %2 could not be written")
+                                    .arg(label, notWritten.join(QStringLiteral(", ")));
+        LogStatus(failure);
+        // At the program's end the event log closes with the window: the line also goes to the
+        // system log.
+        if (app().flags.StopRequested)
+            qWarning("%s", qPrintable(failure));
+        if (in.testMode)
+            warn(failure);
+        return false;
+    }
     // The site's own style sheet, where the folder has one, is the owner's choice: the
     // program's goes up only where there is none.
     m_ftp.run(script, label, {temp + QStringLiteral("/style.css")});

@@ -48,7 +48,8 @@ public:
     void fast_vorschau_btn_Click(const QString &fastTemplateBox);
     void fast_Camtest_btn_Click(const QString &offlinePictureBox);
 
-    // False when nothing was started (a missing source or a value the script cannot carry).
+    // False when nothing was started: a missing source, a value the script cannot carry, or a
+    // page or picture that could not be written here (logged, and shown by the test run).
     bool RunStandardScript(const StandardScriptInputs &in);
     void std_vorschau_btn_Click(const StandardScriptInputs &boxes);
     void std_Camtest_btn_Click(const QString &offlinePictureBox);

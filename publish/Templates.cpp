@@ -2,10 +2,12 @@
 
 #include "common/AtomicWrite.h"
 #include "common/EventLog.h"
+#include "common/FileCopy.h"
 #include "common/Messages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace Templates {
 
@@ -69,7 +71,24 @@ QString tempFolder(const QString &appPath)
         LogStatus(Messages::text("CannotCreate", "cannot create %1").arg(dir));
         return {};
     }
+    restoreStyleSheet(appPath);
     return dir;
+}
+
+bool restoreStyleSheet(const QString &appPath)
+{
+    // A cleared folder would otherwise serve its pages unstyled until the next upload.
+    const QString shipped = appPath + QStringLiteral("/htdocs/style.css");
+    const QString served = appPath + QStringLiteral("/htdocs/temp/style.css");
+    if (QFileInfo::exists(served) || QFileInfo(served).isSymLink())
+        return true;
+    if (!QFileInfo(shipped).isFile())
+        return false;
+    if (!QDir().mkpath(QFileInfo(served).path()) || !copyFileOver(shipped, served)) {
+        LogStatus(Messages::text("CannotWrite", "cannot write %1").arg(served));
+        return false;
+    }
+    return true;
 }
 
 } // namespace Templates

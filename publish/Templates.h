@@ -30,7 +30,12 @@ QByteArray readTemplate(const QString &path);
 // Replaces the file whole (AtomicWrite); false, with the old file kept and the reason logged,
 // when it could not be written.
 bool writeProcessed(const QString &path, const QByteArray &text);
-// htdocs/temp under the program folder, created when missing; empty when it cannot be made.
+// htdocs/temp under the program folder, created when missing and given the shipped style
+// sheet when it has none (restoreStyleSheet); empty when it cannot be made.
 QString tempFolder(const QString &appPath);
+// Copies the shipped style sheet (htdocs/style.css) into htdocs/temp when that has none: every
+// page links it, and the server serves it from there. One that is there stays as it is. False
+// when it is missing and could not be put there.
+bool restoreStyleSheet(const QString &appPath);
 
 } // namespace Templates

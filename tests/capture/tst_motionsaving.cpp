@@ -1,11 +1,14 @@
 #include "capture/PictureSaving.h"
 #include "common/AppState.h"
 #include "common/EventLog.h"
+#include "common/helpers/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 void touch(const QString &path, const QByteArray &bytes = "x")
@@ -88,6 +91,52 @@ private slots:
         saving.exportJpeg = [](int) { return QByteArray(); };
         QVERIFY(!saving.SaveCurrentPicture());
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Saving on a full disk fails for every frame until there is room again: the event log
+    // says so once when it starts failing and once when pictures are saved again. Each letter
+    // is one save: "f" on a full disk, "o" with room.
+    void fullDiskIsToldOnceAndOnceOnRecovery_data()
+    {
+        QTest::addColumn<QString>("saves");
+        QTest::addColumn<QStringList>("told");
+        const QString failing = QStringLiteral("Pictures are not saved");
+        const QString again = QStringLiteral("Pictures are saved again");
+        QTest::newRow("room all along") << "ooo" << QStringList();
+        QTest::newRow("full from the first picture") << "ffff" << QStringList{failing};
+        QTest::newRow("full, then room") << "offfoo" << QStringList{failing, again};
+        QTest::newRow("full twice") << "ffoffo" << QStringList{failing, again, failing, again};
+    }
+    void fullDiskIsToldOnceAndOnceOnRecovery()
+    {
+        QFETCH(QString, saves);
+        QFETCH(QStringList, told);
+        QTemporaryDir dir;
+        PictureSaving saving;
+        saving.setSettings({0, 30, dir.path(), 1, {}});
+        saving.exportJpeg = [](int) { return QByteArray(2048, 'j'); };
+        QDateTime now(QDate(2024, 3, 9), QTime(7, 5, 6));
+        saving.clock = [&now] { return now; };
+        int saved = 0;
+        for (const QChar save : saves) {
+            now = now.addSecs(1);
+            std::optional<FileSizeLimit> fullDisk;
+            if (save == u'f')
+                fullDisk.emplace(1024);
+            QCOMPARE(saving.SaveCurrentPicture(), save == u'o');
+            fullDisk.reset();
+            saved += save == u'o';
+        }
+        const QStringList log = app().log().messages();
+        QCOMPARE(log.size(), told.size());
+        for (int i = 0; i < told.size(); ++i)
+            QVERIFY2(log[i].startsWith(told[i]), qPrintable(log[i]));
+        if (!told.isEmpty()) {
+            QVERIFY2(log.first().contains(dir.path()), qPrintable(log.first()));
+            QVERIFY2(log.first().endsWith(QStringLiteral("(File too large)")), qPrintable(log.first()));
+        }
+        // Nothing cut is left: only whole pictures, and no temporary file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), saved);
     }
 
     void saving31stPrunesTheOldest()

@@ -1,6 +1,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/TextHolder.h"
+#include "common/helpers/FileSizeLimit.h"
 #include "publish/Publisher.h"
 
 #include <QDir>
@@ -238,6 +239,136 @@ private slots:
                                 m_root + QStringLiteral("/htdocs/J9webcam.html"), false};
         QVERIFY(!p.RunStandardScript(in));
         QVERIFY(p.ftp().isIdle());
+    }
+
+    // A page that cannot be written here (a full disk) is not uploaded: the page left in the
+    // folder by the last run (the off-line page of the stop, while the camera runs) would go
+    // up in its place. No client starts, the log says which file, and the run is no success.
+    void unwrittenPageIsNotUploaded_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("testRun");
+        QTest::addColumn<bool>("atTheEnd");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("the start's page") << true << false << false << 4096
+                                          << "FTP upload (on-line) not started: J9webcam.html could not be written";
+        QTest::newRow("the stop's page") << false << false << false << 4096
+                                         << "FTP upload (off-line) not started: J9webcam.html could not be written";
+        QTest::newRow("the program's end") << false << false << true << 4096
+                                           << "FTP upload (off-line) not started: J9webcam.html could not be written";
+        QTest::newRow("the test run's page") << true << true << false << 4096
+                                             << "FTP upload (test) not started: J9webcam.html could not be written";
+        QTest::newRow("page and picture") << true << false << false << 1
+                                          << "FTP upload (on-line) not started: J9webcam.html, offline.jpg could not be written";
+    }
+    void unwrittenPageIsNotUploaded()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, testRun);
+        QFETCH(bool, atTheEnd);
+        QFETCH(int, limit);
+        QFETCH(QString, failure);
+        const QString temp = m_root + QStringLiteral("/htdocs/temp/");
+        const QByteArray oldPage = "<html>the off-line page of the last stop</html>\n";
+        writeFile(temp + QStringLiteral("J9webcam.html"), oldPage);
+        // A page larger than the room left, and a small picture that fits.
+        QByteArray page = "<html><!-- APPLET Start //-->on line<!-- APPLET Ende //-->"
+                          "<!-- OFFLINE Start //-->off line<!-- OFFLINE Ende //-->\n";
+        while (page.size() < 20000)
+            page += "<p>%%ip%% %%groesse_w%%x%%groesse_h%%</p>\n";
+        writeFile(m_root + QStringLiteral("/tpl/J9webcam.html"), page + "</html>\n");
+        writeFile(m_root + QStringLiteral("/pictures/offline.jpg"), QByteArray(1000, 'j'));
+        const QString started = m_root + QStringLiteral("/client-started");
+        const QString client = m_root + QStringLiteral("/fake-ftp");
+        writeFile(client, "#!/bin/sh\ntouch '" + started.toUtf8() + "'\ncat >/dev/null\n");
+        QVERIFY(QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        app().flags.ServerRunning = running;
+        // The event log closes with the program: its end's failure goes to the system log too.
+        app().flags.StopRequested = atTheEnd;
+        if (atTheEnd)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(failure));
+        Publisher p(env());
+        p.ftp().setProgram(client);
+        QSignalSpy done(&p.ftp(), &FtpRunner::finished);
+        StandardScriptInputs in = inputs(QStringLiteral("pw"));
+        in.pageTemplate = m_root + QStringLiteral("/tpl/J9webcam.html");
+        in.offlinePicture = m_root + QStringLiteral("/pictures/offline.jpg");
+        {
+            const FileSizeLimit disk{rlim_t(limit)};
+            if (testRun)
+                p.std_vorschau_btn_Click(in);
+            else
+                QVERIFY(!p.RunStandardScript(in));
+        }
+        QVERIFY(p.ftp().isIdle());
+        QTest::qWait(50);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!QFile::exists(started));
+        QCOMPARE(readAll(temp + QStringLiteral("J9webcam.html")), oldPage);
+        const QStringList log = logMessages();
+        QVERIFY2(log.contains(QStringLiteral("cannot write %1J9webcam.html (File too large)").arg(temp)),
+                 qPrintable(log.join(u'\n')));
+        QCOMPARE(log.filter(QStringLiteral("FTP upload")), QStringList{failure});
+        QCOMPARE(app().scriptedPrompts().asked, testRun ? QStringList{failure} : QStringList());
+        QVERIFY(!app().flags.UiBusy);
+
+        // With room again the same run goes up.
+        app().flags.StopRequested = false;
+        QVERIFY(p.RunStandardScript(in));
+        QTRY_COMPARE(done.size(), 1);
+        QVERIFY(QFile::exists(started));
+    }
+
+    // The fast script's preview and the test pages open only a page that was written: an older
+    // one would pass for it.
+    void unwrittenPagesAreNotOpened()
+    {
+        writeFile(m_root + QStringLiteral("/tpl/page.html"), QByteArray(20000, 'p'));
+        Publisher p(env());
+        {
+            const FileSizeLimit disk{rlim_t(1)};
+            p.RunFastScript(m_root + QStringLiteral("/tpl/page.html"), true);
+            p.fast_Camtest_btn_Click(m_root + QStringLiteral("/htdocs/offline.jpg"));
+        }
+        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(logMessages().filter(QStringLiteral("cannot write")).size(), 3);
+        p.RunFastScript(m_root + QStringLiteral("/tpl/page.html"), true);
+        QCOMPARE(m_opened, QStringList{QStringLiteral("http://127.0.0.1:3080/page.html?reload=4711")});
+    }
+
+    // A cleared folder of processed pages gets the shipped style sheet back with the next page
+    // written there, whichever page it is; one that is there stays as it is.
+    void clearedFolderGetsTheStyleSheetBack_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("present");
+        for (const char *writer : {"fast script", "test pages", "standard script"}) {
+            QTest::newRow(writer) << QString::fromLatin1(writer) << false;
+            QTest::newRow(QByteArray(writer) + ", one there") << QString::fromLatin1(writer) << true;
+        }
+    }
+    void clearedFolderGetsTheStyleSheetBack()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, present);
+        const QString shipped = m_root + QStringLiteral("/htdocs/style.css");
+        QVERIFY(QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/style.css"), shipped));
+        const QString served = m_root + QStringLiteral("/htdocs/temp/style.css");
+        const QByteArray own = "body { background: teal; } /* edited here */\n";
+        if (present)
+            writeFile(served, own);
+        Publisher p(env());
+        p.ftp().setProgram(QStringLiteral("true"));
+        if (writer == QLatin1String("fast script")) {
+            p.RunFastScript(m_root + QStringLiteral("/htdocs/J9webcam.html"), false);
+        } else if (writer == QLatin1String("test pages")) {
+            p.fast_Camtest_btn_Click(m_root + QStringLiteral("/htdocs/offline.jpg"));
+        } else {
+            QVERIFY(p.RunStandardScript(inputs(QStringLiteral("pw"))));
+            QTRY_VERIFY(p.ftp().isIdle());
+        }
+        QCOMPARE(readAll(served), present ? own : readAll(shipped));
     }
 
     void writeScript(quint16 port)

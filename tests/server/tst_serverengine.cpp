@@ -351,6 +351,59 @@ private slots:
         QVERIFY(!rig.engine->meterLayout().markerVisible);
     }
 
+    // A kill between a page's or a picture's write and its rename leaves its hidden temporary
+    // file; the program's start removes those in the served folder and in the picture folder,
+    // and keeps the look-alikes. A cleared served folder gets the shipped style sheet back,
+    // one that is there stays.
+    void startUpRemovesCutOffWritesAndRestoresTheStyleSheet_data()
+    {
+        QTest::addColumn<bool>("styleSheetThere");
+        QTest::newRow("served folder cleared") << false;
+        QTest::newRow("style sheet there") << true;
+    }
+    void startUpRemovesCutOffWritesAndRestoresTheStyleSheet()
+    {
+        QFETCH(bool, styleSheetThere);
+        EngineRig rig;
+        rig.writeIni();
+        const QString temp = rig.dir.filePath(QStringLiteral("htdocs/temp/"));
+        const QString pictures = rig.dir.filePath(QStringLiteral("my picture/"));
+        const auto put = [](const QString &path, const QByteArray &bytes) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        };
+        const QStringList cutOff{temp + QStringLiteral(".J9webcam.html.J9_Server-save-aB3dEf"),
+                                 pictures + QStringLiteral(".2026.12.15 12-00-00.jpg.J9_Server-save-Zz9Zz9")};
+        const QStringList lookAlikes{temp + QStringLiteral("J9webcam.html.J9_Server-save-aB3dEf"),
+                                     temp + QStringLiteral(".J9webcam.html.J9_Server-save-aB3dE"),
+                                     pictures + QStringLiteral(".2026.12.15 12-00-00.jpg.J9_Server-save-Zz9Zz9.bak"),
+                                     pictures + QStringLiteral("2026.12.15 12-00-01.jpg")};
+        for (const QString &path : cutOff + lookAlikes)
+            put(path, "<html>cut</html>");
+        QVERIFY(QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/style.css"),
+                            rig.dir.filePath(QStringLiteral("htdocs/style.css"))));
+        const QByteArray own = "body { color: navy; } /* the user's own */\n";
+        if (styleSheetThere)
+            put(temp + QStringLiteral("style.css"), own);
+        rig.build();
+        for (const QString &path : cutOff) {
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+            QVERIFY(rig.logMessages().contains(QStringLiteral("Removed the leftover of an interrupted write: ") + path));
+        }
+        for (const QString &path : lookAlikes)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(rig.logMessages().filter(QStringLiteral("leftover")).size(), cutOff.size());
+        QFile served(temp + QStringLiteral("style.css"));
+        QVERIFY(served.open(QIODevice::ReadOnly));
+        QFile shipped(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/style.css"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(served.readAll(), styleSheetThere ? own : shipped.readAll());
+    }
+
     void teardownGivesTheSettingsHooksBack()
     {
         EngineRig rig;
