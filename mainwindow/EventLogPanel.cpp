@@ -95,6 +95,7 @@ void EventLogPanel::showView()
     raise();
     m_top->raise();
     m_scroll->raise();
+    emit viewShownChanged(true);
 }
 
 void EventLogPanel::hideView()
@@ -102,6 +103,7 @@ void EventLogPanel::hideView()
     hide();
     m_top->hide();
     m_scroll->hide();
+    emit viewShownChanged(false);
 }
 
 void EventLogPanel::updateScrollRange()

@@ -43,6 +43,7 @@ public:
 signals:
     // The close button `Listview2exit`.
     void closeClicked();
+    void viewShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

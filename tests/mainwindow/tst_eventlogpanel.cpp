@@ -218,6 +218,35 @@ private slots:
         QCOMPARE(bright, 0);
     }
 
+    // The log's top bar stands on the line of the monitor's heading: with the log shown the
+    // heading is not drawn, rather than half of it standing above the bar.
+    void monitorHeadingNotHalfHidden()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        QWidget *bar = w.logPanel()->topBar();
+        // The strip of the heading's line above the bar, where its upper half would stand,
+        // and the heading's light pixels in it.
+        const QRect above(40, 42, 60, bar->y() - 42);
+        QVERIFY(above.height() > 2);
+        const auto lightPixels = [&w, &above] {
+            const QImage strip = w.grab(above).toImage().convertToFormat(QImage::Format_RGB32);
+            int light = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    light += qGray(strip.pixel(x, y)) > 100;
+            return light;
+        };
+        QVERIFY(lightPixels() > 0);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(lightPixels(), 0);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QVERIFY(lightPixels() > 0);
+    }
+
     // With the bar at its end the last row shows whole, and at its start the first, for any
     // number of rows; every row can be brought into view.
     void barReachesEveryRow_data()
