@@ -198,6 +198,10 @@ private slots:
         newRows(3);
         QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
         QCOMPARE(topRow(list), barRow(bar));
+        // F1 still reaches the window from the list and opens the help page.
+        f.calls.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QVERIFY2(f.calls.contains(QStringLiteral("pic_menue_Click 4")), qPrintable(f.calls.join(u',')));
     }
 
     // The bar takes the lists' look: dark, as the viewer list's own bar.
