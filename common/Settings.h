@@ -13,6 +13,11 @@ bool SaveSettings(bool force);
 // Compares the option controls with the stored values and, when something differs, asks
 // whether to save (Yes saves every block, No reloads).
 void CheckSettingsChanged();
+// For a settings file that is kept as it is (not read, never written): takes what a complete
+// save would write now into memory, in the file's place for the rest of the run, and loads it
+// from there. The stored values are then the option controls' own, so nothing counts as
+// changed until the user changes it. False, doing nothing, for a file that is read.
+bool KeepRefusedSettingsInMemory();
 
 namespace SettingsLoad {
 // The parts of LoadSettings, in its order.

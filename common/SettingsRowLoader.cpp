@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/EventLog.h"
 #include "common/Ini.h"
+#include "common/IniFile.h"
 #include "common/SettingsCodec.h"
 #include "common/SettingsStore.h"
 #include "common/Numbers.h"
@@ -100,7 +101,13 @@ long long clampToRange(const Row &row, long long v, const QString &text)
 
 } // namespace
 
-QString read(const QString &section, const QString &key) { return ReadIni(app().IniFile, section, key); }
+QString read(const QString &section, const QString &key)
+{
+    const std::optional<IniDocument> &kept = settings().refusedFileValues;
+    if (kept && IniFile::isRefused(app().IniFile))
+        return kept->value(section, key).value_or(QString());
+    return ReadIni(app().IniFile, section, key);
+}
 
 std::optional<int> fitWidth(const Row &row, long long v)
 {

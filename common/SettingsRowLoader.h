@@ -10,7 +10,8 @@
 
 namespace SettingsRowLoader {
 
-// The key's text as the file holds it (empty when missing).
+// The key's text as the file holds it (empty when missing); for a file that is kept as it is,
+// as the values held in its place hold it.
 QString read(const QString &section, const QString &key);
 
 // Loads the row of that key with the generic rules. Returns the text read, before any

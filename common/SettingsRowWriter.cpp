@@ -6,8 +6,11 @@
 #include "common/IniFile.h"
 #include "common/PasswordHash.h"
 #include "common/SettingsCodec.h"
+#include "common/SettingsRowLoader.h"
 #include "common/SettingsStore.h"
 #include "common/Messages.h"
+
+#include <utility>
 
 using namespace SettingsSchema;
 
@@ -49,7 +52,7 @@ bool keepsStoredChoice(const Row &row)
     // chosen" (-1).
     return row.encoding == Encoding::Index && row.source == Source::Control && row.stored
         && settings().model().c(row.control).listIndex() < 0
-        && !ReadIni(app().IniFile, row.section, row.key).trimmed().isEmpty();
+        && !SettingsRowLoader::read(row.section, row.key).trimmed().isEmpty();
 }
 
 QString valueText(const Row &row)
@@ -96,6 +99,13 @@ Batch::Batch()
 }
 
 Batch::~Batch() { commit(); }
+
+IniDocument Batch::takeDocument()
+{
+    batch().open = false;
+    batch().dirty = false;
+    return std::exchange(batch().doc, IniDocument());
+}
 
 bool Batch::commit()
 {

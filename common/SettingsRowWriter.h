@@ -2,6 +2,7 @@
 // What a save writes for one row of the settings schema: the control's or the edited twin's
 // value in the row's encoding; for a gate password, its hash.
 
+#include "common/IniDocument.h"
 #include "common/SettingsSchema.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     Batch();
     ~Batch();
     bool commit();
+    // Ends the batch without writing: the document the file would have become.
+    IniDocument takeDocument();
     Batch(const Batch &) = delete;
     Batch &operator=(const Batch &) = delete;
 };

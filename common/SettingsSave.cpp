@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 #include "common/FileTests.h"
 #include "common/Ini.h"
+#include "common/IniFile.h"
 #include "common/Numbers.h"
 #include "common/EventLog.h"
 #include "common/ServiceHosts.h"
@@ -199,5 +200,21 @@ bool SaveSettings(bool force)
     LoadSettings();
     updateListing();
     app().lblmenue.setText(QStringLiteral("OK"));
+    return true;
+}
+
+bool KeepRefusedSettingsInMemory()
+{
+    if (!IniFile::isRefused(app().IniFile))
+        return false;
+    // The rows a complete save writes, in memory: the program's defaults as the option
+    // controls hold them, after the driver list and the speech voices are known.
+    SettingsRowWriter::Batch batch;
+    saveServer();
+    saveBlock(Block::Camera);
+    saveBlock(Block::Scripts);
+    saveOverlay();
+    settings().refusedFileValues = batch.takeDocument();
+    LoadSettings();
     return true;
 }

@@ -3,12 +3,14 @@
 // into the rest of the program. There is one per program; tests make a fresh one with
 // SettingsStore::resetForTests().
 
+#include "common/IniDocument.h"
 #include "common/LanguageTexts.h"
 #include "common/OptionsModel.h"
 #include "common/SettingsHooks.h"
 #include "common/SettingsMirror.h"
 
 #include <memory>
+#include <optional>
 
 class OptionHandlers;
 
@@ -23,6 +25,9 @@ public:
     SettingsMirror mirror;
     LanguageTexts texts;
     SettingsHooks hooks;
+    // What the settings load reads in place of a settings file that is kept as it is: the
+    // values the controls held when the run took them (KeepRefusedSettingsInMemory).
+    std::optional<IniDocument> refusedFileValues;
 
     ListingRequests &listing() { return m_listing ? *m_listing : m_noListing; }
     // The program installs the listing module; nullptr goes back to the failing stub.

@@ -5,6 +5,8 @@
 #include "mainwindow/ProgramTexts.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QListView>
@@ -23,6 +25,7 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
     PanelStyle::applyPanel(this);
     PanelStyle::applyTopBar(m_top, m_title, m_exit);
     PanelStyle::applyList(m_list);
+    PanelStyle::applyScrollBar(m_scroll);
 
     m_list->setModel(log);
     m_list->setUniformItemSizes(true);
@@ -30,7 +33,10 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // A click or a turn of the wheel over the list gives it the keys, which then scroll it.
+    m_list->setFocusPolicy(Qt::WheelFocus);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
 
     m_scroll->setSingleStep(kRowTwips);
     connect(m_scroll, &QScrollBar::valueChanged, this, &EventLogPanel::VScroll3_Change);
@@ -39,6 +45,9 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
         if (!m_ranging)
             m_followNewest = value >= m_scroll->maximum();
     });
+    // The bar holds the one scroll position. Whatever else moves the list (its own keyboard
+    // search, say) moves the bar with it, so the two never tell different places.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &EventLogPanel::listScrolled);
     connect(m_exit, &QToolButton::clicked, this, &EventLogPanel::closeClicked);
     connect(log, &QAbstractItemModel::rowsInserted, this, &EventLogPanel::updateScrollRange);
     connect(log, &QAbstractItemModel::rowsRemoved, this, &EventLogPanel::updateScrollRange);
@@ -86,6 +95,7 @@ void EventLogPanel::showView()
     raise();
     m_top->raise();
     m_scroll->raise();
+    emit viewShownChanged(true);
 }
 
 void EventLogPanel::hideView()
@@ -93,6 +103,7 @@ void EventLogPanel::hideView()
     hide();
     m_top->hide();
     m_scroll->hide();
+    emit viewShownChanged(false);
 }
 
 void EventLogPanel::updateScrollRange()
@@ -105,7 +116,8 @@ void EventLogPanel::updateScrollRange()
     m_ranging = true;
     const int kept = m_scroll->value();
     m_scroll->setRange(0, maximum);
-    m_scroll->setPageStep(qMax(kRowTwips, maximum));
+    // A page is what the list shows at once, so the handle's length tells that share of the log.
+    m_scroll->setPageStep(kRowTwips * rowsInView());
     // The newest row stays in view as rows come in, unless the user scrolled up to older ones.
     m_scroll->setValue(m_followNewest ? maximum : qMin(kept, maximum));
     m_ranging = false;
@@ -113,11 +125,58 @@ void EventLogPanel::updateScrollRange()
     m_scroll->setVisible(isViewShown() && scrollBarWanted(rows));
 }
 
+bool EventLogPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel turns the bar, by its own steps, whether or not the bar is shown; the list then
+    // follows the bar as for any other move of it.
+    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(m_scroll, event);
+        return true;
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const QAbstractSlider::SliderAction action = keyAction(static_cast<QKeyEvent *>(event));
+        if (action != QAbstractSlider::SliderNoAction) {
+            m_scroll->triggerAction(action);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QAbstractSlider::SliderAction EventLogPanel::keyAction(const QKeyEvent *key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QAbstractSlider::SliderNoAction;
+    switch (key->key()) {
+    case Qt::Key_Up: return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Down: return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp: return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown: return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home: return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End: return QAbstractSlider::SliderToMaximum;
+    default: return QAbstractSlider::SliderNoAction;
+    }
+}
+
 void EventLogPanel::VScroll3_Change(int valueTwips)
 {
     // The list's top moves up by the scroll value; a row is 210 twips. The list lays out new
     // rows later by itself; its own range must hold them before it can move to them.
-    if (m_list->verticalScrollBar()->maximum() < m_log->rowCount() * rowPixels() - m_list->contentsRect().height())
+    QScrollBar *own = m_list->verticalScrollBar();
+    m_movingList = true;
+    if (own->maximum() < m_log->rowCount() * rowPixels() - m_list->contentsRect().height())
         m_list->doItemsLayout();
-    m_list->verticalScrollBar()->setValue(int(j9::roundToInt(double(valueTwips) * rowPixels() / kRowTwips)));
+    own->setValue(int(j9::roundToInt(double(valueTwips) * rowPixels() / kRowTwips)));
+    m_movingList = false;
+}
+
+void EventLogPanel::listScrolled(int pixels)
+{
+    if (m_movingList)
+        return;
+    // The list at its own end shows the newest row, which is the bar's end too, though the two
+    // ends may differ by the part of a row the viewport shows beyond its whole rows.
+    const QScrollBar *own = m_list->verticalScrollBar();
+    m_scroll->setValue(pixels >= own->maximum() ? m_scroll->maximum()
+                                                 : int(j9::roundToInt(double(pixels) * kRowTwips / rowPixels())));
 }

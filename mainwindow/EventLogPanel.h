@@ -3,11 +3,14 @@
 // lists the rows of the server's event log; its own scroll bar `VScroll3` counts in twips, one
 // row being 210, and appears only when the log holds more than 16 rows. The list fills its
 // panel; the bar reaches the last row, and a new row is scrolled into view unless the user has
-// moved the bar away from the newest rows.
+// moved away from the newest rows. The bar holds the list's one scroll position: the wheel and
+// the keys over the list turn the bar, and the list shows where the bar stands.
 
+#include <QAbstractSlider>
 #include <QWidget>
 
 class QAbstractItemModel;
+class QKeyEvent;
 class QListView;
 class QScrollBar;
 class QLabel;
@@ -40,9 +43,11 @@ public:
 signals:
     // The close button `Listview2exit`.
     void closeClicked();
+    void viewShownChanged(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Whole rows the list shows at once, and the height of one row in pixels.
@@ -51,6 +56,10 @@ private:
     void placeList();
     void updateScrollRange();
     void VScroll3_Change(int valueTwips);
+    // The list moved by itself: the bar follows it.
+    void listScrolled(int pixels);
+    // The bar's move for a key pressed in the list; none for other keys.
+    static QAbstractSlider::SliderAction keyAction(const QKeyEvent *key);
 
     QAbstractItemModel *m_log;
     QWidget *m_top;
@@ -61,4 +70,6 @@ private:
     // The bar stands at the newest rows: a new row keeps it there.
     bool m_followNewest = true;
     bool m_ranging = false;
+    // The bar is moving the list: the list's own scroll position follows and tells nothing.
+    bool m_movingList = false;
 };

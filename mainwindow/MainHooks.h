@@ -62,6 +62,9 @@ struct MainHooks {
     // Switches an effect on in both the saved and the edited effect table.
     std::function<void(int effect)> enableEffect = [](int) {};
     std::function<void(bool force)> SaveSettings = [](bool) {};
+    // For a settings file that is kept as it is: holds the defaults in its place and loads
+    // them. False when the file is read, or when there is none.
+    std::function<bool()> keepRefusedSettings = [] { return false; };
     std::function<QString()> machineId;
     // Opens the program folder's read-me; a first run does it after its defaults. The default
     // opens nothing: the program's wiring gives the desktop's viewer.

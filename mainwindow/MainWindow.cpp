@@ -204,6 +204,7 @@ void MainWindow::buildCameraView()
     m_logPanel->topBar()->setGeometry(px(300), px(1050) - 20, px(5415), 20);
     m_logPanel->VScroll3()->setGeometry(px(300) + px(5415) - 10, px(1050) + 2, 8, px(3585) - 4);
     connect(m_logPanel, &EventLogPanel::closeClicked, this, &MainWindow::Listview2exit_Click);
+    connect(m_logPanel, &EventLogPanel::viewShownChanged, this, qOverload<>(&QWidget::update));
 }
 
 void MainWindow::buildLabels()
@@ -297,7 +298,12 @@ void MainWindow::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, background);
     else
         paintFallbackBackground(p);
-    paintWindowHeadings(p, m_headings);
+    WindowHeadings headings = m_headings;
+    // The event log's top bar stands on the monitor heading's line and names the log that
+    // stands in the monitor's place; the heading would show only half above it.
+    if (m_logPanel->isViewShown())
+        headings.monitor.clear();
+    paintWindowHeadings(p, headings);
 }
 
 void MainWindow::paintFallbackBackground(QPainter &p)

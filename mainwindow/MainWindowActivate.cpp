@@ -41,6 +41,10 @@ void MainWindow::startFirstActivation()
             // A new user gets the read-me beside the window.
             m_hooks.ShowReadme();
         }
+    } else if (m_hooks.keepRefusedSettings()) {
+        // A settings file the program does not read is never written either: the run goes on
+        // the defaults as a first run does, and the capture preview shows as they say.
+        applyCapturePreviewSettings(startValues());
     }
     const StartValues values = startValues();
     if (autostartRequested(values)) {

@@ -3,7 +3,24 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
+
+namespace {
+
+// The lists' scroll bars, theirs or their panel's: thin and dark, without arrow buttons.
+QString scrollBarStyle()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { background: #161C24; width: 8px; }"
+        "QScrollBar::handle:vertical { background: #3A4757; border-radius: 4px; min-height: 20px; }"
+        // A list narrower than its columns shows a horizontal bar; it takes the dark look too.
+        "QScrollBar:horizontal { background: #161C24; height: 8px; }"
+        "QScrollBar::handle:horizontal { background: #3A4757; border-radius: 4px; min-width: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }");
+}
+
+} // namespace
 
 namespace PanelStyle {
 
@@ -40,13 +57,10 @@ void applyList(QAbstractItemView *list)
         " border: none; outline: 0; }"
         "QAbstractItemView::item { height: 14px; padding: 0 4px; }"
         "QHeaderView::section { background: #2A3441; color: #8A9AAD; border: none;"
-        " border-right: 1px solid #3A4757; padding: 2px 4px; font: bold 10px 'Liberation Sans'; }"
-        "QScrollBar:vertical { background: #161C24; width: 8px; }"
-        "QScrollBar::handle:vertical { background: #3A4757; border-radius: 4px; min-height: 20px; }"
-        // A list narrower than its columns shows a horizontal bar; it takes the dark look too.
-        "QScrollBar:horizontal { background: #161C24; height: 8px; }"
-        "QScrollBar::handle:horizontal { background: #3A4757; border-radius: 4px; min-width: 20px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"));
+        " border-right: 1px solid #3A4757; padding: 2px 4px; font: bold 10px 'Liberation Sans'; }")
+        + scrollBarStyle());
 }
+
+void applyScrollBar(QScrollBar *bar) { bar->setStyleSheet(scrollBarStyle()); }
 
 } // namespace PanelStyle

@@ -55,6 +55,13 @@ void wire(MainHooks &hooks, Speech &speech)
         return QString();
     };
     hooks.SaveSettings = [](bool force) { SaveSettings(force); };
+    hooks.keepRefusedSettings = [&speech] {
+        if (!KeepRefusedSettingsInMemory())
+            return false;
+        speech.SpeechOn = settings().mirror.SpeechOn;
+        speech.SpeakerIndex = settings().mirror.SpeakerIndex;
+        return true;
+    };
     hooks.disableOptionControl = [](const QString &name) {
         if (OptionControl *c = settings().model().find(name))
             c->setEnabled(false);

@@ -55,7 +55,33 @@ QString HelpPage::languageFolder() const
 void HelpPage::pageShown()
 {
     LoadHelpTopics(MissingFolder::Report);
+    // The list is new; the text stays only with its topic chosen in it. A topic gone from
+    // the disk takes its text with it, and the page starts over.
+    if (!m_shownTopic.isEmpty() && !selectShownTopic())
+        showStart();
     m_search->setFocus();
+}
+
+bool HelpPage::selectShownTopic()
+{
+    if (m_shownTopic.isEmpty())
+        return false;
+    const QList<QListWidgetItem *> found = m_list->findItems(m_shownTopic, Qt::MatchExactly);
+    if (found.isEmpty())
+        return false;
+    m_list->setCurrentItem(found.first());
+    return true;
+}
+
+void HelpPage::showStart()
+{
+    m_shownTopic.clear();
+    m_text->clear();
+    m_text->adjustSize();
+    m_scroll->setRange(0, 1);
+    m_scroll->setValue(1);
+    VScroll2_Change();
+    m_scroll->hide();
 }
 
 void HelpPage::LoadHelpTopics(MissingFolder missing)
@@ -79,6 +105,7 @@ void HelpPage::LoadHelpTopics(MissingFolder missing)
         return;
     }
     m_list->addItems(names);
+    selectShownTopic();
 }
 
 void HelpPage::FilterHelpTopics()
@@ -95,6 +122,7 @@ void HelpPage::FilterHelpTopics()
     }(), t);
     m_list->clear();
     m_list->addItems(kept);
+    selectShownTopic();
 }
 
 void HelpPage::Listhelp_DblClick()
@@ -107,6 +135,7 @@ void HelpPage::Listhelp_DblClick()
     QString text;
     if (!HelpTopics::readTopic(languageFolder(), topic, &text))
         return;
+    m_shownTopic = topic;
     m_text->setText(text);
     m_text->adjustSize();
     lblhelp_Change();

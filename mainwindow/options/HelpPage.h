@@ -44,6 +44,10 @@ protected:
 private:
     QString languageFolder() const;
     void lblhelp_Change();
+    // Chooses the topic whose text is shown, when the list holds it; false when it does not.
+    bool selectShownTopic();
+    // No topic chosen and no text: the page as it first opens.
+    void showStart();
 
     std::function<void(const QString &)> m_speak;
     QListWidget *m_list;
@@ -51,4 +55,6 @@ private:
     QWidget *m_clip;
     QLabel *m_text;
     QScrollBar *m_scroll;
+    // The topic whose text `lblhelp` shows; empty while it shows none.
+    QString m_shownTopic;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/SkinButton.h"
 
 #include <QListView>
+#include <QWheelEvent>
 #include <QSet>
 #include <QScrollBar>
 #include <QTest>
@@ -28,6 +29,26 @@ MainWindow &shownWindow(MainFixture &f)
     w.show();
     w.Form_Activate();
     return w;
+}
+
+// The row at the top of the list's viewport, and the row the bar's value puts there.
+int topRow(QListView *list) { return list->indexAt(QPoint(2, 2)).row(); }
+int barRow(const QScrollBar *bar) { return bar->value() / EventLogPanel::kRowTwips; }
+
+// Turns the wheel over the middle of the list as a user's wheel does: the event goes to the
+// widget the window has at that place, whatever it is.
+void turnWheel(MainWindow &w, QListView *list, int notches)
+{
+    const QPoint local = list->viewport()->rect().center();
+    const QPoint global = list->viewport()->mapToGlobal(local);
+    QWidget *under = w.childAt(w.mapFromGlobal(global));
+    QVERIFY(under == list->viewport());
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent wheel(QPointF(local), QPointF(global), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+        QApplication::processEvents();
+    }
 }
 
 void logRows(int count, const QString &pattern = QStringLiteral("row %1"))
@@ -115,6 +136,119 @@ private slots:
         LogStatus(QStringLiteral("newest"));
         QApplication::processEvents();
         QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
+    }
+
+    // The wheel and the keys move the bar with the list: the bar tells the row at the top, and
+    // a list scrolled up by either stays where the user left it as new rows come in.
+    void wheelAndKeysMoveTheBar()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        logRows(60);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        QCOMPARE(bar->value(), bar->maximum());
+        const auto newRows = [](int count) {
+            for (int i = 0; i < count; ++i) {
+                LogStatus(QStringLiteral("new %1").arg(i));
+                QApplication::processEvents();
+            }
+        };
+
+        turnWheel(w, list, 2);
+        QVERIFY(bar->value() < bar->maximum());
+        QCOMPARE(topRow(list), barRow(bar));
+        QList<int> shown = rowsInView(list);
+        newRows(5);
+        QCOMPARE(rowsInView(list), shown);
+        QCOMPARE(topRow(list), barRow(bar));
+
+        // A click in the list gives it the keys, as a turn of a user's wheel does.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->rect().center());
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(rowsInView(list), shown);
+        const int before = bar->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(bar->value(), before - bar->singleStep());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(bar->value(), before - bar->singleStep() - bar->pageStep());
+        QCOMPARE(topRow(list), barRow(bar));
+        shown = rowsInView(list);
+        newRows(5);
+        QCOMPARE(rowsInView(list), shown);
+        QCOMPARE(topRow(list), barRow(bar));
+
+        // Down to the end by the wheel: the newest rows pull the list along again.
+        turnWheel(w, list, -100);
+        QCOMPARE(bar->value(), bar->maximum());
+        newRows(3);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(topRow(list), 0);
+        newRows(3);
+        QCOMPARE(topRow(list), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        newRows(3);
+        QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
+        QCOMPARE(topRow(list), barRow(bar));
+        // F1 still reaches the window from the list and opens the help page.
+        f.calls.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QVERIFY2(f.calls.contains(QStringLiteral("pic_menue_Click 4")), qPrintable(f.calls.join(u',')));
+    }
+
+    // The bar takes the lists' look: dark, as the viewer list's own bar.
+    void barIsSkinned()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(40);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        QVERIFY(bar->isVisible());
+        const QImage shot = bar->grab().toImage();
+        int bright = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                bright += qGray(shot.pixel(x, y)) > 160;
+        QCOMPARE(bright, 0);
+    }
+
+    // The log's top bar stands on the line of the monitor's heading: with the log shown the
+    // heading is not drawn, rather than half of it standing above the bar.
+    void monitorHeadingNotHalfHidden()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        QWidget *bar = w.logPanel()->topBar();
+        // The strip of the heading's line above the bar, where its upper half would stand,
+        // and the heading's light pixels in it.
+        const QRect above(40, 42, 60, bar->y() - 42);
+        QVERIFY(above.height() > 2);
+        const auto lightPixels = [&w, &above] {
+            const QImage strip = w.grab(above).toImage().convertToFormat(QImage::Format_RGB32);
+            int light = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x)
+                    light += qGray(strip.pixel(x, y)) > 100;
+            return light;
+        };
+        QVERIFY(lightPixels() > 0);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(lightPixels(), 0);
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QVERIFY(lightPixels() > 0);
     }
 
     // With the bar at its end the last row shows whole, and at its start the first, for any

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -48,12 +49,20 @@ class TestOptionsWindow : public QObject {
         std::unique_ptr<OptionsWiring> options;
 
         // With overlays, the overlay page is the program's own, with its preview window. The
-        // pattern is the test camera's mode; "off" leaves the computer without a camera.
-        explicit Rig(bool withOverlays = false, const QByteArray &pattern = "still,rgb24,160x120")
+        // pattern is the test camera's mode; "off" leaves the computer without a camera. A
+        // settings file given as `refused` is one the program will not read: the window then
+        // goes through its real first activation, as at a start with that file.
+        explicit Rig(bool withOverlays = false, const QByteArray &pattern = "still,rgb24,160x120",
+                     const QByteArray &refused = {})
         {
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Bitmaps"), app().AppPath + QStringLiteral("/Bitmaps"));
             AppPaths::copyTree(QStringLiteral(J9_SOURCE_DIR "/data/Language"), app().AppPath + QStringLiteral("/Language"));
             engine.writeIni();
+            if (!refused.isEmpty()) {
+                QFile f(app().IniFile);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(refused);
+            }
             engine.build(pattern);
             MainHooks hooks;
             SettingsWiring::wire(hooks, engine.engine->speech());
@@ -65,6 +74,13 @@ class TestOptionsWindow : public QObject {
             if (withOverlays)
                 overlays = std::make_unique<OverlayEditor>(*engine.engine);
             options = std::make_unique<OptionsWiring>(*window, *engine.engine, overlays.get());
+            if (!refused.isEmpty()) {
+                app().flags.MainActivated = false;
+                window->show();
+                window->Form_Activate();
+                QVERIFY(app().flags.MainActivated);
+                return;
+            }
             // As the first run leaves it: the drivers are listed and the file holds every key
             // the pages save.
             QImage monitor(320, 240, QImage::Format_RGB32);
@@ -479,6 +495,122 @@ private slots:
         rig.view().pic_menue_Click(0);
         QVERIFY(app().scriptedPrompts().asked.contains(settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1"))));
         QCOMPARE(port->text(), QString::number(rig.engine.port));  // No puts the file's value back
+    }
+
+    // A settings file the program does not read (the two cases the read-me names): the pages
+    // show the defaults and the stored values are the same defaults. A walk through every
+    // page and tab asks nothing and leaves the file as it was, byte for byte, and the capture
+    // preview shows as its box says. An edit still asks; No takes the defaults back, and the
+    // next switch asks nothing.
+    void refusedFileRunsOnTheDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("larger than 1 MB")
+            << QByteArray("[Options]\r\nPreview=0\r\nServerPort=4711\r\n;" + QByteArray(int(IniFile::kMaxFileBytes), 'x'));
+        QTest::newRow("no settings") << QByteArray("[Player]\r\nPreview=0\r\nvolume=7\r\n");
+    }
+    void refusedFileRunsOnTheDefaults()
+    {
+        QFETCH(QByteArray, file);
+        Rig rig(true, "still,rgb24,160x120", file);
+        QVERIFY(IniFile::isRefused(app().IniFile));
+        const OptionControl &preview = settings().model().c(QStringLiteral("chkPreview"));
+        QCOMPARE(preview.intValue(), 1);
+        QCOMPARE(settings().mirror.Preview, 1);
+        QVERIFY(rig.window->hooks().capturePreviewOn());
+        const QString port = settings().model().c(QStringLiteral("txtport")).text();
+        QCOMPARE(QString::number(settings().mirror.ServerPort), port);
+
+        const auto click = [&rig](const QString &name) {
+            auto *item = rig.window->findChild<QWidget *>(name);
+            QVERIFY2(item && item->isVisible(), qPrintable(name));
+            QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() / 2, 10));
+        };
+        const auto walk = [&](const QList<int> &pages) {
+            for (int page : pages) {
+                click(QStringLiteral("pic_menue(%1)").arg(page));
+                QCOMPARE(rig.view().currentPage(), page);
+                if (auto *server = qobject_cast<ServerPage *>(rig.view().page(page))) {
+                    server->servertab_Click(2);
+                    server->servertab_Click(1);
+                }
+                // The listing's tab is left out: with no account in its boxes it asks for one,
+                // which is its own question, not one about changed settings.
+                if (auto *scripts = qobject_cast<ScriptsPage *>(rig.view().page(page))) {
+                    for (int tab : {2, 1})
+                        scripts->selectTab(tab);
+                }
+            }
+        };
+        click(QStringLiteral("options"));
+        QVERIFY(rig.window->optionsPanel()->isVisible());
+        for (int page : {0, 2, 1, 3, 4, 2, 0}) {
+            walk({page});
+            QVERIFY2(app().scriptedPrompts().asked.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: ").arg(page) + app().scriptedPrompts().asked.join(u'|')));
+        }
+        click(QStringLiteral("camera"));
+        QVERIFY(!rig.window->optionsPanel()->isVisible());
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+        QCOMPARE(fileBytes(app().IniFile), file);
+        QCOMPARE(settings().mirror.Preview, preview.intValue());
+        QVERIFY(rig.window->hooks().capturePreviewOn());
+
+        click(QStringLiteral("options"));
+        walk({2});
+        auto *portBox = rig.view().page(2)->findChild<QLineEdit *>(QStringLiteral("txtport"));
+        QVERIFY(portBox && portBox->isVisible());
+        portBox->selectAll();
+        QTest::keyClicks(portBox, QStringLiteral("4712"));
+        app().scriptedPrompts().answers << PromptAnswer::No;
+        walk({0});
+        QCOMPARE(app().scriptedPrompts().asked,
+                 QStringList{settings().texts.text(QStringLiteral("main"), QStringLiteral("Message1"))});
+        QCOMPARE(portBox->text(), port);
+        app().scriptedPrompts().asked.clear();
+        walk({2, 1, 0});
+        click(QStringLiteral("camera"));
+        QCOMPARE(app().scriptedPrompts().asked, QStringList());
+        QCOMPARE(fileBytes(app().IniFile), file);
+        rig.overlays->preview().closePreview();
+    }
+
+    // The help page opened again shows the topic it showed, chosen in its list; a topic gone
+    // from the disk in the meantime leaves the page as it first opens, with no text.
+    void helpPageOpenedAgain()
+    {
+        Rig rig;
+        rig.window->show();
+        rig.view().OpenOptionsWithPassword();
+        rig.view().pic_menue_Click(4);
+        auto *help = qobject_cast<HelpPage *>(rig.view().page(4));
+        QVERIFY(help && help->isVisible());
+        QListWidget *list = help->Listhelp();
+        QVERIFY(list->count() > 1);
+        QListWidgetItem *topic = list->item(1);
+        const QString name = topic->text();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(topic).center());
+        const QString text = help->lblhelp()->text();
+        QVERIFY(!text.isEmpty());
+
+        for (int page : {2, 4}) {
+            QWidget *item = rig.window->findChild<QWidget *>(QStringLiteral("pic_menue(%1)").arg(page));
+            QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() / 2, 10));
+        }
+        QCOMPARE(rig.view().currentPage(), 4);
+        QVERIFY(list->currentItem() && list->currentItem()->isSelected());
+        QCOMPARE(list->currentItem()->text(), name);
+        QCOMPARE(help->lblhelp()->text(), text);
+        QCOMPARE(list->selectedItems().size(), 1);
+
+        const QString folder = app().AppPath + QStringLiteral("/Language/") + app().LanguageName;
+        QVERIFY(QFile::remove(folder + u'/' + name + QStringLiteral(".txt")));
+        rig.view().pic_menue_Click(2);
+        rig.view().pic_menue_Click(4);
+        QVERIFY(list->findItems(name, Qt::MatchExactly).isEmpty());
+        QCOMPARE(list->selectedItems().size(), 0);
+        QCOMPARE(help->lblhelp()->text(), QString());
+        QVERIFY(!help->VScroll2()->isVisible());
     }
 
     // F1 in the preview window opens the help page, as F1 in the main window does.
