@@ -1,6 +1,7 @@
 // Thumbnails decoded at a reduced size and placed on their black canvas.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
+#include "imgx/JpegFileDecoder.h"
 #include "viewer/SlideDecoder.h"
 #include "viewer/Thumbnails.h"
 #include "viewer/ViewerGeometry.h"
@@ -73,6 +74,8 @@ private slots:
     void nearSquareShowsBothBands();
     void hostileFiles_data();
     void hostileFiles();
+    void eighthDecodeOfProgressive_data();
+    void eighthDecodeOfProgressive();
     void damagedBitmapsShowNoMemory_data();
     void damagedBitmapsShowNoMemory();
 };
@@ -262,6 +265,48 @@ void TestThumbnails::hostileFiles()
     QCOMPARE(r.error.isEmpty(), readable);
     // None of them may take memory beyond a thumbnail's decode.
     QVERIFY2(peakKiB() - before < 64 * 1024, qPrintable(QString::number(peakKiB() - before)));
+}
+
+// A thumbnail of a progressive file is decoded at 1/8 from the file without the scans that
+// decode does not use: its pixels are those of the whole file decoded at 1/8.
+void TestThumbnails::eighthDecodeOfProgressive_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<int>("restartInterval");
+    QTest::newRow("progressive") << true << 0;
+    QTest::newRow("progressive with restart markers") << true << 3;
+    QTest::newRow("baseline") << false << 0;
+}
+
+void TestThumbnails::eighthDecodeOfProgressive()
+{
+    QFETCH(bool, progressive);
+    QFETCH(int, restartInterval);
+    jpegfixtures::Options options;
+    options.progressive = progressive;
+    options.restartInterval = restartInterval;
+    options.detail = true;
+    const QByteArray bytes = jpegfixtures::encode(QSize(1283, 963), QColor(120, 90, 200), options);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.jpg");
+    QVERIFY(writeFile(path, bytes));
+
+    JpegFileDecoder whole{QByteArrayView(bytes)};
+    QCOMPARE(whole.readHeader(), JpegFileDecoder::Outcome::Ok);
+    QImage expected;
+    QCOMPARE(whole.decode(QSize(98, 73), qint64(1) << 30, &expected), JpegFileDecoder::Outcome::Ok);
+    QCOMPARE(expected.size(), QSize(161, 121));
+
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    QVERIFY(file);
+    JpegFileDecoder fromFile(file);
+    QImage decoded;
+    const bool read = fromFile.readHeader() == JpegFileDecoder::Outcome::Ok
+        && fromFile.decode(QSize(98, 73), qint64(1) << 30, &decoded) == JpegFileDecoder::Outcome::Ok;
+    std::fclose(file);
+    QVERIFY2(read, qPrintable(fromFile.lastError()));
+    QVERIFY(decoded == expected);
+    QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1283, 963)));
 }
 
 // Two damaged BMPs whose reading leaves pixels unwritten: a file without its pixel data is
