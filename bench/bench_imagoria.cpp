@@ -198,9 +198,15 @@ int benchPhoneFolder(const QString &program, int runs)
         }
         paths << phone.path() + name;
     }
+    const qsizetype photoBytes = photos[0].size();
     photos.clear();
-    runDjpeg(paths);  // brings the files into the page cache
-    runProgram(program, phone.path());
+    for (const QString &path : paths) {  // brings the files into the page cache
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            while (!f.read(1 << 20).isEmpty()) {}
+    }
+    runProgram(program, smallOnly.path());
+    const ReferenceRun onePhoto = runDjpeg({paths[0]});
 
     std::vector<double> reference, viewer, ratio, peakMiB, ownMiB, decodeMiB, djpegMiB;
     for (int r = 0; r < runs; ++r) {
@@ -225,6 +231,8 @@ int benchPhoneFolder(const QString &program, int runs)
     }
     std::printf("phone folder                 %d progressive photos of 8160x6120 among %d of 1280x720, "
                 "%d processors, %d runs\n", Photos, Small, QThread::idealThreadCount(), runs);
+    std::printf("one photo                    %.1f MB, djpeg -scale 1/8 alone %lld ms, %.0f MB\n",
+                double(photoBytes) / 1e6, onePhoto.ms, double(onePhoto.peakKiB) / 1024.0);
     printSpread("djpeg -scale 1/8, parallel", reference, "ms");
     printSpread("Imagoria exec to loaded", viewer, "ms");
     printSpread("ratio (aim: 1.3 or less)", ratio, "");
