@@ -268,25 +268,31 @@ void TestThumbnails::hostileFiles()
 }
 
 // A thumbnail of a progressive file is decoded at 1/8 from the file without the scans that
-// decode does not use: its pixels are those of the whole file decoded at 1/8.
+// decode does not use: its pixels are those of the whole file decoded at 1/8, also when the
+// file is cut short.
 void TestThumbnails::eighthDecodeOfProgressive_data()
 {
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<int>("restartInterval");
-    QTest::newRow("progressive") << true << 0;
-    QTest::newRow("progressive with restart markers") << true << 3;
-    QTest::newRow("baseline") << false << 0;
+    QTest::addColumn<int>("keptPercent");  // of the file, the rest cut off
+    QTest::newRow("progressive") << true << 0 << 100;
+    QTest::newRow("progressive with restart markers") << true << 3 << 100;
+    QTest::newRow("progressive cut in its first scan") << true << 0 << 4;
+    QTest::newRow("progressive cut in a later scan") << true << 0 << 60;
+    QTest::newRow("baseline") << false << 0 << 100;
 }
 
 void TestThumbnails::eighthDecodeOfProgressive()
 {
     QFETCH(bool, progressive);
     QFETCH(int, restartInterval);
+    QFETCH(int, keptPercent);
     jpegfixtures::Options options;
     options.progressive = progressive;
     options.restartInterval = restartInterval;
     options.detail = true;
-    const QByteArray bytes = jpegfixtures::encode(QSize(1283, 963), QColor(120, 90, 200), options);
+    QByteArray bytes = jpegfixtures::encode(QSize(1283, 963), QColor(120, 90, 200), options);
+    bytes.truncate(bytes.size() * keptPercent / 100);
     QTemporaryDir dir;
     const QString path = dir.filePath("p.jpg");
     QVERIFY(writeFile(path, bytes));
