@@ -275,11 +275,15 @@ void TestThumbnails::eighthDecodeOfProgressive_data()
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<int>("restartInterval");
     QTest::addColumn<int>("keptPercent");  // of the file, the rest cut off
-    QTest::newRow("progressive") << true << 0 << 100;
-    QTest::newRow("progressive with restart markers") << true << 3 << 100;
-    QTest::newRow("progressive cut in its first scan") << true << 0 << 4;
-    QTest::newRow("progressive cut in a later scan") << true << 0 << 60;
-    QTest::newRow("baseline") << false << 0 << 100;
+    // Whether the pixels are exactly the whole decode's: a file cut before any of its AC
+    // coefficients came is shown by the whole decode with its blocks smoothed into each other,
+    // guessed from their neighbours, and at 1/8 without that guess.
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("progressive") << true << 0 << 100 << true;
+    QTest::newRow("progressive with restart markers") << true << 3 << 100 << true;
+    QTest::newRow("progressive cut in its first scan") << true << 0 << 4 << false;
+    QTest::newRow("progressive cut in a later scan") << true << 0 << 60 << true;
+    QTest::newRow("baseline") << false << 0 << 100 << true;
 }
 
 void TestThumbnails::eighthDecodeOfProgressive()
@@ -287,6 +291,7 @@ void TestThumbnails::eighthDecodeOfProgressive()
     QFETCH(bool, progressive);
     QFETCH(int, restartInterval);
     QFETCH(int, keptPercent);
+    QFETCH(bool, exact);
     jpegfixtures::Options options;
     options.progressive = progressive;
     options.restartInterval = restartInterval;
@@ -311,6 +316,9 @@ void TestThumbnails::eighthDecodeOfProgressive()
         && fromFile.decode(QSize(98, 73), qint64(1) << 30, &decoded) == JpegFileDecoder::Outcome::Ok;
     std::fclose(file);
     QVERIFY2(read, qPrintable(fromFile.lastError()));
+    QCOMPARE(decoded.size(), expected.size());
+    if (!exact)
+        return;
     QVERIFY(decoded == expected);
     QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1283, 963)));
 }
