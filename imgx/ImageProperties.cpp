@@ -103,4 +103,23 @@ int distinctColours(const QImage &source)
     return count;
 }
 
+ColourCounter::ColourCounter()
+    : m_seen(size_t(1) << 18, 0)
+{
+}
+
+void ColourCounter::addRow(const QRgb *row, int width)
+{
+    uint64_t *seen = m_seen.data();
+    int added = 0;
+    for (int x = 0; x < width; ++x) {
+        const uint32_t c = row[x] & 0x00FFFFFFu;
+        uint64_t &word = seen[c >> 6];
+        const uint64_t bit = uint64_t(1) << (c & 63);
+        added += (word & bit) == 0;
+        word |= bit;
+    }
+    m_count += added;
+}
+
 } // namespace imgx

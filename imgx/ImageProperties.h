@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <vector>
 
 enum class ImgxImageType {
     None = -1,           // no picture
@@ -31,5 +32,19 @@ qint64 memoryUseOf(ImgxImageType type, int width, int height);
 // Format_RGB32 or Format_ARGB32 picture. Linear in the pixel count: it runs for every frame
 // when motion detection is on.
 int distinctColours(const QImage &image);
+
+// Counts the distinct colours of a picture handed over row by row, so that a picture too large
+// to hold is counted as it is decoded. One bit for each of the 2^24 colours (2 MiB).
+class ColourCounter {
+public:
+    ColourCounter();
+    // A row of 32-bit pixels (BGRA in memory); alpha is not told apart.
+    void addRow(const QRgb *row, int width);
+    int count() const { return m_count; }
+
+private:
+    std::vector<uint64_t> m_seen;
+    int m_count = 0;
+};
 
 } // namespace imgx

@@ -9,13 +9,15 @@
 // - a picture of more than MaxScans scans is refused as soon as its scan after the last one
 //   allowed starts, as libjpeg-turbo's own tools do (djpeg -maxscans): a progressive file with
 //   thousands of scans would otherwise take minutes of processor time for one picture.
-// Colour, grey and CMYK pictures all come out as Format_RGB32.
+// Colour, grey and CMYK pictures all come out as Format_RGB32. A progressive picture decoded at
+// 1/8 of its size (a thumbnail) is read without the scans the reduced transform does not use.
 
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 class JpegFileDecoder {
@@ -54,6 +56,13 @@ public:
     // would take more than maxBytes. A file cut short still gives its decoded part, the rest
     // grey, as a half-written picture is worth showing.
     Outcome decode(QSize minimumSize, qint64 maxBytes, QImage *out);
+
+    // After readHeader: decodes at the full size in strips of StripRows rows, handing each row
+    // (BGRA, `width` pixels) to `sink` as it comes; no row is kept after its strip. Refused as
+    // TooLarge for a picture of more than maxPixels. For measuring a picture too large to hold.
+    static constexpr int StripRows = 16;
+    using StripSink = std::function<void(const unsigned char *row, int width)>;
+    Outcome decodeStrips(qint64 maxPixels, const StripSink &sink);
 
     // The reason of the last failure, in libjpeg's words.
     const QString &lastError() const { return m_error; }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Imagoria from exec to its finished load, under a virtual display, beside a single-threaded
-# decode loop of the same pictures, and its peak memory (bench/bench_imagoria.cpp).
+# decode loop of the same pictures, and its peak memory; then a folder of progressive phone
+# photos among small pictures beside djpeg -scale 1/8 of the same files on all processors
+# (bench/bench_imagoria.cpp; djpeg comes with tools/install-bench-deps.sh).
 #   tools/bench-viewer.sh [count] [runs]
+#   tools/bench-viewer.sh phone [runs]      the phone folder only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${J9_BUILD_DIR:-build}

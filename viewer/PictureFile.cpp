@@ -73,9 +73,29 @@ bool isPalette(QImage::Format format)
         || format == QImage::Format_Indexed8;
 }
 
-// Any other kind Qt reads, from the open file; the kind comes from the content, not the name.
-Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
+// A BMP whose pixel data is said to start at or past the file's end holds no picture; Qt's
+// reader would hand out one of whatever its memory held.
+bool bmpWithoutPixels(std::FILE *file)
 {
+    unsigned char head[14] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    if (got < sizeof head || head[0] != 'B' || head[1] != 'M')
+        return false;
+    const quint32 offset = quint32(head[10]) | quint32(head[11]) << 8 | quint32(head[12]) << 16
+        | quint32(head[13]) << 24;
+    struct stat st {};
+    return ::fstat(::fileno(file), &st) == 0 && qint64(offset) >= qint64(st.st_size);
+}
+
+enum class Palettes { Widen, Keep };
+
+// Any other kind Qt reads, from the open file; the kind comes from the content, not the name.
+Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes,
+                   Palettes palettes = Palettes::Widen)
+{
+    if (bmpWithoutPixels(file))
+        return failed(Failure::Unreadable, QStringLiteral("no pixel data in the file"));
     std::rewind(file);
     QFile device;
     if (!device.open(file, QIODevice::ReadOnly))
@@ -94,10 +114,16 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
         if (!want.isEmpty() && want.width() < out.fullSize.width())
             reader.setScaledSize(out.fullSize.scaled(want, Qt::KeepAspectRatioByExpanding));
     }
-    out.image = reader.read();
-    if (out.image.isNull())
+    // Read into a filled picture: Qt's readers write only the pixels a file gives (a BMP cut
+    // short, or whose runs end early or skip), and a fresh picture's memory would show through
+    // the rest, different at every load.
+    if (out.fullSize.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        out.image = QImage(out.fullSize, reader.imageFormat());
+        out.image.fill(0);
+    }
+    if (!reader.read(&out.image) || out.image.isNull())
         return failed(Failure::Unreadable, reader.errorString());
-    if (isPalette(out.image.format()))
+    if (palettes == Palettes::Widen && isPalette(out.image.format()))
         out.image.convertTo(out.image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (!out.fullSize.isValid())
         out.fullSize = out.image.size();
@@ -124,7 +150,62 @@ Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
     return failed(Failure::Unreadable, decoder.lastError());
 }
 
+Measures measureJpeg(std::FILE *file, qint64 maxPixels)
+{
+    Measures out;
+    JpegFileDecoder decoder(file);
+    JpegFileDecoder::Outcome outcome = decoder.readHeader();
+    imgx::ColourCounter colours;
+    if (outcome == JpegFileDecoder::Outcome::Ok) {
+        outcome = decoder.decodeStrips(maxPixels, [&colours](const unsigned char *row, int width) {
+            colours.addRow(reinterpret_cast<const QRgb *>(row), width);
+        });
+    }
+    if (outcome != JpegFileDecoder::Outcome::Ok) {
+        out.failure = outcome == JpegFileDecoder::Outcome::TooLarge ? Failure::TooLarge : Failure::Unreadable;
+        out.error = decoder.lastError();
+        return out;
+    }
+    // As the imaging component loads it: a grey JPEG as a grey palette picture, all others
+    // as 24-bit RGB.
+    out.size = decoder.size();
+    out.type = decoder.grey() ? ImgxImageType::Gray8 : ImgxImageType::Rgb24;
+    out.colours = colours.count();
+    out.memoryUse = imgx::memoryUseOf(out.type, out.size.width(), out.size.height());
+    return out;
+}
+
+Measures measureWithQt(std::FILE *file, qint64 maxBytes)
+{
+    Decoded decoded = readWithQt(file, {}, maxBytes, Palettes::Keep);
+    Measures out;
+    if (decoded.image.isNull()) {
+        out.failure = decoded.failure;
+        out.error = decoded.error;
+        return out;
+    }
+    out.size = decoded.image.size();
+    out.type = imgx::imageTypeOf(decoded.image);
+    out.colours = imgx::distinctColours(decoded.image);
+    out.memoryUse = imgx::memoryUseOf(out.type, out.size.width(), out.size.height());
+    return out;
+}
+
 } // namespace
+
+Measures measure(const QString &path, qint64 maxPixels, qint64 maxHeldBytes)
+{
+    Decoded refused;
+    const FileHandle file = openRegular(path, &refused);
+    if (!file) {
+        Measures out;
+        out.failure = refused.failure;
+        out.error = refused.error;
+        return out;
+    }
+    return startsLikeJpeg(file.get()) ? measureJpeg(file.get(), maxPixels)
+                                      : measureWithQt(file.get(), maxHeldBytes);
+}
 
 Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes)
 {

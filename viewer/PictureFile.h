@@ -5,7 +5,10 @@
 // decoded from the file as a stream at the reduced size asked for, never read whole, its
 // memory and its number of scans bounded (JpegFileDecoder). Other kinds (BMP, and a PNG that
 // is named ".jpg") go through Qt's readers from the same open file, within Qt's allocation
-// limit. Safe to call from any thread.
+// limit, into a picture filled before it is read, so that pixels a damaged file leaves out
+// are black and never whatever the memory held. Safe to call from any thread.
+
+#include "imgx/ImageProperties.h"
 
 #include <QImage>
 #include <QSize>
@@ -32,6 +35,21 @@ using WantedSize = std::function<QSize(QSize fullSize)>;
 // Decodes a picture file at (at least) the size `wanted` gives, refusing pictures whose
 // decoded form would take more than maxBytes.
 Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes);
+
+// What the characteristics show of a picture: its measures as the imaging component loads it.
+struct Measures {
+    QSize size;
+    int colours = 0;  // distinct colours
+    ImgxImageType type = ImgxImageType::None;
+    qint64 memoryUse = 0;  // what the loaded picture takes in memory
+    Failure failure = Failure::None;
+    QString error;
+};
+
+// Measures a picture file. A JPEG of up to maxPixels is decoded at its full size in strips,
+// its colours counted as they come, so that a phone's photo of 100 megapixels is measured
+// without ever being held; other kinds are read whole within maxHeldBytes.
+Measures measure(const QString &path, qint64 maxPixels, qint64 maxHeldBytes);
 
 // Whether a file may be opened at all: a regular file of at most MaxFileBytes. The error text
 // says why not; empty when it may.

@@ -15,7 +15,9 @@ struct ThumbnailLoader::Shared {
 ThumbnailLoader::ThumbnailLoader(QObject *parent)
     : QObject(parent)
 {
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));
+    // One thread per processor: the decodes' memory is bounded by their shared budget, not
+    // by the number of threads.
+    m_pool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
     m_pool.setExpiryTimeout(2000);
 }
 

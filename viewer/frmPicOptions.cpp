@@ -4,6 +4,7 @@
 #include "viewer/DisplayName.h"
 #include "viewer/PictureFile.h"
 #include "viewer/PictureFolder.h"
+#include "viewer/Thumbnails.h"
 #include "viewer/ViewerTexts.h"
 
 #include <QCloseEvent>
@@ -38,14 +39,14 @@ Lines designLines()
              QStringLiteral("Farben"), QStringLiteral("Image Typ"), QStringLiteral("Size")}};
 }
 
-Lines describe(const QString &fileName, const ImgxImage *image, const Lines &before)
+Lines describe(const QString &fileName, const picturefile::Measures &picture, const Lines &before)
 {
     Lines out = before;
     const QString shown = displayname::oneLine(fileName);
     out.caption = QStringLiteral("Characteristics to ") + shown;
     out.labels[0] = QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(shown);
     out.labels[1] = QStringLiteral("Ext: ") + picturefolder::lastThree(shown);
-    if (!image || image->isNull()) {
+    if (picture.failure != picturefile::Failure::None || picture.size.isEmpty()) {
         // A file that is no picture has no measures: the lines say so instead of showing an
         // empty image's zeros as if they were the picture's.
         out.labels[2] = viewertexts::notAPicture();
@@ -54,10 +55,10 @@ Lines describe(const QString &fileName, const ImgxImage *image, const Lines &bef
         out.labels[5].clear();
         return out;
     }
-    out.labels[2] = QStringLiteral("Format: %1 x %2").arg(image->width()).arg(image->height());
-    out.labels[3] = QStringLiteral("Colors: %1").arg(image->colours());
-    out.labels[5] = QStringLiteral("Size: %1 Bytes").arg(image->memoryUse());
-    const QString typeLine = imageTypeLine(int(image->imageType()));
+    out.labels[2] = QStringLiteral("Format: %1 x %2").arg(picture.size.width()).arg(picture.size.height());
+    out.labels[3] = QStringLiteral("Colors: %1").arg(picture.colours);
+    out.labels[5] = QStringLiteral("Size: %1 Bytes").arg(picture.memoryUse);
+    const QString typeLine = imageTypeLine(int(picture.type));
     if (!typeLine.isEmpty())
         out.labels[4] = typeLine;
     return out;
@@ -137,23 +138,22 @@ QStringList frmPicOptions::lines() const
 
 void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInfo)
 {
-    m_image = std::make_unique<ImgxImage>();
     // A file the component cannot read still gets its name lines, and a line that says it
     // could not be read; the reason is that line's tooltip.
     // Only a regular file of a picture's size is read: never a device, a pipe or a file of
-    // gigabytes that happens to be named like a picture.
-    const QString path = folderPath + picInfo;
-    QByteArray bytes;
-    const QString refused = picturefile::readAll(path, &bytes);
-    const ImgxStatus status =
-        refused.isEmpty() ? m_image->importData(bytes) : ImgxStatus::failure(refused);
+    // gigabytes that happens to be named like a picture. Every picture whose thumbnail shows
+    // is measured: a JPEG of as many pixels as a thumbnail decodes at 1/8 of each side;
+    // other kinds, read whole, within Qt's own allocation limit.
+    constexpr qint64 MaxPixels = ThumbnailMaker::MaxDecodeBytes / 4 * 64;
+    constexpr qint64 MaxHeldBytes = qint64(128) * 1024 * 1024;
+    m_measures = picturefile::measure(folderPath + picInfo, MaxPixels, MaxHeldBytes);
     YieldOnce();
     characteristics::Lines before;
     before.caption = m_caption;
     for (size_t i = 0; i < m_labels.size(); ++i)
         before.labels[i] = m_labels[i]->text();
-    apply(characteristics::describe(picInfo, m_image.get(), before));
-    m_labels[2]->setToolTip(status ? QString() : status.error());
+    apply(characteristics::describe(picInfo, m_measures, before));
+    m_labels[2]->setToolTip(m_measures.error);
     show();
     raise();
 }

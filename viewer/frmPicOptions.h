@@ -1,14 +1,15 @@
 #pragma once
-// The characteristics dialog: loads the clicked picture into an image object of the imaging
-// component and shows its name, extension, size in pixels, number of colours, image type and
-// memory size. Not modal; a further use while it is open refills it.
+// The characteristics dialog: measures the clicked picture as the imaging component loads it
+// and shows its name, extension, size in pixels, number of colours, image type and memory
+// size. A JPEG is measured as it is decoded, in strips, so a phone's photo of 100 megapixels
+// gets its lines without being held whole. Not modal; a further use while it is open refills
+// it.
 
-#include "imgx/ImgxImage.h"
+#include "viewer/PictureFile.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -26,7 +27,7 @@ struct Lines {
     QString caption;
     std::array<QString, 6> labels;
 };
-Lines describe(const QString &fileName, const ImgxImage *image, const Lines &before);
+Lines describe(const QString &fileName, const picturefile::Measures &picture, const Lines &before);
 Lines designLines();
 
 } // namespace characteristics
@@ -41,7 +42,7 @@ public:
 
     QString frameCaption() const;
     QStringList lines() const;
-    const ImgxImage *image() const { return m_image.get(); }
+    const picturefile::Measures &measures() const { return m_measures; }
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -53,5 +54,5 @@ private:
     QGroupBox *m_frame1 = nullptr;
     QString m_caption;  // the frame's caption as written (its title doubles every "&")
     std::array<QLabel *, 6> m_labels{};
-    std::unique_ptr<ImgxImage> m_image;
+    picturefile::Measures m_measures;
 };

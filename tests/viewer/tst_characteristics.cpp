@@ -1,5 +1,7 @@
-// The characteristics dialog: its lines from the image object, for readable and unreadable
-// pictures, refilled while open and reset by Exit.
+// The characteristics dialog: its lines from the picture as the imaging component loads it,
+// for readable and unreadable pictures and for phone photos too large to hold, refilled while
+// open and reset by Exit.
+#include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "viewer/frmPicOptions.h"
 #include "viewer/ViewerTexts.h"
@@ -8,6 +10,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The number in a line such as "Colors: 1234".
+qint64 numberIn(const QString &line)
+{
+    return line.section(' ', 1, 1).toLongLong();
+}
+
+} // namespace
 
 class TestCharacteristics : public QObject {
     Q_OBJECT
@@ -21,6 +36,10 @@ private slots:
     void namesShowAsWritten();
     void refillAndExit();
     void linesAreReadable();
+    void coloursOfTheWholePicture_data();
+    void coloursOfTheWholePicture();
+    void phonePhotos_data();
+    void phonePhotos();
 };
 
 void TestCharacteristics::typeLines_data()
@@ -83,6 +102,10 @@ void TestCharacteristics::unreadableSaysSo_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not a picture") << QByteArray("GIF89a? no, a text file named like a picture");
     QTest::newRow("a header and nothing else") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+    // A few kilobytes that declare 60000 x 60000 pixels: refused before they cost anything.
+    QByteArray bomb = jpegfixtures::encode(QSize(64, 48), Qt::red);
+    bomb.replace(bomb.indexOf("\xFF\xC0") + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+    QTest::newRow("60000 x 60000 declared") << bomb;
 }
 
 void TestCharacteristics::unreadableSaysSo()
@@ -167,6 +190,94 @@ void TestCharacteristics::linesAreReadable()
                     ++light;
         QVERIFY2(light > 0, qPrintable(label->text()));
     }
+}
+
+// The colours are counted over the picture at its full size as it is decoded, row by row: the
+// same number as over the whole picture held at once.
+void TestCharacteristics::coloursOfTheWholePicture_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<bool>("cmyk");
+    QTest::newRow("baseline") << false << false;
+    QTest::newRow("progressive") << true << false;
+    QTest::newRow("cmyk") << false << true;
+}
+
+void TestCharacteristics::coloursOfTheWholePicture()
+{
+    QFETCH(bool, progressive);
+    QFETCH(bool, cmyk);
+    jpegfixtures::Options options;
+    options.progressive = progressive;
+    options.cmyk = cmyk;
+    const QByteArray bytes = jpegfixtures::encode(QSize(1283, 961), QColor(200, 120, 40), options);
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeFile(dir.filePath("p.jpg"), bytes));
+    ImgxImage whole;
+    QVERIFY(whole.importData(bytes).ok());
+    QVERIFY(whole.colours() > 8);
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", "p.jpg");
+    QCOMPARE(dialog.lines().mid(2), (QStringList{"Format: 1283 x 961",
+                                                 QString("Colors: %1").arg(whole.colours()),
+                                                 "Image Typ: RGB Image (24 bit)",
+                                                 QString("Size: %1 Bytes").arg(whole.memoryUse())}));
+}
+
+// Phone photos far beyond what may be held at once get their real lines, measured within the
+// memory a thumbnail's decode may take (and a progressive picture's coefficients, which the
+// decoder must keep).
+void TestCharacteristics::phonePhotos_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("8160x6120 baseline") << QSize(8160, 6120) << false;
+    QTest::newRow("12000x9000 progressive") << QSize(12000, 9000) << true;
+}
+
+void TestCharacteristics::phonePhotos()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, progressive);
+    QTemporaryDir dir;
+    const QColor colour(40, 60, 230);
+    // Written by a child process, so that the encoder's memory does not count in this
+    // process's peak.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        jpegfixtures::Options options;
+        options.progressive = progressive;
+        _exit(fixtures::writeFile(dir.filePath("photo.jpg"), jpegfixtures::encode(size, colour, options)) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    frmPicOptions dialog;
+    const long before = fixtures::peakKiB();
+    dialog.Pic_Options(dir.path() + "/", "photo.jpg");
+    const long grown = fixtures::peakKiB() - before;
+    const QStringList lines = dialog.lines();
+    QCOMPARE(lines[0], QString("Name: photo"));
+    QCOMPARE(lines[1], QString("Ext: jpg"));
+    QCOMPARE(lines[2], QString("Format: %1 x %2").arg(size.width()).arg(size.height()));
+    // The picture is its colour with a faint pattern of eight steps: a few dozen colours
+    // after compression, never one and never millions.
+    const qint64 colours = numberIn(lines[3]);
+    QVERIFY2(lines[3].startsWith("Colors: ") && colours >= 8 && colours < 10000, qPrintable(lines[3]));
+    QCOMPARE(lines[4], QString("Image Typ: RGB Image (24 bit)"));
+    QCOMPARE(lines[5], QString("Size: %1 Bytes").arg(qint64(size.width()) * size.height() * 3));
+
+    const qint64 coefficientsKiB = progressive ? qint64(size.width()) * size.height() * 3 / 1024 : 0;
+    // Under AddressSanitizer freed blocks stay resident in its quarantine: the plain build
+    // checks the bound.
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(grown);
+    Q_UNUSED(coefficientsKiB);
+#else
+    QVERIFY2(grown < 64 * 1024 + coefficientsKiB, qPrintable(QString("%1 KiB").arg(grown)));
+#endif
 }
 
 QTEST_MAIN(TestCharacteristics)

@@ -14,6 +14,8 @@
 #include "viewer/SlideTransitions.h"
 #include "viewer/Thumbnails.h"
 #include "viewer/ViewerGeometry.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/frmPicOptions.h"
 #include "viewer/frmSlideShow.h"
 
 #include <QCheckBox>
@@ -127,7 +129,12 @@ void TestCostlyPictures::manyScansAreCutShortEverywhere()
     slides.setScreen(QSize(320, 240));
     QVERIFY(slides.take(crafted).isNull());
     QVERIFY(!slides.take(withinLimit).isNull());
-    // The characteristics read the file through the imaging component.
+    // The characteristics, which measure the picture at its full size.
+    frmPicOptions dialog;
+    dialog.Pic_Options(dir.path() + "/", "crafted.jpg");
+    QCOMPARE(dialog.lines()[2], viewertexts::notAPicture());
+    QVERIFY2(dialog.measures().error.contains("scans"), qPrintable(dialog.measures().error));
+    // The imaging component's own import cuts it short too.
     QFile file(crafted);
     QVERIFY(file.open(QIODevice::ReadOnly));
     ImgxImage image;

@@ -1,8 +1,12 @@
 // Thumbnails decoded at a reduced size and placed on their black canvas.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
+#include "imgx/JpegFileDecoder.h"
+#include "viewer/SlideDecoder.h"
 #include "viewer/Thumbnails.h"
 #include "viewer/ViewerGeometry.h"
+#include "viewer/ViewerTexts.h"
+#include "viewer/frmPicOptions.h"
 
 #include <QtTest>
 
@@ -35,6 +39,25 @@ QByteArray bombJpeg(const QByteArray &small, const char *startOfFrame, int width
     return bytes;
 }
 
+// A 200 x 150 BMP as Windows writes it: file header, 40-byte info header, palette, pixels.
+QByteArray bmpFile(int bitCount, int compression, const QList<QRgb> &palette, const QByteArray &pixels,
+                   quint32 pixelOffset = 0)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint32 offset = pixelOffset ? pixelOffset : quint32(14 + 40 + 4 * palette.size());
+    s.writeRawData("BM", 2);
+    s << quint32(offset + pixels.size()) << quint32(0) << offset;
+    s << quint32(40) << qint32(200) << qint32(150) << quint16(1) << quint16(bitCount)
+      << quint32(compression) << quint32(pixels.size()) << qint32(2835) << qint32(2835)
+      << quint32(palette.size()) << quint32(0);
+    for (QRgb c : palette)
+        s << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
+    s.writeRawData(pixels.constData(), int(pixels.size()));
+    return out;
+}
+
 using fixtures::peakKiB;
 using fixtures::writeFile;
 
@@ -51,6 +74,10 @@ private slots:
     void nearSquareShowsBothBands();
     void hostileFiles_data();
     void hostileFiles();
+    void eighthDecodeOfProgressive_data();
+    void eighthDecodeOfProgressive();
+    void damagedBitmapsShowNoMemory_data();
+    void damagedBitmapsShowNoMemory();
 };
 
 void TestThumbnails::scaledDecodeNeverFullSize_data()
@@ -238,6 +265,133 @@ void TestThumbnails::hostileFiles()
     QCOMPARE(r.error.isEmpty(), readable);
     // None of them may take memory beyond a thumbnail's decode.
     QVERIFY2(peakKiB() - before < 64 * 1024, qPrintable(QString::number(peakKiB() - before)));
+}
+
+// A thumbnail of a progressive file is decoded at 1/8 from the file without the scans that
+// decode does not use: its pixels are those of the whole file decoded at 1/8, also when the
+// file is cut short.
+void TestThumbnails::eighthDecodeOfProgressive_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<int>("restartInterval");
+    QTest::addColumn<int>("keptPercent");  // of the file, the rest cut off
+    // Whether the pixels are exactly the whole decode's: a file cut before any of its AC
+    // coefficients came is shown by the whole decode with its blocks smoothed into each other,
+    // guessed from their neighbours, and at 1/8 without that guess.
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("progressive") << true << 0 << 100 << true;
+    QTest::newRow("progressive with restart markers") << true << 3 << 100 << true;
+    QTest::newRow("progressive cut in its first scan") << true << 0 << 4 << false;
+    QTest::newRow("progressive cut in a later scan") << true << 0 << 60 << true;
+    QTest::newRow("baseline") << false << 0 << 100 << true;
+}
+
+void TestThumbnails::eighthDecodeOfProgressive()
+{
+    QFETCH(bool, progressive);
+    QFETCH(int, restartInterval);
+    QFETCH(int, keptPercent);
+    QFETCH(bool, exact);
+    jpegfixtures::Options options;
+    options.progressive = progressive;
+    options.restartInterval = restartInterval;
+    options.detail = true;
+    QByteArray bytes = jpegfixtures::encode(QSize(1283, 963), QColor(120, 90, 200), options);
+    bytes.truncate(bytes.size() * keptPercent / 100);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.jpg");
+    QVERIFY(writeFile(path, bytes));
+
+    JpegFileDecoder whole{QByteArrayView(bytes)};
+    QCOMPARE(whole.readHeader(), JpegFileDecoder::Outcome::Ok);
+    QImage expected;
+    QCOMPARE(whole.decode(QSize(98, 73), qint64(1) << 30, &expected), JpegFileDecoder::Outcome::Ok);
+    QCOMPARE(expected.size(), QSize(161, 121));
+
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    QVERIFY(file);
+    JpegFileDecoder fromFile(file);
+    QImage decoded;
+    const bool read = fromFile.readHeader() == JpegFileDecoder::Outcome::Ok
+        && fromFile.decode(QSize(98, 73), qint64(1) << 30, &decoded) == JpegFileDecoder::Outcome::Ok;
+    std::fclose(file);
+    QVERIFY2(read, qPrintable(fromFile.lastError()));
+    QCOMPARE(decoded.size(), expected.size());
+    if (!exact)
+        return;
+    QVERIFY(decoded == expected);
+    QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1283, 963)));
+}
+
+// Two damaged BMPs whose reading leaves pixels unwritten: a file without its pixel data is
+// unreadable everywhere, and the other shows the same picture at every load, never the memory
+// that other pictures left behind.
+void TestThumbnails::damagedBitmapsShowNoMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("pixel data past the end")
+        << bmpFile(24, 0, {}, QByteArray(600 * 150, char(0x80)), 0x7FFFFFF0u) << false;
+    // Runs longer than a row, from the bottom row up, then the file ends before the picture
+    // is filled.
+    QByteArray runs;
+    for (int i = 0; i < 6; ++i)
+        runs += QByteArray("\xFF", 1) + char(1 + i % 3);
+    QTest::newRow("RLE runs past the picture")
+        << bmpFile(8, 1, {qRgb(0, 0, 0), qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(40, 60, 230)}, runs)
+        << true;
+}
+
+void TestThumbnails::damagedBitmapsShowNoMemory()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath("damaged.bmp");
+    QVERIFY(writeFile(damaged, bytes));
+    ThumbnailResult first;
+    QImage firstSlide;
+    QStringList firstLines;
+    for (int round = 0; round < 3; ++round) {
+        // Other pictures first, of the damaged one's size, each round of other colours: their
+        // freed memory is what a picture that is not filled would show.
+        for (int i = 0; i < 3; ++i) {
+            const QString other = dir.filePath(QString("other%1.bmp").arg(i));
+            QImage noise(200, 150, i == 0 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+            if (i == 0) {
+                noise.setColorCount(256);
+                for (int c = 0; c < 256; ++c)
+                    noise.setColor(c, qRgb(c, 255 - c, (c * 7) & 255));
+            }
+            noise.fill(uint(round * 97 + i * 31 + 5) * 0x010101u);
+            QVERIFY(noise.save(other, "BMP"));
+            QVERIFY(!ThumbnailMaker::make(other).thumbnail.isNull());
+        }
+        const ThumbnailResult thumb = ThumbnailMaker::make(damaged);
+        QCOMPARE(!thumb.thumbnail.isNull(), readable);
+        QCOMPARE(thumb.error.isEmpty(), readable);
+        SlideDecoder slides;
+        slides.setScreen(QSize(320, 240));
+        const QImage slide = slides.take(damaged);
+        QCOMPARE(!slide.isNull(), readable);
+        frmPicOptions dialog;
+        dialog.Pic_Options(dir.path() + "/", "damaged.bmp");
+        const QStringList lines = dialog.lines();
+        QCOMPARE(lines[2] == viewertexts::notAPicture(), !readable);
+        if (round == 0) {
+            first = thumb;
+            firstSlide = slide;
+            firstLines = lines;
+            continue;
+        }
+        QVERIFY2(thumb.thumbnail == first.thumbnail, qPrintable(QString("round %1").arg(round)));
+        QVERIFY2(slide == firstSlide, qPrintable(QString("round %1").arg(round)));
+        QCOMPARE(lines, firstLines);
+    }
+    if (readable) {
+        // The part the file leaves out shows as its first palette colour, black.
+        QCOMPARE(first.thumbnail.pixelColor(50, 10), QColor(Qt::black));
+    }
 }
 
 QTEST_MAIN(TestThumbnails)

@@ -19,6 +19,8 @@ struct Options {
     bool progressive = false;
     bool cmyk = false;
     int quality = 85;
+    bool detail = false;      // fine detail in every block instead of the faint pattern
+    int restartInterval = 0;  // restart markers every so many MCUs
 };
 
 // The picture's colour at a pixel: a plain colour with a faint diagonal pattern, so the file
@@ -51,6 +53,7 @@ inline QByteArray encode(QSize size, QColor colour, const Options &options = {})
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
+    cinfo.restart_interval = static_cast<unsigned>(options.restartInterval);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(size_t(size.width()) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -58,6 +61,11 @@ inline QByteArray encode(QSize size, QColor colour, const Options &options = {})
         for (int x = 0; x < size.width(); ++x) {
             unsigned char rgb[3];
             pixelAt(x, y, colour, rgb);
+            if (options.detail) {
+                rgb[0] = static_cast<unsigned char>(rgb[0] ^ ((x * 7 + y * 3) & 63));
+                rgb[1] = static_cast<unsigned char>(rgb[1] ^ ((x ^ y) & 31));
+                rgb[2] = static_cast<unsigned char>(rgb[2] ^ ((x * y) & 127));
+            }
             if (options.cmyk) {
                 // Inverted CMYK as Adobe writes it: 255 is no ink; all the black in K.
                 unsigned char *p = &row[size_t(x) * 4];
