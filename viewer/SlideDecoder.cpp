@@ -1,13 +1,10 @@
 #include "viewer/SlideDecoder.h"
 
 #include "viewer/PictureFile.h"
+#include "viewer/WorkerTask.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
 
 SlideDecoder::SlideDecoder(QObject *parent)
     : QObject(parent)
@@ -80,17 +77,8 @@ void SlideDecoder::start(const QString &path)
 {
     ++m_decodes;
     m_running = {path, stampOf(path), m_screen, false};
-    // The task holds only copies and the promise: the window may be gone when it ends, and
-    // the watcher, gone with it, then hears nothing.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    m_watcher.setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path, screen = m_screen, hook = m_hook] {
-        if (hook)
-            hook(path);
-        promise->addResult(decode(path, screen));
-        promise->finish();
-    });
+    workertask::start(m_watcher, path, m_hook,
+                      [path, screen = m_screen] { return decode(path, screen); });
 }
 
 void SlideDecoder::finished()

@@ -9,6 +9,8 @@
 // pixel without Stretch; a larger one (a phone's 50-megapixel photo) is decoded at the
 // smallest of libjpeg-turbo's reduced sizes that still fills the screen.
 
+#include "viewer/WorkerTask.h"
+
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QImage>
@@ -20,7 +22,7 @@ class SlideDecoder : public QObject {
     Q_OBJECT
 public:
     // Runs on the worker thread before each of its decodes, given the file.
-    using DecodeHook = std::function<void(const QString &path)>;
+    using DecodeHook = workertask::Hook;
 
     explicit SlideDecoder(QObject *parent = nullptr);
     // A decode still running is not waited for: it ends on its own and its picture is dropped.

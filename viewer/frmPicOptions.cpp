@@ -1,6 +1,5 @@
 #include "viewer/frmPicOptions.h"
 
-#include "common/Waits.h"
 #include "viewer/DisplayName.h"
 #include "viewer/PictureFile.h"
 #include "viewer/PictureFolder.h"
@@ -39,13 +38,27 @@ Lines designLines()
              QStringLiteral("Farben"), QStringLiteral("Image Typ"), QStringLiteral("Size")}};
 }
 
-Lines describe(const QString &fileName, const picturefile::Measures &picture, const Lines &before)
+static Lines withName(const QString &fileName, const Lines &before)
 {
     Lines out = before;
     const QString shown = displayname::oneLine(fileName);
     out.caption = QStringLiteral("Characteristics to ") + shown;
     out.labels[0] = QStringLiteral("Name: ") + picturefolder::nameWithoutExtension(shown);
     out.labels[1] = QStringLiteral("Ext: ") + picturefolder::lastThree(shown);
+    return out;
+}
+
+Lines named(const QString &fileName, const Lines &before)
+{
+    Lines out = withName(fileName, before);
+    for (size_t i = 2; i < out.labels.size(); ++i)
+        out.labels[i].clear();
+    return out;
+}
+
+Lines describe(const QString &fileName, const picturefile::Measures &picture, const Lines &before)
+{
+    Lines out = withName(fileName, before);
     if (picture.failure != picturefile::Failure::None || picture.size.isEmpty()) {
         // A file that is no picture has no measures: the lines say so instead of showing an
         // empty image's zeros as if they were the picture's.
@@ -111,10 +124,15 @@ frmPicOptions::frmPicOptions(QWidget *parent)
     layout->addLayout(buttons);
     apply(characteristics::designLines());
     setMinimumWidth(300);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &frmPicOptions::finished);
 }
 
-void frmPicOptions::apply(const characteristics::Lines &lines)
+frmPicOptions::~frmPicOptions() = default;
+
+void frmPicOptions::apply(const characteristics::Lines &lines, bool settled)
 {
+    if (settled)
+        m_settled = lines;
     m_caption = lines.caption;
     m_frame1->setTitle(displayname::withoutMnemonic(lines.caption));
     for (size_t i = 0; i < m_labels.size(); ++i) {
@@ -138,6 +156,19 @@ QStringList frmPicOptions::lines() const
 
 void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInfo)
 {
+    m_wanted = folderPath + picInfo;
+    m_wantedName = picInfo;
+    // The lines of the picture shown before stay out while this one is measured.
+    apply(characteristics::named(picInfo, m_settled), false);
+    m_labels[2]->setToolTip(QString());
+    show();
+    raise();
+    if (m_running.isEmpty())
+        start(m_wanted);
+}
+
+void frmPicOptions::start(const QString &path)
+{
     // A file the component cannot read still gets its name lines, and a line that says it
     // could not be read; the reason is that line's tooltip.
     // Only a regular file of a picture's size is read: never a device, a pipe or a file of
@@ -146,21 +177,43 @@ void frmPicOptions::Pic_Options(const QString &folderPath, const QString &picInf
     // other kinds, read whole, within Qt's own allocation limit.
     constexpr qint64 MaxPixels = ThumbnailMaker::MaxDecodeBytes / 4 * 64;
     constexpr qint64 MaxHeldBytes = qint64(128) * 1024 * 1024;
-    m_measures = picturefile::measure(folderPath + picInfo, MaxPixels, MaxHeldBytes);
-    YieldOnce();
-    characteristics::Lines before;
-    before.caption = m_caption;
-    for (size_t i = 0; i < m_labels.size(); ++i)
-        before.labels[i] = m_labels[i]->text();
-    apply(characteristics::describe(picInfo, m_measures, before));
+    m_running = path;
+    workertask::start(m_watcher, path, m_hook,
+                      [path] { return picturefile::measure(path, MaxPixels, MaxHeldBytes); });
+}
+
+void frmPicOptions::finished()
+{
+    const QString done = std::exchange(m_running, QString());
+    QFuture<picturefile::Measures> future = m_watcher.future();
+    picturefile::Measures measures;
+    if (future.isValid() && future.resultCount() > 0)
+        measures = future.takeResult();
+    else
+        measures.failure = picturefile::Failure::Unreadable;
+    if (m_wanted.isEmpty())
+        return;
+    if (done != m_wanted) {
+        // Asked for another picture while this one was measured: only the last one counts.
+        start(m_wanted);
+        return;
+    }
+    m_wanted.clear();
+    m_measures = std::move(measures);
+    apply(characteristics::describe(m_wantedName, m_measures, m_settled));
     m_labels[2]->setToolTip(m_measures.error);
-    show();
-    raise();
+    emit measured();
+}
+
+void frmPicOptions::drop()
+{
+    m_wanted.clear();
 }
 
 void frmPicOptions::Command1_Click()
 {
     // The next use starts from the design captions again.
+    drop();
     apply(characteristics::designLines());
     hide();
 }
@@ -170,4 +223,11 @@ void frmPicOptions::closeEvent(QCloseEvent *e)
     // Closed by its window's button it unloads as Exit does.
     apply(characteristics::designLines());
     QDialog::closeEvent(e);
+}
+
+void frmPicOptions::done(int r)
+{
+    // Esc and the window's button close it at once; a measure under way is not waited for.
+    drop();
+    QDialog::done(r);
 }

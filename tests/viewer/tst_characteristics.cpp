@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,36 @@ qint64 numberIn(const QString &line)
 {
     return line.section(' ', 1, 1).toLongLong();
 }
+
+// Holds the measure of one file on its worker thread until the test lets it go, so that the
+// test acts while it runs, however fast the machine measures. The worker keeps the gate's
+// state alive; a test that ends early lets every held measure go.
+class MeasureGate {
+public:
+    ~MeasureGate() { m_state->go.release(1000); }
+
+    void hold(frmPicOptions &dialog, const QString &path)
+    {
+        dialog.setMeasureHook([state = m_state, path](const QString &measuring) {
+            if (measuring != path)
+                return;
+            state->entered.release();
+            state->go.acquire();
+        });
+    }
+    bool waitEntered()
+    {
+        return QTest::qWaitFor([this] { return m_state->entered.tryAcquire(); }, 30000);
+    }
+    void letGo() { m_state->go.release(); }
+
+private:
+    struct State {
+        QSemaphore entered;
+        QSemaphore go;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 } // namespace
 
@@ -40,6 +72,9 @@ private slots:
     void coloursOfTheWholePicture();
     void phonePhotos_data();
     void phonePhotos();
+    void closesWhileMeasuring_data();
+    void closesWhileMeasuring();
+    void linesFollowTheMeasure();
 };
 
 void TestCharacteristics::typeLines_data()
@@ -87,6 +122,7 @@ void TestCharacteristics::linesOfAPicture()
                                  : fixtures::writeJpeg(path, QSize(64, 48), QColor(0, 0, 0)));
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", name);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.frameCaption(), "Characteristics to " + name);
     QCOMPARE(dialog.lines(), lines);
     QVERIFY(dialog.isVisible());
@@ -121,7 +157,9 @@ void TestCharacteristics::unreadableSaysSo()
     // A picture shown before: its lines must not stay for the unreadable one.
     QVERIFY(fixtures::writeJpeg(dir.path() + "/ok.jpg", QSize(32, 24), Qt::red));
     dialog.Pic_Options(dir.path() + "/", "ok.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     dialog.Pic_Options(dir.path() + "/", "Urlaub 03.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.frameCaption(), QString("Characteristics to Urlaub 03.jpg"));
     QCOMPARE(dialog.lines(), (QStringList{"Name: Urlaub 03", "Ext: jpg", "This file could not be read as a picture.",
                                           "", "", ""}));
@@ -144,6 +182,7 @@ void TestCharacteristics::namesShowAsWritten()
     QVERIFY(fixtures::writeJpeg(dir.path() + "/" + name, QSize(40, 30), Qt::green));
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", name);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.frameCaption(), "Characteristics to " + name);
     QCOMPARE(dialog.findChild<QGroupBox *>("Frame1")->title(), "Characteristics to Tom && <b>Jerry %1 %2.jpg");
     QCOMPARE(dialog.lines()[0], QString("Name: Tom & <b>Jerry %1 %2"));
@@ -159,7 +198,9 @@ void TestCharacteristics::refillAndExit()
     QVERIFY(fixtures::writeBmp(dir.path() + "/b.bmp", QSize(20, 10), Qt::blue));
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", "a.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     dialog.Pic_Options(dir.path() + "/", "b.bmp");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.frameCaption(), QString("Characteristics to b.bmp"));
     QCOMPARE(dialog.lines()[2], QString("Format: 20 x 10"));
     dialog.findChild<QPushButton *>("Command1")->click();
@@ -175,6 +216,7 @@ void TestCharacteristics::linesAreReadable()
     QVERIFY(fixtures::writeJpeg(dir.path() + "/p.jpg", QSize(64, 48), QColor(0, 0, 0)));
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", "p.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QVERIFY(dialog.isVisible());
     const QImage shot = dialog.grab().toImage();
     const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
@@ -218,6 +260,7 @@ void TestCharacteristics::coloursOfTheWholePicture()
     QVERIFY(whole.colours() > 8);
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", "p.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.lines().mid(2), (QStringList{"Format: 1283 x 961",
                                                  QString("Colors: %1").arg(whole.colours()),
                                                  "Image Typ: RGB Image (24 bit)",
@@ -257,6 +300,7 @@ void TestCharacteristics::phonePhotos()
     frmPicOptions dialog;
     const long before = fixtures::peakKiB();
     dialog.Pic_Options(dir.path() + "/", "photo.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     const long grown = fixtures::peakKiB() - before;
     const QStringList lines = dialog.lines();
     QCOMPARE(lines[0], QString("Name: photo"));
@@ -278,6 +322,89 @@ void TestCharacteristics::phonePhotos()
 #else
     QVERIFY2(grown < 64 * 1024 + coefficientsKiB, qPrintable(QString("%1 KiB").arg(grown)));
 #endif
+}
+
+// While a picture is being measured the dialog shows with its name lines, and Esc or its
+// window's button close it at once; the measure's result, when it ends, is dropped, whether
+// the dialog is still there or gone.
+void TestCharacteristics::closesWhileMeasuring_data()
+{
+    QTest::addColumn<bool>("escape");  // else the window's close button
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("esc, kept") << true << false;
+    QTest::newRow("esc, destroyed") << true << true;
+    QTest::newRow("close button, kept") << false << false;
+    QTest::newRow("close button, destroyed") << false << true;
+}
+
+void TestCharacteristics::closesWhileMeasuring()
+{
+    QFETCH(bool, escape);
+    QFETCH(bool, destroyed);
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.filePath("held.jpg"), QSize(64, 48), Qt::red));
+    MeasureGate gate;
+    auto dialog = std::make_unique<frmPicOptions>();
+    gate.hold(*dialog, dir.filePath("held.jpg"));
+    dialog->Pic_Options(dir.path() + "/", "held.jpg");
+    QVERIFY(gate.waitEntered());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->measuring());
+    QCOMPARE(dialog->frameCaption(), QString("Characteristics to held.jpg"));
+    QCOMPARE(dialog->lines(), (QStringList{"Name: held", "Ext: jpg", "", "", "", ""}));
+
+    if (escape) {
+        QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
+        QTest::keyClick(target, Qt::Key_Escape);
+    } else {
+        QVERIFY(dialog->close());
+    }
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->measuring());
+    if (destroyed)
+        dialog.reset();
+
+    gate.letGo();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (!destroyed) {
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!dialog->lines().contains("Format: 64 x 48"));
+    }
+}
+
+// The measured lines replace the empty ones once the measure ends; a picture asked for while
+// another is measured gets its own lines, never the first one's.
+void TestCharacteristics::linesFollowTheMeasure()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::writeJpeg(dir.filePath("first.jpg"), QSize(64, 48), Qt::red));
+    QVERIFY(fixtures::writeBmp(dir.filePath("second.bmp"), QSize(20, 10), Qt::blue));
+    MeasureGate gate;
+    frmPicOptions dialog;
+    QSignalSpy measured(&dialog, &frmPicOptions::measured);
+    gate.hold(dialog, dir.filePath("first.jpg"));
+    dialog.Pic_Options(dir.path() + "/", "first.jpg");
+    QVERIFY(gate.waitEntered());
+    QCOMPARE(dialog.lines(), (QStringList{"Name: first", "Ext: jpg", "", "", "", ""}));
+    gate.letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
+    QCOMPARE(measured.size(), 1);
+    QCOMPARE(dialog.lines(), (QStringList{"Name: first", "Ext: jpg", "Format: 64 x 48", "Colors: 1",
+                                          "Image Typ: RGB Image (24 bit)", "Size: 9216 Bytes"}));
+
+    dialog.Pic_Options(dir.path() + "/", "first.jpg");
+    QVERIFY(gate.waitEntered());
+    dialog.Pic_Options(dir.path() + "/", "second.bmp");
+    QCOMPARE(dialog.frameCaption(), QString("Characteristics to second.bmp"));
+    QCOMPARE(dialog.lines(), (QStringList{"Name: second", "Ext: bmp", "", "", "", ""}));
+    gate.letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
+    QCOMPARE(measured.size(), 2);
+    QCOMPARE(dialog.frameCaption(), QString("Characteristics to second.bmp"));
+    QCOMPARE(dialog.lines(), (QStringList{"Name: second", "Ext: bmp", "Format: 20 x 10", "Colors: 1",
+                                          "Image Typ: RGB Image (24 bit)", "Size: 600 Bytes"}));
 }
 
 QTEST_MAIN(TestCharacteristics)

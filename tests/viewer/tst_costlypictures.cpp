@@ -132,6 +132,7 @@ void TestCostlyPictures::manyScansAreCutShortEverywhere()
     // The characteristics, which measure the picture at its full size.
     frmPicOptions dialog;
     dialog.Pic_Options(dir.path() + "/", "crafted.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
     QCOMPARE(dialog.lines()[2], viewertexts::notAPicture());
     QVERIFY2(dialog.measures().error.contains("scans"), qPrintable(dialog.measures().error));
     // The imaging component's own import cuts it short too.

@@ -270,6 +270,7 @@ void TestPictureView::menuAndCharacteristics()
     menu->hide();
     QCOMPARE(v.picInfo(), QString("p001.jpg"));
     QCOMPARE(v.characteristics()->frameCaption(), QString("Characteristics to p001.jpg"));
+    QTRY_VERIFY_WITH_TIMEOUT(!v.characteristics()->measuring(), 120000);
     QCOMPARE(v.characteristics()->lines()[2], QString("Format: 64 x 48"));
 }
 

@@ -376,6 +376,7 @@ void TestThumbnails::damagedBitmapsShowNoMemory()
         QCOMPARE(!slide.isNull(), readable);
         frmPicOptions dialog;
         dialog.Pic_Options(dir.path() + "/", "damaged.bmp");
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
         const QStringList lines = dialog.lines();
         QCOMPARE(lines[2] == viewertexts::notAPicture(), !readable);
         if (round == 0) {
