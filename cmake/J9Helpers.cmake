@@ -24,6 +24,22 @@ function(j9_library)
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
 endfunction()
 
+# j9_isolated_test(<name> <command> [args...]): a CTest test that never sees the home of
+# whoever runs the suite. HOME and the XDG folders point into test-homes/<name> of the build
+# folder, which cmake/TestHome.sh makes afresh just before the command starts, so that what a
+# test or a program it starts writes there (an autostart entry, settings, caches) stays there.
+function(j9_isolated_test name)
+  set(dir ${CMAKE_BINARY_DIR}/test-homes/${name})
+  add_test(NAME ${name} COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/TestHome.sh ${dir} ${ARGN})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               HOME=${dir}/home
+               XDG_CONFIG_HOME=${dir}/home/.config
+               XDG_DATA_HOME=${dir}/home/.local/share
+               XDG_STATE_HOME=${dir}/home/.local/state
+               XDG_CACHE_HOME=${dir}/home/.cache
+               XDG_RUNTIME_DIR=${dir}/runtime)
+endfunction()
+
 # j9_test(<folder-name>): one executable per tst_*.cpp in the calling folder, each a CTest test.
 function(j9_tests)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
@@ -36,7 +52,8 @@ function(j9_tests)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE J9_SOURCE_DIR="${CMAKE_SOURCE_DIR}" J9_OUTPUT_DIR="${J9_OUTPUT_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;J9_TESTPATTERN=on" TIMEOUT 300)
+    j9_isolated_test(${name} $<TARGET_FILE:${name}>)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen J9_TESTPATTERN=on)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()

@@ -30,6 +30,11 @@ constexpr Reason kReasons[] = {
     {"line not ended by CR LF", "WhyNoCrLf"},
     {"request line too long", "WhyRequestLineTooLong"},
     {"request too long", "WhyRequestTooLong"},
+    {"request target is not a path", "WhyTargetNotPath"},
+    {"malformed request target", "WhyMalformedTarget"},
+    {"HTTP/1.1 request without Host", "WhyNoHost"},
+    {"more than one Host", "WhyTwoHosts"},
+    {"malformed Host", "WhyMalformedHost"},
     {"it is a folder", "WhyIsFolder"},
     {"it is not a plain file", "WhyNotPlainFile"},
 };

@@ -74,18 +74,45 @@ PictureServer::RequestKind PictureServer::requestKind(QByteArrayView lowerLine)
     return RequestKind::None;
 }
 
-bool PictureServer::isRootRequest(QByteArrayView lowerLine)
+namespace {
+// The path of a lower-cased request line, without its query: the absolute form a proxy sends
+// ("http://host:3080/x?y") names the same path as "/x".
+QByteArray requestPath(QByteArrayView lowerLine)
 {
     QByteArray path = RequestParser::target(lowerLine);
-    // The absolute form a proxy sends ("http://host:3080/") names the same path.
-    if (path.startsWith("http://")) {
-        const qsizetype slash = path.indexOf('/', 7);
-        path = slash < 0 ? QByteArray("/") : path.mid(slash);
+    for (QByteArrayView scheme : {QByteArrayView("http://"), QByteArrayView("https://")}) {
+        if (path.startsWith(scheme)) {
+            const qsizetype slash = path.indexOf('/', scheme.size());
+            const qsizetype query = path.indexOf('?', scheme.size());
+            path = slash >= 0 && (query < 0 || slash < query) ? path.mid(slash)
+                                                              : "/" + (query < 0 ? QByteArray() : path.mid(query));
+            break;
+        }
     }
     const qsizetype query = path.indexOf('?');
     if (query >= 0)
         path.truncate(query);
-    return path == "/";
+    const qsizetype fragment = path.indexOf('#');
+    if (fragment >= 0)
+        path.truncate(fragment);
+    return path;
+}
+} // namespace
+
+bool PictureServer::isRootRequest(QByteArrayView lowerLine)
+{
+    return requestPath(lowerLine) == "/";
+}
+
+bool PictureServer::namesDotFile(QByteArrayView lowerLine)
+{
+    const QByteArray path = requestPath(lowerLine);
+    for (qsizetype slash = path.indexOf('/'); slash >= 0; slash = path.indexOf('/', slash + 1)) {
+        const QByteArrayView step = QByteArrayView(path).sliced(slash + 1);
+        if (step.startsWith('.') || step.startsWith("%2e"))
+            return true;
+    }
+    return false;
 }
 
 bool PictureServer::admitConnection(const QString &address)
@@ -167,6 +194,12 @@ void PictureServer::handleRequest(ConnectionId id, const HttpRequest &request)
         lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
     const QByteArrayView line(lower.constData(), lower.size());
+    // A leftover of a cut write (".J9webcam.html.J9_Server-save-…") or a hidden file is no
+    // page, though its name contains one's.
+    if (namesDotFile(line)) {
+        m_listener.send(id, HttpAnswers::notFoundAnswer());
+        return;
+    }
     switch (requestKind(line)) {
     case RequestKind::Picture: {
         if (!admitPictureRequest(id))

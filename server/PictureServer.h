@@ -42,6 +42,9 @@ public:
     static RequestKind requestKind(QByteArrayView lowerLine);
     // Whether the request line asks for the site's root ("/", with or without a query).
     static bool isRootRequest(QByteArrayView lowerLine);
+    // Whether a step of the request's path begins with a dot ("/.hidden", "/temp/.x", also
+    // written "%2e"): such a name is answered as a missing file, whatever the line contains.
+    static bool namesDotFile(QByteArrayView lowerLine);
 
     void setSettings(const ServerSettings &settings);
     const ServerSettings &settings() const { return m_settings; }

@@ -58,6 +58,117 @@ bool isVersion(QByteArrayView v)
     return v.size() == 8 && v.startsWith("HTTP/") && isDigit(v[5]) && v[6] == '.' && isDigit(v[7]);
 }
 
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The characters a host name may hold, percent escapes aside: letters, digits, "-._~" and
+// the sub-delimiters of a URI.
+bool isHostNameChar(char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c))
+        return true;
+    return c != 0 && QByteArrayView("-._~!$&'()*+,;=").contains(c);
+}
+
+bool isHostName(QByteArrayView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '%') {
+            if (i + 2 >= name.size() || !isHexDigit(name[i + 1]) || !isHexDigit(name[i + 2]))
+                return false;
+            i += 2;
+        } else if (!isHostNameChar(name[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "[...]": an IPv6 address or a future address form, read as far as its characters.
+bool isAddressLiteral(QByteArrayView literal)
+{
+    if (literal.size() < 3 || literal.front() != '[' || literal.back() != ']')
+        return false;
+    const QByteArrayView inside = literal.sliced(1, literal.size() - 2);
+    if (inside.front() == 'v' || inside.front() == 'V') {
+        const qsizetype dot = inside.indexOf('.');
+        if (dot < 2 || dot + 1 == inside.size())
+            return false;
+        for (char c : inside.sliced(1, dot - 1)) {
+            if (!isHexDigit(c))
+                return false;
+        }
+        for (char c : inside.sliced(dot + 1)) {
+            if (c != ':' && !isHostNameChar(c))
+                return false;
+        }
+        return true;
+    }
+    if (!inside.contains(':'))
+        return false;
+    for (char c : inside) {
+        if (!isHexDigit(c) && c != ':' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+// A host and an optional port, as the Host header and the authority of an absolute target
+// hold them. No white space, no user name, no path: "a b" or "a/b@c" is no host.
+bool isHostAndPort(QByteArrayView value)
+{
+    QByteArrayView host = value;
+    QByteArrayView rest;
+    if (value.startsWith('[')) {
+        const qsizetype close = value.indexOf(']');
+        if (close < 0)
+            return false;
+        host = value.first(close + 1);
+        rest = value.sliced(close + 1);
+        if (!isAddressLiteral(host))
+            return false;
+    } else {
+        const qsizetype colon = value.indexOf(':');
+        if (colon >= 0) {
+            host = value.first(colon);
+            rest = value.sliced(colon);
+        }
+        if (!isHostName(host))
+            return false;
+    }
+    if (rest.isEmpty())
+        return true;
+    if (rest.front() != ':')
+        return false;
+    for (char c : rest.sliced(1)) {
+        if (!isDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// A path ("/cv.jpg?x=1"), or the absolute form a proxy sends ("http://host:3080/cv.jpg").
+// "*" belongs to OPTIONS and the bare authority to CONNECT, neither of them served.
+Refusal checkTarget(QByteArrayView target)
+{
+    if (target.startsWith('/'))
+        return {};
+    for (QByteArrayView scheme : {QByteArrayView("http://"), QByteArrayView("https://")}) {
+        if (target.size() < scheme.size() || target.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArrayView authority = target.sliced(scheme.size());
+        for (char end : {'/', '?', '#'}) {
+            const qsizetype at = authority.indexOf(end);
+            if (at >= 0)
+                authority = authority.first(at);
+        }
+        // An http URI without a host names nothing.
+        if (authority.isEmpty() || authority.front() == ':' || !isHostAndPort(authority))
+            return refusal(400, "malformed request target");
+        return {};
+    }
+    return refusal(400, "request target is not a path");
+}
+
 Refusal checkRequestLine(QByteArrayView line)
 {
     for (char c : line) {
@@ -79,7 +190,7 @@ Refusal checkRequestLine(QByteArrayView line)
         return refusal(505, "HTTP version not supported");
     if (method != "GET" && method != "HEAD")
         return refusal(501, "method not implemented");
-    return {};
+    return checkTarget(line.sliced(first + 1, second - first - 1));
 }
 
 // The beginning of a request line whose end has not come: refused as soon as it holds a byte
@@ -108,6 +219,7 @@ struct Headers {
     bool close = false;
     bool keepAlive = false;
     bool conditional = false;
+    bool host = false;
     QByteArray ifModifiedSince;
     QByteArray ifNoneMatch; // several lines joined with ", "
 };
@@ -167,8 +279,22 @@ Refusal readExpect(QByteArrayView value, Headers &h)
     return {};
 }
 
+Refusal readHost(QByteArrayView value, Headers &h)
+{
+    // Two hosts, or one that is no host, leave open which site is meant: a proxy and the
+    // server could each pick another.
+    if (h.host)
+        return refusal(400, "more than one Host");
+    if (!value.isEmpty() && !isHostAndPort(value))
+        return refusal(400, "malformed Host");
+    h.host = true;
+    return {};
+}
+
 Refusal readHeader(QByteArrayView name, QByteArrayView value, const Limits &limits, Headers &h)
 {
+    if (isName(name, "host"))
+        return readHost(value, h);
     if (isName(name, "content-length"))
         return readContentLength(value, limits, h);
     if (isName(name, "transfer-encoding"))
@@ -302,6 +428,9 @@ Result parse(QByteArrayView data, const Limits &limits)
         return Result{};
     Result r;
     r.http10 = line.endsWith(" HTTP/1.0");
+    // HTTP/1.1 made the Host line compulsory; an HTTP/1.0 client may not know it.
+    if (!r.http10 && !h.host)
+        return bad("HTTP/1.1 request without Host");
     r.headOnly = line.startsWith("HEAD ");
     // HTTP/1.1 keeps the connection unless told otherwise; HTTP/1.0 closes unless told.
     r.keepAlive = !h.close && (h.keepAlive || !r.http10);

@@ -9,7 +9,9 @@
 // ends in CR LF or a bare LF (as HTTP lets a recipient accept, and as common servers do), a
 // CR is never anything else, header names are tokens followed directly by their colon, no line is folded,
 // no control byte appears in a name or a value, the length of a body is said at most once,
-// only GET and HEAD of HTTP/1.0 and HTTP/1.1 are served. Anything else is refused, and the
+// the target is a path (or the absolute form a proxy sends), an HTTP/1.1 request names its
+// host in exactly one Host line (HTTP/1.0 may leave it out, never doubles it), and only GET
+// and HEAD of HTTP/1.0 and HTTP/1.1 are served. Anything else is refused, and the
 // connection closed, instead of being read one way here and another way by a proxy.
 //
 // The limits are checked so that the verdict never depends on how the bytes were split into

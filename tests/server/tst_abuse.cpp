@@ -89,7 +89,8 @@ QImage noisePicture(int width, int height)
 QByteArray withHeaderBlock(int blockBytes)
 {
     const QByteArray line = "GET /cv.jpg HTTP/1.1\r\n";
-    return line + "X: " + QByteArray(blockBytes - 7, 'h') + "\r\n\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    return line + host + "X: " + QByteArray(blockBytes - 7 - host.size(), 'h') + "\r\n\r\n";
 }
 
 // A request whose line (without its line end) is exactly lineBytes long.
@@ -97,7 +98,7 @@ QByteArray withLine(int lineBytes)
 {
     const QByteArray head = "GET /cv.jpg?";
     const QByteArray tail = " HTTP/1.1";
-    return head + QByteArray(lineBytes - head.size() - tail.size(), 'q') + tail + "\r\n\r\n";
+    return head + QByteArray(lineBytes - head.size() - tail.size(), 'q') + tail + "\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
 // The largest request the limits allow, bodyExtra bytes more in its body.
@@ -110,7 +111,7 @@ QByteArray largestRequest(int bodyExtra)
     const QByteArray head = "GET /cv.jpg?";
     const QByteArray tail = " HTTP/1.1";
     r += head + QByteArray(l.maxLineBytes - head.size() - tail.size(), 'q') + tail + "\r\n";
-    const QByteArray length = "Content-Length: " + QByteArray::number(l.maxBodyBytes + bodyExtra) + "\r\n";
+    const QByteArray length = "Host: 127.0.0.1\r\nContent-Length: " + QByteArray::number(l.maxBodyBytes + bodyExtra) + "\r\n";
     r += length + "X: " + QByteArray(l.maxHeaderBytes - length.size() - 7, 'h') + "\r\n\r\n";
     r += QByteArray(l.maxBodyBytes + bodyExtra, 'b');
     return r;
@@ -484,8 +485,8 @@ private slots:
         limits.staleViewerMs = 300;
         ServerRig rig(ServerRig::settings(0), limits);
         app().UserLimit = 100;
-        const QByteArray request = keepAlive ? QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n")
-                                             : QByteArray("GET /cv.jpg HTTP/1.1\r\nConnection: close\r\n\r\n");
+        const QByteArray request = keepAlive ? QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                                             : QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
         // All connect and ask before the server gets to accept any of them: one burst.
         rig.server.listener().pauseAccepting();
         std::vector<std::unique_ptr<TestClient>> clients;
@@ -574,7 +575,7 @@ private slots:
         std::atomic<qint64> received{0};
         QByteArray block;
         while (block.size() < 1024 * 1024)
-            block += "GET /nothing HTTP/1.1\r\n\r\n";
+            block += "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         std::thread flood([&] {
             while (!stop && sent < qint64(400) * 1024 * 1024) {
                 pollfd p{fd, POLLOUT | POLLIN, 0};
@@ -622,7 +623,7 @@ private slots:
         QVERIFY(answerBytes > 200000);
 
         RawClients stuck;
-        const QByteArray requests = QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n").repeated(40);
+        const QByteArray requests = QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(40);
         for (int i = 0; i < 50; ++i)
             stuck.fds.push_back(rawConnect(rig.port, QStringLiteral("127.0.8.%1").arg(i + 1), 4096));
         QVERIFY(waitUntil([&] { return rig.server.listener().connectionCount() == 50; }));

@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("POST, body not sent") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 9\r\n") << 501;
         QTest::newRow("HTTP/9.9") << QByteArray("GET /cv.jpg HTTP/9.9\r\n") << 505;
         QTest::newRow("unknown expectation") << QByteArray("GET /cv.jpg HTTP/1.1\r\nExpect: x\r\n") << 417;
+        QTest::newRow("HTTP/1.1 without Host") << QByteArray("GET /cv.jpg HTTP/1.1\r\nAccept: */*\r\n\r\n") << 400;
+        QTest::newRow("two Host lines") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << 400;
+        QTest::newRow("Host that is no host") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: a/b@c\r\n\r\n") << 400;
+        QTest::newRow("target not a path") << QByteArray("GET cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 400;
     }
     void notHttp()
     {
@@ -121,7 +125,9 @@ private slots:
     {
         ServerRig rig(ServerRig::settings(0));
         TestClient client(rig.port);
-        client.send("GET /cv.jpg HTTP/1.1\r\n\r\nGET /style.css HTTP/1.1\r\n\r\nGET /cv.jpg HTTP/1.1\r\n\r\n");
+        const QByteArray host = "Host: 127.0.0.1\r\n";
+        client.send("GET /cv.jpg HTTP/1.1\r\n" + host + "\r\nGET /style.css HTTP/1.1\r\n" + host
+                    + "\r\nGET /cv.jpg HTTP/1.1\r\n" + host + "\r\n");
         QList<int> statuses;
         for (int i = 0; i < 3; ++i) {
             const auto answer = client.read();
@@ -143,7 +149,7 @@ private slots:
         TestClient stuck(rig.port, QStringLiteral("127.0.0.3"));
         stuck.socket().setReadBufferSize(1);
         for (int i = 0; i < 400; ++i)
-            stuck.send("GET /cv.jpg HTTP/1.1\r\n\r\n");
+            stuck.send("GET /cv.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         // The kernel's buffers fill first; then the server holds back this client's requests.
         const ConnectionId id = [&] {
             waitUntil([&] { return !rig.server.listener().connectionIds().isEmpty(); });

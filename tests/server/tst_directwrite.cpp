@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(drain(m_pair[1]), answer);
             QCOMPARE(m_events.completions, 0);  // reported after the answer logic returns
         };
-        QCOMPARE(::send(m_pair[1], "GET /cv.jpg HTTP/1.1\r\n\r\n", 24, 0), 24);
+        QCOMPARE(::send(m_pair[1], "GET /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n", 33, 0), 33);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
         QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
         QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answer.size(), 0}}));
@@ -157,7 +157,7 @@ private slots:
     {
         const QByteArray answer = answerOf(50);
         m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answer); };
-        QCOMPARE(::send(m_pair[1], "HEAD /cv.jpg HTTP/1.1\r\n\r\n", 25, 0), 25);
+        QCOMPARE(::send(m_pair[1], "HEAD /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n", 34, 0), 34);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
         QCOMPARE(drain(m_pair[1]), answer.left(answer.indexOf("\r\n\r\n") + 4));
     }
@@ -169,8 +169,8 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("connection");  // the header line the answer carries; empty: none
         QTest::addColumn<bool>("closes");
-        QTest::newRow("HTTP/1.1") << QByteArray("GET / HTTP/1.1\r\n\r\n") << QByteArray() << false;
-        QTest::newRow("HTTP/1.1, close") << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\n\r\n")
+        QTest::newRow("HTTP/1.1") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << QByteArray() << false;
+        QTest::newRow("HTTP/1.1, close") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
                                          << QByteArray("Connection: close") << true;
         QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << QByteArray("Connection: close") << true;
         QTest::newRow("HTTP/1.0, keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
@@ -201,7 +201,7 @@ private slots:
     void expectContinueIsAnsweredAtOnce()
     {
         m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answerOf(10)); };
-        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
+        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
         QCOMPARE(::send(m_pair[1], head.constData(), size_t(head.size()), 0), head.size());
         QByteArray received;
         QVERIFY(QTest::qWaitFor([&] {

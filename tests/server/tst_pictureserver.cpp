@@ -217,11 +217,79 @@ private slots:
         QCOMPARE(answer->raw, HttpAnswers::fileAnswer(shipped.readAll(), "text/css"));
     }
 
+    void dotNames_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("dotName");
+        QTest::newRow("leftover of a cut write") << QByteArray("get /.j9webcam.html.j9_server-save-abc123 http/1.1") << true;
+        QTest::newRow("hidden file") << QByteArray("get /.hidden http/1.1") << true;
+        QTest::newRow("hidden file in a folder") << QByteArray("get /temp/.x http/1.1") << true;
+        QTest::newRow("hidden folder") << QByteArray("get /.git/cv.jpg http/1.1") << true;
+        QTest::newRow("dot step") << QByteArray("get /./style.css http/1.1") << true;
+        QTest::newRow("dot dot step") << QByteArray("get /../style.css http/1.1") << true;
+        QTest::newRow("escaped dot") << QByteArray("get /%2estyle.css http/1.1") << true;
+        QTest::newRow("absolute form") << QByteArray("get http://cam:3080/.x.html http/1.1") << true;
+        QTest::newRow("plain page") << QByteArray("get /j9webcam.html http/1.1") << false;
+        QTest::newRow("dot inside a name") << QByteArray("get /a.b/cam.v2.html http/1.1") << false;
+        QTest::newRow("dot in the query") << QByteArray("get /cv.jpg?x=.5&/.y http/1.1") << false;
+        QTest::newRow("absolute form, dot in the query") << QByteArray("get http://cam?/.x http/1.1") << false;
+        QTest::newRow("root") << QByteArray("get / http/1.1") << false;
+    }
+    void dotNames()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, dotName);
+        QCOMPARE(PictureServer::namesDotFile(line), dotName);
+    }
+
+    // A name beginning with a dot is answered as a missing file, though the line names a
+    // page, a style sheet or the picture; the connection serves on.
+    void dotNamesAnsweredAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("leftover of a cut write") << QByteArray("/.J9webcam.html.J9_Server-save-abc123") << 404;
+        QTest::newRow("hidden file") << QByteArray("/.hidden") << 404;
+        QTest::newRow("hidden file in a folder") << QByteArray("/temp/.x") << 404;
+        QTest::newRow("hidden style sheet") << QByteArray("/.style.css") << 404;
+        QTest::newRow("escaped dot") << QByteArray("/%2Estyle.css") << 404;
+        QTest::newRow("dot dot step") << QByteArray("/../temp/style.css") << 404;
+        QTest::newRow("hidden picture") << QByteArray("/.cv.jpg") << 404;
+        QTest::newRow("absolute form") << QByteArray("http://127.0.0.1/.J9webcam.html") << 404;
+        QTest::newRow("page") << QByteArray("/J9webcam.html") << 200;
+        QTest::newRow("style sheet, dot in the query") << QByteArray("/style.css?v=.1") << 200;
+        QTest::newRow("dot inside a step") << QByteArray("/a.b/style.css") << 200;
+    }
+    void dotNamesAnsweredAsMissing()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        ServerSettings s = ServerRig::settings(1);
+        s.FastHtmlFile = QStringLiteral("J9webcam.html");
+        ServerRig rig(s);
+        writeFile(rig.dir.filePath(QStringLiteral("htdocs/temp/J9webcam.html")), "<html>page</html>");
+        writeFile(rig.dir.filePath(QStringLiteral("htdocs/temp/.J9webcam.html.J9_Server-save-abc123")), "<html>cut");
+        writeFile(rig.dir.filePath(QStringLiteral("htdocs/temp/style.css")), "p { }");
+        TestClient client(rig.port);
+        client.get(path);
+        auto answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, status);
+        if (status == 404)
+            QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        QVERIFY(rig.server.viewers().find(QStringLiteral("127.0.0.1")) < 0);
+        client.get("/cv.jpg");
+        answer = client.read();
+        QVERIFY(answer);
+        QCOMPARE(answer->status, 200);
+    }
+
     void pageNameCannotLeaveHtdocs_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("dot dot") << QStringLiteral("..");
         QTest::newRow("dot dot after a folder") << QStringLiteral("C:\\x\\..");
+        QTest::newRow("hidden name") << QStringLiteral(".J9webcam.html");
         QTest::newRow("empty") << QString();
     }
     void pageNameCannotLeaveHtdocs()

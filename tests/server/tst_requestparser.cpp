@@ -19,14 +19,14 @@ private slots:
         QTest::newRow("whole request") << get << Status::Ok << QByteArray("GET /cv.jpg HTTP/1.1") << int(get.size());
         QTest::newRow("two pipelined, first taken") << get + get << Status::Ok
                                                     << QByteArray("GET /cv.jpg HTTP/1.1") << int(get.size());
-        QTest::newRow("leading empty lines skipped") << QByteArray("\r\nGET / HTTP/1.1\r\n\r\n") << Status::Ok
-                                                     << QByteArray("GET / HTTP/1.1") << 20;
-        QTest::newRow("body consumed") << QByteArray("GET /x HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET")
-                                       << Status::Ok << QByteArray("GET /x HTTP/1.1") << 41;
+        QTest::newRow("leading empty lines skipped") << QByteArray("\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n") << Status::Ok
+                                                     << QByteArray("GET / HTTP/1.1") << 29;
+        QTest::newRow("body consumed") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabcGET")
+                                       << Status::Ok << QByteArray("GET /x HTTP/1.1") << 50;
         QTest::newRow("line not ended") << QByteArray("GET /cv.jpg HT") << Status::Incomplete << QByteArray() << 0;
         QTest::newRow("headers not ended") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\n")
                                            << Status::Incomplete << QByteArray() << 0;
-        QTest::newRow("body not complete") << QByteArray("GET /x HTTP/1.1\r\nContent-Length: 5\r\n\r\nab")
+        QTest::newRow("body not complete") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nab")
                                            << Status::Incomplete << QByteArray() << 0;
         QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n") << Status::BadRequest << QByteArray() << 0;
         QTest::newRow("binary") << QByteArray("\x16\x03\x01\x02\x00\x01\r\n", 8) << Status::BadRequest
@@ -72,16 +72,17 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<int>("code");  // 0: accepted; -1: incomplete, waiting for more
         const QByteArray get = "GET /cv.jpg HTTP/1.1\r\n";
+        const QByteArray host = "Host: x\r\n";
         auto row = [](const char *name, const QByteArray &data, int code) { QTest::newRow(name) << data << code; };
         row("GET with headers", get + "Host: x\r\nAccept: */*\r\n\r\n", 0);
         row("HEAD, HTTP/1.0", "HEAD / HTTP/1.0\r\n\r\n", 0);
-        row("value with tabs and spaces", get + "X:\t a  b \t\r\n\r\n", 0);
-        row("empty value", get + "X:\r\n\r\n", 0);
-        row("value with 8-bit bytes", get + "X: M\xfcller\r\n\r\n", 0);
-        row("every token character in a name", get + "aZ09!#$%&'*+-.^_`|~: v\r\n\r\n", 0);
-        row("colon in a value", get + "X: a:b\r\n\r\n", 0);
-        row("one Content-Length", get + "Content-Length: 2\r\n\r\nab", 0);
-        row("query with 8-bit bytes", "GET /cv.jpg?n=\xc3\xbc HTTP/1.1\r\n\r\n", 0);
+        row("value with tabs and spaces", get + host + "X:\t a  b \t\r\n\r\n", 0);
+        row("empty value", get + host + "X:\r\n\r\n", 0);
+        row("value with 8-bit bytes", get + host + "X: M\xfcller\r\n\r\n", 0);
+        row("every token character in a name", get + host + "aZ09!#$%&'*+-.^_`|~: v\r\n\r\n", 0);
+        row("colon in a value", get + host + "X: a:b\r\n\r\n", 0);
+        row("one Content-Length", get + host + "Content-Length: 2\r\n\r\nab", 0);
+        row("query with 8-bit bytes", "GET /cv.jpg?n=\xc3\xbc HTTP/1.1\r\n" + host + "\r\n", 0);
 
         row("duplicate Content-Length", get + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n", 400);
         row("two different Content-Lengths", get + "Content-Length: 1\r\ncontent-length: 0\r\n\r\nx", 400);
@@ -95,7 +96,7 @@ private slots:
         row("bare LF ends the request line", "GET / HTTP/1.1\nHost: x\r\n\r\n", 0);
         row("bare LF ends the header block", get + "Host: x\r\n\n", 0);
         row("bare LF only", "GET /a.css HTTP/1.0\n\n", 0);
-        row("bare LF before a body", "GET / HTTP/1.1\nContent-Length: 2\n\nab", 0);
+        row("bare LF before a body", "GET / HTTP/1.1\nHost: x\nContent-Length: 2\n\nab", 0);
         row("bare CR ends the request line", "GET / HTTP/1.1\rHost: x\r\n\r\n", 400);
         row("CR CR LF ends a header line", get + "Host: x\r\r\n\r\n", 400);
         row("bare CR then LF in a value", get + "X: a\r\r\nY: b\n\n", 400);
@@ -113,6 +114,43 @@ private slots:
         row("8-bit byte in a name", get + "M\xfcller: a\r\n\r\n", 400);
         row("chunked body", get + "Transfer-Encoding: chunked\r\n\r\n", 501);
         row("unknown expectation", get + "Expect: 200-ok\r\n\r\n", 417);
+
+        // The host: one Host line in HTTP/1.1, never two, and a host in it.
+        row("Host with a port", get + "Host: 127.0.0.1:3080\r\n\r\n", 0);
+        row("Host, IPv6 address", get + "Host: [::1]:3080\r\n\r\n", 0);
+        row("Host, name in capitals", get + "HOST: Cam-1.Example.org\r\n\r\n", 0);
+        row("Host, empty value", get + "Host:\r\n\r\n", 0);
+        row("Host, percent escape", get + "Host: k%C3%A4se\r\n\r\n", 0);
+        row("HTTP/1.0 without Host", "GET /cv.jpg HTTP/1.0\r\nX: y\r\n\r\n", 0);
+        row("HTTP/1.1 without Host", get + "X: y\r\n\r\n", 400);
+        row("HTTP/1.1 without any header", get + "\r\n", 400);
+        row("HTTP/1.1 without Host, body announced", get + "Content-Length: 5\r\n\r\n", 400);
+        row("two Host lines", get + host + host + "\r\n", 400);
+        row("two Host lines, other case", get + "Host: x\r\nhost: y\r\n\r\n", 400);
+        row("two Host lines, HTTP/1.0", "GET /cv.jpg HTTP/1.0\r\n" + host + host + "\r\n", 400);
+        row("Host with a space", get + "Host: a b\r\n\r\n", 400);
+        row("Host with a path and a user", get + "Host: a/b@c\r\n\r\n", 400);
+        row("Host with a user", get + "Host: u@x\r\n\r\n", 400);
+        row("Host, port not a number", get + "Host: x:80a\r\n\r\n", 400);
+        row("Host, two ports", get + "Host: x:80:81\r\n\r\n", 400);
+        row("Host, address not closed", get + "Host: [::1\r\n\r\n", 400);
+        row("Host, broken percent escape", get + "Host: a%zz\r\n\r\n", 400);
+        row("Host with a space, HTTP/1.0", "GET /cv.jpg HTTP/1.0\r\nHost: a b\r\n\r\n", 400);
+
+        // The target: a path, or the absolute form a proxy sends.
+        row("absolute form", "GET http://cam.example:3080/cv.jpg HTTP/1.1\r\nHost: cam.example:3080\r\n\r\n", 0);
+        row("absolute form, scheme in capitals", "GET HTTP://x HTTP/1.1\r\n" + host + "\r\n", 0);
+        row("absolute form, query only", "GET http://x?cv.jpg HTTP/1.1\r\n" + host + "\r\n", 0);
+        row("absolute form without Host", "GET http://x/cv.jpg HTTP/1.1\r\n\r\n", 400);
+        row("target without a slash", "GET cv.jpg HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("target without a slash, HTTP/1.0", "GET cv.jpg HTTP/1.0\r\n\r\n", 400);
+        row("asterisk with GET", "GET * HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("authority with GET", "GET x:3080 HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("query without a path", "GET ?cv.jpg HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("absolute form without a host", "GET http:///cv.jpg HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("absolute form with a user", "GET http://u@x/cv.jpg HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("other scheme", "GET ftp://x/cv.jpg HTTP/1.1\r\n" + host + "\r\n", 400);
+        row("OPTIONS with an asterisk", "OPTIONS * HTTP/1.1\r\n" + host + "\r\n", 501);
 
         row("TLS hello, no line end", QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11), 400);
         row("binary first byte", QByteArray("\x00GET", 4), 400);
@@ -161,12 +199,12 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<Status>("status");
         QTest::addColumn<bool>("expectsContinue");
-        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
+        const QByteArray head = "GET /cv.jpg HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n";
         QTest::newRow("headers whole, body missing") << head << Status::Incomplete << true;
         QTest::newRow("part of the body") << head + "ab" << Status::Incomplete << true;
         QTest::newRow("body whole") << head + "abcde" << Status::Ok << false;
         QTest::newRow("headers not whole") << head.chopped(2) << Status::Incomplete << false;
-        QTest::newRow("no body") << QByteArray("GET / HTTP/1.1\r\nExpect: 100-Continue\r\n\r\n") << Status::Ok << false;
+        QTest::newRow("no body") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nExpect: 100-Continue\r\n\r\n") << Status::Ok << false;
         QTest::newRow("HTTP/1.0 is never told")
             << QByteArray("GET / HTTP/1.0\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n")
             << Status::Incomplete << false;
@@ -188,24 +226,24 @@ private slots:
         QTest::addColumn<bool>("keepAlive");
         QTest::addColumn<bool>("headOnly");
         QTest::addColumn<bool>("http10");
-        QTest::newRow("plain 1.1") << QByteArray("GET /cv.jpg HTTP/1.1\r\n\r\n") << false << true << false << false;
-        QTest::newRow("If-Modified-Since") << QByteArray("GET /cv.jpg HTTP/1.1\r\nIf-Modified-Since: x\r\n\r\n")
+        QTest::newRow("plain 1.1") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n") << false << true << false << false;
+        QTest::newRow("If-Modified-Since") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\nIf-Modified-Since: x\r\n\r\n")
                                            << true << true << false << false;
-        QTest::newRow("if-none-match, lower case") << QByteArray("GET /cv.jpg HTTP/1.1\r\nif-none-match: \"a\"\r\n\r\n")
+        QTest::newRow("if-none-match, lower case") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\nif-none-match: \"a\"\r\n\r\n")
                                                    << true << true << false << false;
-        QTest::newRow("named in a value only") << QByteArray("GET /cv.jpg HTTP/1.1\r\nX: If-None-Match:\r\n\r\n")
+        QTest::newRow("named in a value only") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\nX: If-None-Match:\r\n\r\n")
                                                << false << true << false << false;
-        QTest::newRow("close") << QByteArray("GET / HTTP/1.1\r\nConnection: Close\r\n\r\n")
+        QTest::newRow("close") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: Close\r\n\r\n")
                                << false << false << false << false;
-        QTest::newRow("close in a list") << QByteArray("GET / HTTP/1.1\r\nConnection: te, close\r\n\r\n")
+        QTest::newRow("close in a list") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: te, close\r\n\r\n")
                                          << false << false << false << false;
         QTest::newRow("close beats keep-alive")
-            << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\nConnection: keep-alive\r\n\r\n")
+            << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\nConnection: keep-alive\r\n\r\n")
             << false << false << false << false;
         QTest::newRow("1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false << false << false << true;
         QTest::newRow("1.0 keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
                                         << false << true << false << true;
-        QTest::newRow("HEAD") << QByteArray("HEAD /cv.jpg HTTP/1.1\r\n\r\n") << false << true << true << false;
+        QTest::newRow("HEAD") << QByteArray("HEAD /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n") << false << true << true << false;
     }
     void requestFlags()
     {
@@ -229,18 +267,22 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         const RequestParser::Limits l;
         const QByteArray line = "GET /cv.jpg HTTP/1.1\r\n";
+        const QByteArray host = "Host: x\r\n";
         for (int block : {l.maxHeaderBytes - 1, l.maxHeaderBytes, l.maxHeaderBytes + 1})
             QTest::newRow(qPrintable(QStringLiteral("header block %1").arg(block)))
-                << line + "X: " + QByteArray(block - 7, 'h') + "\r\n\r\n";
+                << line + host + "X: " + QByteArray(block - 7 - host.size(), 'h') + "\r\n\r\n";
         for (int length : {l.maxLineBytes - 1, l.maxLineBytes, l.maxLineBytes + 1}) {
             const QByteArray request = "GET /" + QByteArray(length - 14, 'a') + " HTTP/1.1";
-            QTest::newRow(qPrintable(QStringLiteral("line %1, CR LF").arg(length))) << request + "\r\n\r\n";
-            QTest::newRow(qPrintable(QStringLiteral("line %1, LF").arg(length))) << request + "\n\n";
+            QTest::newRow(qPrintable(QStringLiteral("line %1, CR LF").arg(length))) << request + "\r\n" + host + "\r\n";
+            QTest::newRow(qPrintable(QStringLiteral("line %1, LF").arg(length))) << request + "\nHost: x\n\n";
         }
-        QTest::newRow("empty lines at the limit") << QByteArray(l.maxLineBytes, '\n') + line + "\r\n";
-        QTest::newRow("empty lines over the limit") << QByteArray(l.maxLineBytes + 1, '\n') + line + "\r\n";
-        QTest::newRow("body") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde");
-        QTest::newRow("CR before the line end") << QByteArray("GET / HTTP/1.1\r\r\n\r\n");
+        QTest::newRow("empty lines at the limit") << QByteArray(l.maxLineBytes, '\n') + line + host + "\r\n";
+        QTest::newRow("empty lines over the limit") << QByteArray(l.maxLineBytes + 1, '\n') + line + host + "\r\n";
+        QTest::newRow("body") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nabcde");
+        QTest::newRow("body, no Host") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde");
+        QTest::newRow("two Host lines") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nHost: x\r\n\r\n");
+        QTest::newRow("target not a path") << QByteArray("GET cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTest::newRow("CR before the line end") << QByteArray("GET / HTTP/1.1\r\r\nHost: x\r\n\r\n");
         QTest::newRow("duplicate length") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nx");
         QTest::newRow("unknown method") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\n\r\nx");
     }

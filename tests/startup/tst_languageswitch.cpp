@@ -324,6 +324,11 @@ private slots:
         QTest::newRow("other method") << QByteArray("DELETE / HTTP/1.1\r\n\r\n");
         QTest::newRow("two lengths") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n");
         QTest::newRow("lone carriage return") << QByteArray("GET / HTTP/1.1\rHost: x\r\n\r\n");
+        QTest::newRow("no Host") << QByteArray("GET / HTTP/1.1\r\n\r\n");
+        QTest::newRow("two Host lines") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n");
+        QTest::newRow("Host that is no host") << QByteArray("GET / HTTP/1.1\r\nHost: a b\r\n\r\n");
+        QTest::newRow("target not a path") << QByteArray("GET cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTest::newRow("absolute target without a host") << QByteArray("GET http:/// HTTP/1.1\r\nHost: x\r\n\r\n");
         QTest::newRow("TLS hello") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03", 11);
         QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n");
     }
