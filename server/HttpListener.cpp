@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
@@ -181,6 +182,7 @@ HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &lim
     m_sweepTimer.setInterval(sweepInterval(limits));
     connect(&m_sweepTimer, &QTimer::timeout, this, &HttpListener::sweep);
     connect(&m_readiness, &ReadinessSet::batchDone, this, &HttpListener::deleteClosed);
+    connect(this, &QTcpServer::acceptError, this, [this] { onAcceptError(errorString()); });
 }
 
 HttpListener::~HttpListener()
@@ -203,28 +205,34 @@ QString HttpListener::listenIPv4(const QString &address, quint16 port)
                                                           : QHostAddress(address.trimmed());
     if (host.protocol() != QAbstractSocket::IPv4Protocol)
         return Messages::text("NotAnIpv4Address", "not an IPv4 address: %1").arg(address);
+    if (!listen(host, port))
+        return errorString();
+    return {};
+}
+
+bool HttpListener::listen(const QHostAddress &address, quint16 port)
+{
     // Listening anew accepts again, unless every place is still taken.
     m_holdingBack = false;
     m_paused = false;
-    if (!listen(host, port)) {
+    if (!QTcpServer::listen(address, port)) {
         updateAccepting();
-        return errorString();
+        return false;
     }
-    // Qt binds and listens; the accepting is this listener's own.
-    QTcpServer::pauseAccepting();
-    m_listenFd = int(socketDescriptor());
     // Qt 6.4 listens with a queue of 50 whatever it is told; listening again on the socket
     // sets the system's maximum.
-    ::listen(m_listenFd, SOMAXCONN);
-    if (!m_readiness.watch(kListeningKey, m_listenFd, this, false, false)) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        stopListening();
-        return error;
+    const int fd = int(socketDescriptor());
+    ::listen(fd, SOMAXCONN);
+    // Qt binds and listens; the accepting is this listener's own, and Qt's only if the
+    // readiness set cannot watch the socket.
+    if (m_readiness.watch(kListeningKey, fd, this, false, false)) {
+        QTcpServer::pauseAccepting();
+        m_listenFd = fd;
     }
     if (connectionCount() >= m_limits.maxConnections)
         holdBack();
     updateAccepting();
-    return {};
+    return true;
 }
 
 void HttpListener::stopListening()
@@ -252,8 +260,27 @@ void HttpListener::resumeAccepting()
 
 void HttpListener::updateAccepting()
 {
+    const bool accepting = isListening() && !m_holdingBack && !m_paused && !m_acceptErrorWait;
     if (m_listenFd >= 0)
-        m_readiness.change(kListeningKey, !m_holdingBack && !m_paused && !m_acceptErrorWait, false);
+        m_readiness.change(kListeningKey, accepting, false);
+    else if (accepting)
+        QTcpServer::resumeAccepting();
+    else if (isListening())
+        QTcpServer::pauseAccepting();
+}
+
+void HttpListener::incomingConnection(qintptr socketDescriptor)
+{
+    // Qt accepts only when the readiness set could not watch the listening socket.
+    const int fd = int(socketDescriptor);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    accepted(fd, peerText(peer));
 }
 
 void HttpListener::socketReady(bool readable, bool writable)
@@ -283,7 +310,7 @@ void HttpListener::acceptWaiting()
             return;
         }
         if (!isConnectionsOwnError(error)) {
-            onAcceptError(error);
+            onAcceptError(QString::fromLocal8Bit(std::strerror(error)));
             return;
         }
     }
@@ -671,10 +698,10 @@ void HttpListener::giveMemoryBack()
     });
 }
 
-void HttpListener::onAcceptError(int error)
+void HttpListener::onAcceptError(const QString &error)
 {
     // Out of descriptors, most likely: wait a little instead of failing on every event.
-    LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(error));
     m_acceptErrorWait = true;
     updateAccepting();
     QTimer::singleShot(200, this, [this] {

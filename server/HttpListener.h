@@ -45,6 +45,9 @@ public:
     // connections waiting to be accepted is the system's longest (SOMAXCONN), so that a burst
     // waits there instead of being dropped and tried again a second later.
     QString listenIPv4(const QString &address, quint16 port);
+    // Listens on any address, accepting on its own (QTcpServer's listen, which it hides, would
+    // leave the accepting to Qt).
+    bool listen(const QHostAddress &address, quint16 port = 0);
     // Closes the listening socket; accepted connections stay until closed.
     void stopListening();
     // Takes no connection from the listen queue until resumeAccepting(): new clients wait there.
@@ -74,6 +77,9 @@ public:
 
     static QString addressText(const QHostAddress &address);
 
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
 private:
     void socketReady(bool readable, bool writable) override;
     void acceptWaiting();
@@ -94,7 +100,7 @@ private:
     void afterClose();
     void enforceOutputBound();
     void giveMemoryBack();
-    void onAcceptError(int error);
+    void onAcceptError(const QString &error);
     bool overAddressCap(const QString &address);
     static void logTooMany(QSet<QString> &logged, const QString &address);
 
