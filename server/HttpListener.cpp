@@ -292,7 +292,13 @@ void HttpListener::socketReady(bool readable, bool writable)
 
 void HttpListener::acceptWaiting()
 {
-    for (int i = 0; i < kAcceptBatch; ++i) {
+    // As many as the last report found waiting, or twice as many when it took all it tried:
+    // a client now and then is taken without a call that only learns the queue is empty (the
+    // next report tells of the next client), a burst in a few reports. After a pause the queue
+    // is emptied, so that the time clients waited there is asked only while it matters.
+    const int tries = m_queueWaited ? kAcceptBatch : m_acceptRun;
+    int taken = 0;
+    for (int i = 0; i < tries; ++i) {
         if (m_listenFd < 0 || m_holdingBack || m_paused || m_acceptErrorWait)
             return;
         // The socket comes non-blocking, and with the peer's address: no further calls.
@@ -301,12 +307,14 @@ void HttpListener::acceptWaiting()
         const int fd = ::accept4(m_listenFd, reinterpret_cast<sockaddr *>(&peer), &length,
                                  SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
+            ++taken;
             accepted(fd, peerText(peer));
             continue;
         }
         const int error = errno;
         if (error == EAGAIN || error == EWOULDBLOCK) {
             m_queueWaited = false;
+            m_acceptRun = std::max(1, taken);
             return;
         }
         if (!isConnectionsOwnError(error)) {
@@ -314,6 +322,8 @@ void HttpListener::acceptWaiting()
             return;
         }
     }
+    if (taken == tries)
+        m_acceptRun = std::min(kAcceptBatch, 2 * tries);
 }
 
 HttpConnection *HttpListener::connection(ConnectionId id) const

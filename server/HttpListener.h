@@ -110,6 +110,7 @@ private:
     int m_listenFd = -1;
     bool m_paused = false;         // by pauseAccepting()
     bool m_queueWaited = false;    // accepting resumed after a pause: the queue may have waited
+    int m_acceptRun = 1;           // connections taken per readiness report
     // Closed connections, deleted once none of them is in a call of its own.
     QList<HttpConnection *> m_closedConnections;
     bool m_deleteScheduled = false;
