@@ -216,6 +216,10 @@ void HttpConnection::processInput()
         m_headOnly = false;
         if (!r.keepAlive)
             m_finishing = true;
+        else if (m_requestsDone == 1)
+            // A connection kept after its first answer is likely to stay for many more: the
+            // event loop watches it on its own, which costs each request one call less.
+            m_readiness->watchOnItsOwn(m_id);
         deliverCompletion();
         if (!self)
             return;

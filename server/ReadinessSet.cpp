@@ -37,6 +37,12 @@ bool ReadinessSet::apply(quint64 key, Watched &w, quint32 events)
 {
     if (events == w.events)
         return true;
+    if (w.onItsOwn) {
+        setNotifier(key, w, QSocketNotifier::Read, (events & EPOLLIN) != 0);
+        setNotifier(key, w, QSocketNotifier::Write, (events & EPOLLOUT) != 0);
+        w.events = events;
+        return true;
+    }
     // Asked for nothing, a socket leaves the system's set: an error or hang-up would otherwise
     // be reported on every turn to a client that cannot act on it yet.
     epoll_event e{};
@@ -67,13 +73,58 @@ void ReadinessSet::change(quint64 key, bool read, bool write)
         apply(key, it.value(), eventsFor(read, write));
 }
 
+void ReadinessSet::setNotifier(quint64 key, Watched &w, QSocketNotifier::Type type, bool on)
+{
+    QSocketNotifier *&notifier = type == QSocketNotifier::Read ? w.readNotifier : w.writeNotifier;
+    if (notifier) {
+        if (notifier->isEnabled() != on)
+            notifier->setEnabled(on);
+        return;
+    }
+    if (!on)
+        return;
+    notifier = new QSocketNotifier(qintptr(w.fd), type, this);
+    const bool readable = type == QSocketNotifier::Read;
+    connect(notifier, &QSocketNotifier::activated, this, [this, key, readable] {
+        const auto it = m_watched.constFind(key);
+        if (it == m_watched.cend())
+            return;
+        Client *client = it->client;
+        client->socketReady(readable, !readable);
+    });
+}
+
+void ReadinessSet::watchOnItsOwn(quint64 key)
+{
+    const auto it = m_watched.find(key);
+    if (it == m_watched.end() || it->onItsOwn)
+        return;
+    Watched &w = it.value();
+    const quint32 events = w.events;
+    if (!apply(key, w, 0))
+        return;
+    w.onItsOwn = true;
+    apply(key, w, events);
+}
+
 void ReadinessSet::forget(quint64 key, bool descriptorClosing)
 {
     const auto it = m_watched.find(key);
     if (it == m_watched.end())
         return;
-    if (!descriptorClosing)
-        apply(key, it.value(), 0);
+    Watched &w = it.value();
+    if (w.onItsOwn) {
+        // They stop watching before the descriptor goes; one may be the very sender of this
+        // call, so they are deleted from the event loop.
+        for (QSocketNotifier *notifier : {w.readNotifier, w.writeNotifier}) {
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            }
+        }
+    } else if (!descriptorClosing) {
+        apply(key, w, 0);
+    }
     m_watched.erase(it);
 }
 

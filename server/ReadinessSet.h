@@ -5,11 +5,13 @@
 // and a wake-up each time it is made, enabled, disabled or deleted, and a place in the list it
 // polls on every turn. Level-triggered like the event loop's own notifiers: a socket that
 // stays ready is reported again on the next turn.
+//
+// A socket that stays for many reports, a kept connection, can be moved to notifiers of its
+// own: each of its reports then costs the event loop's poll alone, without the set's wait.
 
 #include <QHash>
 #include <QObject>
-
-class QSocketNotifier;
+#include <QSocketNotifier>
 
 class ReadinessSet : public QObject {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     // Stops reporting to the key's client. A descriptor about to be closed leaves the system's
     // set by its close; one that stays open is taken out.
     void forget(quint64 key, bool descriptorClosing);
+    // Moves the socket out of the set to notifiers of its own in the event loop.
+    void watchOnItsOwn(quint64 key);
     bool isWatched(quint64 key) const { return m_watched.contains(key); }
     bool watchesWrite(quint64 key) const;
     // Within a batch of reports (nested ones too).
@@ -50,9 +54,13 @@ private:
         Client *client = nullptr;
         int fd = -1;
         quint32 events = 0;  // 0: asked for nothing, and not in the system's set
+        bool onItsOwn = false;
+        QSocketNotifier *readNotifier = nullptr;
+        QSocketNotifier *writeNotifier = nullptr;
     };
     void report();
     bool apply(quint64 key, Watched &w, quint32 events);
+    void setNotifier(quint64 key, Watched &w, QSocketNotifier::Type type, bool on);
 
     int m_epoll = -1;
     QSocketNotifier *m_notifier = nullptr;
