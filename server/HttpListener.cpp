@@ -77,9 +77,10 @@ int sweepInterval(const ConnectionLimits &l)
 // The descriptors kept for the program's own files, pipes and devices beside its connections.
 constexpr long long kReservedDescriptors = 256;
 constexpr int kMostConnections = 16384;
-// Connections taken from the listen queue per readiness report; more wait for the next turn
-// of the event loop, after the answers to those taken.
-constexpr int kAcceptBatch = 32;
+// The most connections taken from the listen queue per readiness report; more wait for the
+// next turn of the event loop. A crowd arriving at once must not wait there for many turns,
+// each of which serves every kept connection first.
+constexpr int kAcceptBatch = 512;
 // Below this many connections at their most, the memory is not worth handing back.
 constexpr int kCrowd = 64;
 
