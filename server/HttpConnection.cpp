@@ -4,13 +4,15 @@
 #include "server/ServerClock.h"
 
 #include <QPointer>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -21,9 +23,10 @@ constexpr int kReadsPerEvent = 4;
 } // namespace
 
 HttpConnection::HttpConnection(ConnectionId id, int descriptor, const QString &address,
-                               const ConnectionLimits &limits, qint64 *totalPending, QObject *parent)
+                               const ConnectionLimits &limits, qint64 *totalPending, QObject *parent,
+                               ReadinessSet *readiness)
     : QObject(parent), m_id(id), m_fd(descriptor), m_address(address), m_limits(limits),
-      m_totalPending(totalPending)
+      m_totalPending(totalPending), m_readiness(readiness ? readiness : new ReadinessSet(this))
 {
     m_parserLimits.maxLineBytes = limits.maxRequestLineBytes;
     m_parserLimits.maxHeaderBytes = limits.maxHeaderBytes;
@@ -44,8 +47,7 @@ HttpConnection::~HttpConnection()
 {
     if (!m_closed) {
         addPending(-m_pending);
-        delete m_readNotifier;
-        delete m_writeNotifier;
+        m_readiness->forget(m_id, true);
         ::close(m_fd);
     }
 }
@@ -60,14 +62,40 @@ void HttpConnection::addPending(qint64 delta)
 void HttpConnection::start(ConnectionEvents *events)
 {
     m_events = events;
-    m_readNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &HttpConnection::onReadable);
+    m_wantRead = true;
+    m_watching = m_readiness->watch(m_id, m_fd, this, true, false);
+    if (!m_watching) {
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+        QMetaObject::invokeMethod(this, [this, error] {
+            Busy busy(this);
+            peerGone(error);
+        }, Qt::QueuedConnection);
+    }
+}
+
+void HttpConnection::watch(bool read, bool write)
+{
+    if (m_closed || !m_watching || (read == m_wantRead && write == m_wantWrite))
+        return;
+    m_wantRead = read;
+    m_wantWrite = write;
+    m_readiness->change(m_id, read, write);
+}
+
+void HttpConnection::socketReady(bool readable, bool writable)
+{
+    Busy busy(this);
+    if (writable && m_wantWrite)
+        onWritable();
+    if (readable && m_wantRead && !m_closed)
+        onReadable();
 }
 
 void HttpConnection::onReadable()
 {
     if (m_closed)
         return;
+    m_readDrained = false;
     for (int i = 0; i < kReadsPerEvent; ++i) {
         // While lingering the client's bytes are only drained.
         const qsizetype room = m_lingering ? kReadChunk : qMin(kReadChunk, m_inputCap - buffered());
@@ -84,8 +112,11 @@ void HttpConnection::onReadable()
                 m_inPos = 0;
             }
             m_in.append(chunk, n);
-            if (n < room)
+            if (n < room) {
+                // Less than asked for: the socket held no more.
+                m_readDrained = true;
                 break;
+            }
             continue;
         }
         if (n == 0) {
@@ -98,8 +129,10 @@ void HttpConnection::onReadable()
         }
         if (errno == EINTR)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            m_readDrained = true;
             break;
+        }
         peerGone(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
@@ -107,18 +140,18 @@ void HttpConnection::onReadable()
         return;
     updateReading();
     processInput();
+    m_readDrained = false;
 }
 
 void HttpConnection::updateReading()
 {
-    if (!m_readNotifier || m_closed)
+    if (!m_events || m_closed)
         return;
     // Reading pauses while the input is full, the client has ended its side, or the output
     // waits for a slow reader; TCP flow control then holds the client back.
     const bool want = m_lingering
         || (!m_peerClosed && !m_finishing && buffered() < m_inputCap && m_pending <= m_limits.maxPendingOutputBytes);
-    if (m_readNotifier->isEnabled() != want)
-        m_readNotifier->setEnabled(want);
+    watch(want, m_wantWrite);
 }
 
 void HttpConnection::scheduleProcessing()
@@ -127,6 +160,7 @@ void HttpConnection::scheduleProcessing()
         return;
     m_processingScheduled = true;
     QMetaObject::invokeMethod(this, [this] {
+        Busy busy(this);
         m_processingScheduled = false;
         processInput();
     }, Qt::QueuedConnection);
@@ -182,6 +216,10 @@ void HttpConnection::processInput()
         m_headOnly = false;
         if (!r.keepAlive)
             m_finishing = true;
+        else if (m_requestsDone == 1)
+            // A connection kept after its first answer is likely to stay for many more: the
+            // event loop watches it on its own, which costs each request one call less.
+            m_readiness->watchOnItsOwn(m_id);
         deliverCompletion();
         if (!self)
             return;
@@ -195,7 +233,12 @@ void HttpConnection::processInput()
         m_inPos = 0;
     }
     if (m_finishing && m_pending == 0) {
-        startLinger();
+        // The client asked to close, its request was all it sent and the answer is out: the
+        // close ends the answer as cleanly as a shutdown would, with nothing left to drain.
+        if (m_readDrained && buffered() == 0 && !m_closingAnswer && m_requestStartMs == 0)
+            close();
+        else
+            startLinger();
         return;
     }
     if (m_peerClosed && m_pending == 0 && !m_processingScheduled) {
@@ -213,22 +256,29 @@ bool HttpConnection::send(const QByteArray &answer)
     return write(answerAsSent(answer), Kind::Answer);
 }
 
-QByteArray HttpConnection::answerAsSent(const QByteArray &answer) const
+HttpConnection::Outgoing HttpConnection::answerAsSent(const QByteArray &answer) const
 {
     // The Connection header says what the server does next, so that a client that trusts it
     // never sends its next request into a closing connection. A kept HTTP/1.1 connection
-    // needs no word; the usual answer goes out as it is, without a copy.
-    QByteArray bytes = answer;
-    if (m_closingAnswer || (m_inRequest && !m_keepAlive))
-        bytes = HttpAnswers::withConnection(bytes, "close");
-    else if (m_inRequest && m_http10)
-        bytes = HttpAnswers::withConnection(bytes, "keep-alive");
-    if (m_inRequest && m_headOnly) {
-        const qsizetype end = bytes.indexOf("\r\n\r\n");
-        if (end >= 0)
-            bytes.truncate(end + 4);
-    }
-    return bytes;
+    // needs no word; the usual answer goes out as it is. Otherwise only the head is rewritten,
+    // and the body follows it from the answer's own bytes.
+    Outgoing out;
+    out.whole = answer;
+    out.bodyTo = answer.size();
+    const bool closing = m_closingAnswer || (m_inRequest && !m_keepAlive);
+    const bool sayKeepAlive = !closing && m_inRequest && m_http10;
+    const bool headOnly = m_inRequest && m_headOnly;
+    if (!closing && !sayKeepAlive && !headOnly)
+        return out;
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return out;
+    out.bodyFrom = end + 4;
+    if (headOnly)
+        out.bodyTo = out.bodyFrom;
+    const QByteArray head = answer.first(end + 4);
+    out.head = closing || sayKeepAlive ? HttpAnswers::withConnection(head, closing ? "close" : "keep-alive") : head;
+    return out;
 }
 
 void HttpConnection::sendContinue()
@@ -236,17 +286,49 @@ void HttpConnection::sendContinue()
     // Answered at once: a client that waits for leave to send its body would otherwise wait
     // for its own timeout first.
     m_continueSent = true;
-    write(HttpAnswers::continueAnswer(), Kind::Interim);
+    Outgoing out;
+    out.whole = HttpAnswers::continueAnswer();
+    out.bodyTo = out.whole.size();
+    write(out, Kind::Interim);
 }
 
-bool HttpConnection::write(const QByteArray &bytes, Kind kind)
+void HttpConnection::keepSmallSegmentsMoving()
+{
+    // On a connection that stays open, a small answer after another must not wait for the
+    // acknowledgement of the first.
+    if (m_noDelay)
+        return;
+    m_noDelay = true;
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+}
+
+bool HttpConnection::write(const Outgoing &out, Kind kind)
 {
     m_lastActivityMs = monotonicMs();
+    const bool closing = m_closingAnswer || m_finishing || (m_inRequest && !m_keepAlive);
+    if (!closing || kind == Kind::Interim)
+        keepSmallSegmentsMoving();
+    const qsizetype size = out.size();
     qsizetype written = 0;
     if (m_pending == 0) {
-        while (written < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.constData() + written, size_t(bytes.size() - written),
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+        while (written < size) {
+            // The head and the body in one call, from where the last call stopped.
+            iovec parts[2];
+            int count = 0;
+            if (written < out.head.size()) {
+                parts[count++] = {const_cast<char *>(out.head.constData()) + written, size_t(out.head.size() - written)};
+                if (out.bodyTo > out.bodyFrom)
+                    parts[count++] = {const_cast<char *>(out.whole.constData()) + out.bodyFrom,
+                                      size_t(out.bodyTo - out.bodyFrom)};
+            } else {
+                const qsizetype from = out.bodyFrom + written - out.head.size();
+                parts[count++] = {const_cast<char *>(out.whole.constData()) + from, size_t(out.bodyTo - from)};
+            }
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = size_t(count);
+            const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 written += n;
                 continue;
@@ -258,7 +340,10 @@ bool HttpConnection::write(const QByteArray &bytes, Kind kind)
             // The peer is gone; the error is reported from the event loop, not inside the
             // answer logic's own call.
             const QString error = QString::fromLocal8Bit(std::strerror(errno));
-            QMetaObject::invokeMethod(this, [this, error] { peerGone(error); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, error] {
+                Busy busy(this);
+                peerGone(error);
+            }, Qt::QueuedConnection);
             return false;
         }
         if (kind == Kind::Answer)
@@ -266,32 +351,34 @@ bool HttpConnection::write(const QByteArray &bytes, Kind kind)
         if (written > 0)
             m_lastWriteMs = m_lastActivityMs;
     }
-    if (written == bytes.size() && kind == Kind::Interim)
+    if (written == size && kind == Kind::Interim)
         return true;
-    if (written == bytes.size()) {
+    if (written == size) {
         // Out at once: the completion is reported once the answer logic has returned.
         m_completionDue = true;
         if (!m_inRequest && !m_completionScheduled) {
             m_completionScheduled = true;
             QMetaObject::invokeMethod(this, [this] {
+                Busy busy(this);
                 m_completionScheduled = false;
                 deliverCompletion();
             }, Qt::QueuedConnection);
         }
         return true;
     }
-    if (m_pending == 0) {
-        m_outPos = written;
+    // The rest waits: the head's remainder, if any, as a copy of a few hundred bytes, and the
+    // body as the answer's own bytes.
+    const qsizetype skipped = m_pending == 0 ? written : 0;
+    if (m_pending == 0)
         m_lastWriteMs = m_lastActivityMs;
-    }
-    m_out.append(bytes);
+    if (skipped < out.head.size())
+        m_out.append({out.head, skipped, out.head.size()});
+    const qsizetype bodyFrom = out.bodyFrom + std::max<qsizetype>(0, skipped - out.head.size());
+    if (bodyFrom < out.bodyTo)
+        m_out.append({out.whole, bodyFrom, out.bodyTo});
     m_answerQueued = m_answerQueued || kind == Kind::Answer;
-    addPending(bytes.size() - (m_pending == 0 ? written : 0));
-    if (!m_writeNotifier) {
-        m_writeNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
-        connect(m_writeNotifier, &QSocketNotifier::activated, this, &HttpConnection::onWritable);
-    }
-    m_writeNotifier->setEnabled(true);
+    addPending(size - skipped);
+    watch(m_wantRead, true);
     updateReading();
     return true;
 }
@@ -314,8 +401,8 @@ void HttpConnection::onWritable()
     if (m_closed)
         return;
     while (!m_out.isEmpty()) {
-        const QByteArray &chunk = m_out.first();
-        const ssize_t n = ::send(m_fd, chunk.constData() + m_outPos, size_t(chunk.size() - m_outPos),
+        Piece &piece = m_out.first();
+        const ssize_t n = ::send(m_fd, piece.bytes.constData() + piece.from, size_t(piece.to - piece.from),
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
@@ -325,21 +412,19 @@ void HttpConnection::onWritable()
             peerGone(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
-        m_outPos += n;
+        piece.from += n;
         m_sentSinceIdle += n;
         addPending(-n);
         m_lastWriteMs = m_lastActivityMs = monotonicMs();
-        if (m_outPos == chunk.size()) {
+        if (piece.from == piece.to)
             m_out.removeFirst();
-            m_outPos = 0;
-        }
     }
     QPointer<HttpConnection> self(this);
     m_events->sendProgress(m_id, m_sentSinceIdle, m_pending);
     if (!self || m_closed || m_pending > 0)
         return;
-    m_out = QList<QByteArray>();
-    m_writeNotifier->setEnabled(false);
+    m_out = QList<Piece>();
+    watch(m_wantRead, false);
     m_sentSinceIdle = 0;
     m_completionDue = false;
     if (std::exchange(m_answerQueued, false)) {
@@ -394,8 +479,7 @@ void HttpConnection::startLinger()
         close();
         return;
     }
-    if (m_readNotifier)
-        m_readNotifier->setEnabled(true);
+    watch(true, m_wantWrite);
 }
 
 void HttpConnection::peerGone(const QString &error)
@@ -416,17 +500,13 @@ void HttpConnection::close()
     m_closed = true;
     m_dropped = m_pending;
     addPending(-m_pending);
-    m_out = QList<QByteArray>();
+    m_out = QList<Piece>();
     m_in = QByteArray();
     m_inPos = 0;
-    // The notifiers stop watching before the descriptor goes; they may be the very sender
-    // of this call, so they are deleted with the connection, later.
-    if (m_readNotifier)
-        m_readNotifier->setEnabled(false);
-    if (m_writeNotifier)
-        m_writeNotifier->setEnabled(false);
+    // The close takes the descriptor out of the system's poll set; a report already taken
+    // for it finds the connection gone.
+    m_readiness->forget(m_id, true);
     ::close(m_fd);
     m_fd = -1;
     emit closed(m_id);
-    deleteLater();
 }

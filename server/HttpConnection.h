@@ -2,15 +2,25 @@
 // One accepted client connection on a non-blocking socket descriptor. It frames the bytes the
 // client sends into requests, hands each to the answer logic and writes each answer whole:
 // straight into the socket when it fits, which is the usual case, so that an answer costs one
-// system call and no write notification. Only a remainder is queued; it shares the answer's
-// bytes (a picture answer is the ring buffer's own array) and drives the progress and
-// completion reports. Reading stops while too much output waits for a slow client, so a client
-// that never reads holds only bounded memory and never delays the others.
+// system call and no write notification. An answer whose Connection header must change goes
+// out as its new head and its unchanged body in that one call, without a copy. Only a
+// remainder is queued; it shares the answer's bytes (a picture answer is the ring buffer's own
+// array) and drives the progress and completion reports. Reading stops while too much output
+// waits for a slow client, so a client that never reads holds only bounded memory and never
+// delays the others. Its readiness comes through a ReadinessSet (the listener's, or one of its
+// own).
+//
+// A client that asked to close, whose request was all there was to read, is closed as soon as
+// its answer is out; any other last answer is followed by a shutdown of the sending side and
+// the client's bytes are drained until it closes, so that no reset takes the answer with it.
+// Delays for small segments (TCP_NODELAY) are turned off only on a connection that stays open
+// after an answer: a closing one pushes its last bytes out with its end.
 //
 // An idle connection holds no buffer: input is kept only while a request is incomplete and
 // output only while the socket is full.
 
 #include "server/ConnectionEvents.h"
+#include "server/ReadinessSet.h"
 #include "server/RequestParser.h"
 #include "server/ServerSettings.h"
 
@@ -18,14 +28,13 @@
 #include <QList>
 #include <QObject>
 
-class QSocketNotifier;
-
-class HttpConnection : public QObject {
+class HttpConnection : public QObject, private ReadinessSet::Client {
     Q_OBJECT
 public:
-    // Takes the descriptor over; totalPending is the listener's sum of all queued output.
+    // Takes the descriptor over; totalPending is the listener's sum of all queued output;
+    // readiness comes through readiness, or without one through a set of its own.
     HttpConnection(ConnectionId id, int descriptor, const QString &address, const ConnectionLimits &limits,
-                   qint64 *totalPending, QObject *parent = nullptr);
+                   qint64 *totalPending, QObject *parent = nullptr, ReadinessSet *readiness = nullptr);
     ~HttpConnection() override;
 
     ConnectionId id() const { return m_id; }
@@ -47,6 +56,11 @@ public:
     bool isAnswering() const { return m_inRequest || m_pending > 0; }
     // Neither receiving a request nor answering one nor sending: the connection only waits.
     bool isIdle() const { return m_requestStartMs == 0 && m_pending == 0 && !m_inRequest && !m_lingering; }
+    // Waiting for the socket to take the rest of the output.
+    bool isWaitingToWrite() const { return !m_closed && m_readiness->watchesWrite(m_id); }
+    // One of its own calls is under way (the answer logic may run the event loop meanwhile):
+    // a closed connection is deleted only once none is.
+    bool isBusy() const { return m_busy > 0; }
 
     // The answer logic's mark that this connection's viewer was admitted.
     bool isAdmitted() const { return m_admitted; }
@@ -60,7 +74,7 @@ public:
     void start(ConnectionEvents *events);
     // Writes the whole answer: at once when the socket takes it, else the rest when it can.
     bool send(const QByteArray &answer);
-    // Closes at once; pending output is dropped.
+    // Closes at once; pending output is dropped. The owner deletes the closed connection.
     void close();
     // Sends a last answer, then closes once it is out (the client's bytes are drained
     // meanwhile, so that the answer is not lost to a reset).
@@ -70,6 +84,19 @@ signals:
     void closed(ConnectionId id);
 
 private:
+    // Marks the connection busy for the length of one of its calls.
+    class Busy {
+    public:
+        explicit Busy(HttpConnection *c) : m_c(c) { ++m_c->m_busy; }
+        ~Busy() { --m_c->m_busy; }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        HttpConnection *m_c;
+    };
+
+    void socketReady(bool readable, bool writable) override;
     void onReadable();
     void onWritable();
     void processInput();
@@ -77,9 +104,20 @@ private:
     void deliverCompletion();
     void rejectBadRequest(const QString &why, int code);
     void sendContinue();
-    QByteArray answerAsSent(const QByteArray &answer) const;
+    // An answer as it goes out: the head the connection's state asks for, then the body, a
+    // part of the answer logic's own bytes.
+    struct Outgoing {
+        QByteArray head;   // empty when the answer goes out as it is
+        QByteArray whole;  // the answer as given
+        qsizetype bodyFrom = 0;
+        qsizetype bodyTo = 0;
+        qsizetype size() const { return head.size() + bodyTo - bodyFrom; }
+    };
+    Outgoing answerAsSent(const QByteArray &answer) const;
     enum class Kind { Answer, Interim };
-    bool write(const QByteArray &bytes, Kind kind);
+    bool write(const Outgoing &out, Kind kind);
+    void keepSmallSegmentsMoving();
+    void watch(bool read, bool write);
     void startLinger();
     void peerGone(const QString &error);
     void updateReading();
@@ -94,12 +132,19 @@ private:
     qsizetype m_inputCap;
     qint64 *m_totalPending;
     ConnectionEvents *m_events = nullptr;
-    QSocketNotifier *m_readNotifier = nullptr;
-    QSocketNotifier *m_writeNotifier = nullptr;
+    ReadinessSet *m_readiness = nullptr;
+    bool m_watching = false;
+    bool m_wantRead = false;
+    bool m_wantWrite = false;
     QByteArray m_in;
     qsizetype m_inPos = 0;
-    QList<QByteArray> m_out;
-    qsizetype m_outPos = 0;
+    // The queued output: pieces of answers, each from its position to its end.
+    struct Piece {
+        QByteArray bytes;
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    QList<Piece> m_out;
     qint64 m_pending = 0;
     qint64 m_dropped = 0;
     qint64 m_sentSinceIdle = 0;
@@ -126,4 +171,7 @@ private:
     bool m_lingering = false;   // output is out and the write side shut: draining the client
     bool m_peerClosed = false;  // the client sent its end; what it asked is still answered
     bool m_admitted = false;
+    bool m_noDelay = false;       // small segments leave without waiting for acknowledgements
+    bool m_readDrained = false;   // the read now being processed emptied the socket
+    int m_busy = 0;
 };

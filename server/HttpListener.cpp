@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -24,15 +26,43 @@
 
 namespace {
 
-QString peerText(int fd)
+QString peerText(const sockaddr_storage &peer)
 {
-    sockaddr_storage peer{};
-    socklen_t length = sizeof(peer);
-    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+    if (peer.ss_family == AF_INET) {
+        char text[INET_ADDRSTRLEN];
+        if (::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in &>(peer).sin_addr, text, sizeof(text)))
+            return QString::fromLatin1(text);
         return {};
-    QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
-    return HttpListener::addressText(address);
+    }
+    if (peer.ss_family != AF_INET6)
+        return {};
+    return HttpListener::addressText(QHostAddress(reinterpret_cast<const sockaddr *>(&peer)));
 }
+
+// Errors of one connection that the system passes on at its accept: the next one may be fine.
+bool isConnectionsOwnError(int error)
+{
+    switch (error) {
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The key under which the listening socket reports; connections report under their ids,
+// which start at 1.
+constexpr quint64 kListeningKey = 0;
 
 // The shortest of the deadlines decides how often they are checked: a quarter of it, so a
 // deadline is kept to within a quarter, and at least once a second. The time after which a
@@ -47,8 +77,10 @@ int sweepInterval(const ConnectionLimits &l)
 // The descriptors kept for the program's own files, pipes and devices beside its connections.
 constexpr long long kReservedDescriptors = 256;
 constexpr int kMostConnections = 16384;
-// The listen queue Qt accepts from while accepting is on (its own default).
-constexpr int kAcceptBatch = 30;
+// The most connections taken from the listen queue per readiness report; more wait for the
+// next turn of the event loop. A crowd arriving at once must not wait there for many turns,
+// each of which serves every kept connection first.
+constexpr int kAcceptBatch = 512;
 // Below this many connections at their most, the memory is not worth handing back.
 constexpr int kCrowd = 64;
 
@@ -150,12 +182,15 @@ HttpListener::HttpListener(ConnectionEvents *events, const ConnectionLimits &lim
 {
     m_sweepTimer.setInterval(sweepInterval(limits));
     connect(&m_sweepTimer, &QTimer::timeout, this, &HttpListener::sweep);
-    connect(this, &QTcpServer::acceptError, this, &HttpListener::onAcceptError);
+    connect(&m_readiness, &ReadinessSet::batchDone, this, &HttpListener::deleteClosed);
+    connect(this, &QTcpServer::acceptError, this, [this] { onAcceptError(errorString()); });
 }
 
 HttpListener::~HttpListener()
 {
     closeAll();
+    // Before the readiness set goes: every connection is closed and none is in a call.
+    qDeleteAll(std::exchange(m_closedConnections, {}));
 }
 
 QString HttpListener::addressText(const QHostAddress &address)
@@ -171,22 +206,125 @@ QString HttpListener::listenIPv4(const QString &address, quint16 port)
                                                           : QHostAddress(address.trimmed());
     if (host.protocol() != QAbstractSocket::IPv4Protocol)
         return Messages::text("NotAnIpv4Address", "not an IPv4 address: %1").arg(address);
-    // Listening anew accepts again, unless every place is still taken.
-    m_holdingBack = false;
-    setMaxPendingConnections(kAcceptBatch);
     if (!listen(host, port))
         return errorString();
-    if (connectionCount() >= m_limits.maxConnections)
-        holdBack();
+    return {};
+}
+
+bool HttpListener::listen(const QHostAddress &address, quint16 port)
+{
+    // Listening anew accepts again, unless every place is still taken.
+    m_holdingBack = false;
+    m_paused = false;
+    if (!QTcpServer::listen(address, port)) {
+        updateAccepting();
+        return false;
+    }
     // Qt 6.4 listens with a queue of 50 whatever it is told; listening again on the socket
     // sets the system's maximum.
-    ::listen(int(socketDescriptor()), SOMAXCONN);
-    return {};
+    const int fd = int(socketDescriptor());
+    ::listen(fd, SOMAXCONN);
+    // Qt binds and listens; the accepting is this listener's own, and Qt's only if the
+    // readiness set cannot watch the socket.
+    if (m_readiness.watch(kListeningKey, fd, this, false, false)) {
+        QTcpServer::pauseAccepting();
+        m_listenFd = fd;
+    }
+    if (connectionCount() >= m_limits.maxConnections)
+        holdBack();
+    updateAccepting();
+    return true;
 }
 
 void HttpListener::stopListening()
 {
+    if (m_listenFd >= 0)
+        m_readiness.forget(kListeningKey, true);
+    m_listenFd = -1;
     QTcpServer::close();
+}
+
+void HttpListener::pauseAccepting()
+{
+    m_paused = true;
+    updateAccepting();
+}
+
+void HttpListener::resumeAccepting()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_queueWaited = true;
+    updateAccepting();
+}
+
+void HttpListener::updateAccepting()
+{
+    const bool accepting = isListening() && !m_holdingBack && !m_paused && !m_acceptErrorWait;
+    if (m_listenFd >= 0)
+        m_readiness.change(kListeningKey, accepting, false);
+    else if (accepting)
+        QTcpServer::resumeAccepting();
+    else if (isListening())
+        QTcpServer::pauseAccepting();
+}
+
+void HttpListener::incomingConnection(qintptr socketDescriptor)
+{
+    // Qt accepts only when the readiness set could not watch the listening socket.
+    const int fd = int(socketDescriptor);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    accepted(fd, peerText(peer));
+}
+
+void HttpListener::socketReady(bool readable, bool writable)
+{
+    Q_UNUSED(writable);
+    if (readable)
+        acceptWaiting();
+}
+
+void HttpListener::acceptWaiting()
+{
+    // As many as the last report found waiting, or twice as many when it took all it tried:
+    // a client now and then is taken without a call that only learns the queue is empty (the
+    // next report tells of the next client), a burst in a few reports. After a pause the queue
+    // is emptied, so that the time clients waited there is asked only while it matters.
+    const int tries = m_queueWaited ? kAcceptBatch : m_acceptRun;
+    int taken = 0;
+    for (int i = 0; i < tries; ++i) {
+        if (m_listenFd < 0 || m_holdingBack || m_paused || m_acceptErrorWait)
+            return;
+        // The socket comes non-blocking, and with the peer's address: no further calls.
+        sockaddr_storage peer{};
+        socklen_t length = sizeof(peer);
+        const int fd = ::accept4(m_listenFd, reinterpret_cast<sockaddr *>(&peer), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            ++taken;
+            accepted(fd, peerText(peer));
+            continue;
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            m_queueWaited = false;
+            m_acceptRun = std::max(1, taken);
+            return;
+        }
+        if (!isConnectionsOwnError(error)) {
+            onAcceptError(QString::fromLocal8Bit(std::strerror(error)));
+            return;
+        }
+    }
+    if (taken == tries)
+        m_acceptRun = std::min(kAcceptBatch, 2 * tries);
 }
 
 HttpConnection *HttpListener::connection(ConnectionId id) const
@@ -280,10 +418,8 @@ void HttpListener::logTooMany(QSet<QString> &logged, const QString &address)
     LogStatus(Messages::text("TooManyConnections", "Too many connections from %1").arg(address));
 }
 
-void HttpListener::incomingConnection(qintptr socketDescriptor)
+void HttpListener::accepted(int fd, const QString &address)
 {
-    const int fd = int(socketDescriptor);
-    const QString address = peerText(fd);
     // Refusing costs nothing but the descriptor; nothing here may yield.
     if (address.isEmpty() || !m_events->admitConnection(address) || overAddressCap(address)) {
         ::close(fd);
@@ -302,25 +438,24 @@ void HttpListener::incomingConnection(qintptr socketDescriptor)
         // and accepting stops below.
         makeRoom();
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    // Answers go out whole in one write; pipelined small answers must not wait for an
-    // acknowledgement.
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     ++m_perAddress[address];
     const ConnectionId id = m_nextId++;
-    auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this);
+    auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this, &m_readiness);
     m_connections.insert(id, connection);
     m_byId.insert(id, connection);
     m_peakConnections = std::max(m_peakConnections, connectionCount());
     connect(connection, &HttpConnection::closed, this, &HttpListener::onClosed);
     // A client that waited in the listen queue has waited since its last bytes came (or since
-    // it connected): a request left unfinished there holds its place from then on.
-    tcp_info info{};
-    socklen_t infoLength = sizeof(info);
-    int waitingBytes = 0;
-    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 && ::ioctl(fd, FIONREAD, &waitingBytes) == 0)
-        connection->setArrival(monotonicMs() - qint64(info.tcpi_last_data_recv), waitingBytes > 0);
+    // it connected): a request left unfinished there holds its place from then on. Asked only
+    // while the queue may have waited, after a pause: taken at once, a client has not.
+    if (m_queueWaited) {
+        tcp_info info{};
+        socklen_t infoLength = sizeof(info);
+        int waitingBytes = 0;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0
+            && ::ioctl(fd, FIONREAD, &waitingBytes) == 0)
+            connection->setArrival(monotonicMs() - qint64(info.tcpi_last_data_recv), waitingBytes > 0);
+    }
     connection->start(m_events);
     // The deadlines are checked only while there are connections: an idle server sleeps.
     if (!m_sweepTimer.isActive())
@@ -351,14 +486,11 @@ bool HttpListener::makeRoom()
 
 void HttpListener::holdBack()
 {
-    // New clients wait in the listen queue: Qt accepts nothing while no accepted connection
-    // may be pending, and the listening socket is not watched.
+    // New clients wait in the listen queue: the listening socket is not watched.
     if (m_holdingBack)
         return;
     m_holdingBack = true;
-    setMaxPendingConnections(0);
-    if (isListening())
-        pauseAccepting();
+    updateAccepting();
 }
 
 void HttpListener::acceptAgain()
@@ -366,9 +498,8 @@ void HttpListener::acceptAgain()
     if (!m_holdingBack)
         return;
     m_holdingBack = false;
-    setMaxPendingConnections(kAcceptBatch);
-    if (!m_acceptErrorWait && isListening())
-        resumeAccepting();
+    m_queueWaited = true;
+    updateAccepting();
 }
 
 void HttpListener::releaseAddress(const QString &address)
@@ -389,7 +520,29 @@ void HttpListener::onClosed(ConnectionId id)
     releaseAddress(c->address());
     if (c->droppedOutputBytes() >= 1024 * 1024)
         giveMemoryBack();
+    // Deleted after the batch of readiness reports under way, or else from the event loop:
+    // the connection may be the very caller of this, or be in a call further up.
+    m_closedConnections.append(c);
+    if (!m_readiness.isReporting() && !m_deleteScheduled) {
+        m_deleteScheduled = true;
+        QMetaObject::invokeMethod(this, &HttpListener::deleteClosed, Qt::QueuedConnection);
+    }
     afterClose();
+}
+
+void HttpListener::deleteClosed()
+{
+    m_deleteScheduled = false;
+    if (m_closedConnections.isEmpty())
+        return;
+    QList<HttpConnection *> busy;
+    for (HttpConnection *c : std::exchange(m_closedConnections, {})) {
+        if (c->isBusy())
+            busy.append(c);
+        else
+            delete c;
+    }
+    m_closedConnections = std::move(busy);
 }
 
 void HttpListener::afterClose()
@@ -409,6 +562,7 @@ void HttpListener::afterClose()
 
 void HttpListener::sweep()
 {
+    deleteClosed();
     const qint64 now = monotonicMs();
     QList<ConnectionId> close;
     QList<ConnectionId> timedOut;
@@ -555,16 +709,15 @@ void HttpListener::giveMemoryBack()
     });
 }
 
-void HttpListener::onAcceptError(QAbstractSocket::SocketError error)
+void HttpListener::onAcceptError(const QString &error)
 {
-    Q_UNUSED(error);
     // Out of descriptors, most likely: wait a little instead of failing on every event.
-    LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(errorString()));
-    pauseAccepting();
+    LogStatus(Messages::text("CannotAccept", "Cannot accept connection: %1").arg(error));
     m_acceptErrorWait = true;
+    updateAccepting();
     QTimer::singleShot(200, this, [this] {
         m_acceptErrorWait = false;
-        if (!m_holdingBack && isListening())
-            resumeAccepting();
+        m_queueWaited = true;
+        updateAccepting();
     });
 }

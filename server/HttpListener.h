@@ -1,5 +1,8 @@
 #pragma once
-// The listening socket and the connections it accepted, and nothing else. It caps the number of
+// The listening socket and the connections it accepted, and nothing else. It accepts on its own
+// (accept4 gives the socket non-blocking with the peer's address in one call) and watches the
+// listening socket and every connection through one ReadinessSet; closed connections are
+// deleted after each batch of readiness reports. It caps the number of
 // connections overall and per address. When every place is taken, only a connection that has
 // gone stale makes room for a new one: one that is closing, one whose request has stayed
 // unfinished for a while (a trickler, or a client that said nothing), one kept open idle for a
@@ -8,7 +11,8 @@
 // with unfinished requests while the places were nearly all taken gets no more of them for a
 // while, so that its connections cannot queue ahead of, and crowd out, other clients. A
 // request's time counts from when its bytes came, in the listen queue too (the system tells
-// it at the accept). The stale connections are found by the regular check of the deadlines,
+// it at the accept, asked whenever accepting resumes after a pause, until the queue is
+// empty). The stale connections are found by the regular check of the deadlines,
 // never by a walk over all connections per new one.
 //
 // It gives every connection its deadlines (a first request, each request, the wait between
@@ -17,6 +21,7 @@
 // every event to the answer logic by connection id. Addresses read "a.b.c.d".
 
 #include "server/ConnectionEvents.h"
+#include "server/ReadinessSet.h"
 #include "server/ServerSettings.h"
 
 #include <QHash>
@@ -28,7 +33,7 @@
 
 class HttpConnection;
 
-class HttpListener : public QTcpServer {
+class HttpListener : public QTcpServer, private ReadinessSet::Client {
     Q_OBJECT
 public:
     explicit HttpListener(ConnectionEvents *events, const ConnectionLimits &limits = {},
@@ -40,8 +45,14 @@ public:
     // connections waiting to be accepted is the system's longest (SOMAXCONN), so that a burst
     // waits there instead of being dropped and tried again a second later.
     QString listenIPv4(const QString &address, quint16 port);
+    // Listens on any address, accepting on its own (QTcpServer's listen, which it hides, would
+    // leave the accepting to Qt).
+    bool listen(const QHostAddress &address, quint16 port = 0);
     // Closes the listening socket; accepted connections stay until closed.
     void stopListening();
+    // Takes no connection from the listen queue until resumeAccepting(): new clients wait there.
+    void pauseAccepting();
+    void resumeAccepting();
 
     QList<ConnectionId> connectionIds() const { return m_connections.keys(); }
     bool exists(ConnectionId id) const { return m_connections.contains(id); }
@@ -70,6 +81,11 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    void socketReady(bool readable, bool writable) override;
+    void acceptWaiting();
+    void accepted(int fd, const QString &address);
+    void updateAccepting();
+    void deleteClosed();
     HttpConnection *connection(ConnectionId id) const;
     void releaseAddress(const QString &address);
     void onClosed(ConnectionId id);
@@ -84,12 +100,20 @@ private:
     void afterClose();
     void enforceOutputBound();
     void giveMemoryBack();
-    void onAcceptError(QAbstractSocket::SocketError error);
+    void onAcceptError(const QString &error);
     bool overAddressCap(const QString &address);
     static void logTooMany(QSet<QString> &logged, const QString &address);
 
     ConnectionEvents *m_events;
     ConnectionLimits m_limits;
+    ReadinessSet m_readiness;
+    int m_listenFd = -1;
+    bool m_paused = false;         // by pauseAccepting()
+    bool m_queueWaited = false;    // accepting resumed after a pause: the queue may have waited
+    int m_acceptRun = 1;           // connections taken per readiness report
+    // Closed connections, deleted once none of them is in a call of its own.
+    QList<HttpConnection *> m_closedConnections;
+    bool m_deleteScheduled = false;
     QMap<ConnectionId, HttpConnection *> m_connections;  // in the order they came
     // The same connections by id, for the lookups every request makes several of.
     QHash<ConnectionId, HttpConnection *> m_byId;

@@ -6,6 +6,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 bool servesAPicture(quint16 port, const QString &from = QStringLiteral("127.0.0.1"))
 {
@@ -25,6 +29,30 @@ QImage noisePicture(int width, int height)
             row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
     }
     return image;
+}
+// Everything the server sends on a raw client socket until it ends the connection; reset is
+// set when it ended with a reset instead of in order.
+QByteArray readToTheEnd(int fd, bool &reset)
+{
+    QByteArray received;
+    reset = false;
+    bool ended = false;
+    waitUntil([&] {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                reset = n < 0;
+                ended = true;
+            }
+            return ended;
+        }
+    }, 20000);
+    return received;
 }
 } // namespace
 
@@ -166,6 +194,53 @@ private slots:
         qInfo("held back: %lld bytes pending, %d answers sent", rig.server.listener().pendingOutputBytes(id), rig.server.viewers()[v].PicsSent);
         QVERIFY(rig.server.viewers()[v].PicsSent < 400);
         QVERIFY(stuck.connected());
+    }
+
+    // A client that asked to close but sent more behind its request (pipelined requests,
+    // bytes no request reads, a body it declared) gets its whole answer and an orderly end,
+    // never a reset that could take the answer with it, however much it sends; the server
+    // goes on serving. The address it came from is the viewer's.
+    void closingClientGetsItsWholeAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("trailingBytes");  // sent behind the request, while the answer comes
+        const QByteArray close = "GET /cv.jpg HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        QTest::newRow("nothing behind it") << close << 0;
+        QTest::newRow("a pipelined request") << close + "GET /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n" << 0;
+        QTest::newRow("HTTP/1.0, two pipelined") << QByteArray("GET /cv.jpg HTTP/1.0\r\n\r\nGET /cv.jpg HTTP/1.0\r\n\r\n"
+                                                             "GET /cv.jpg HTTP/1.0\r\n\r\n")
+                                                << 0;
+        QTest::newRow("its declared body") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                                         "Content-Length: 5\r\n\r\nhello")
+                                           << 0;
+        QTest::newRow("a few stray bytes") << close + "xyz" << 0;
+        QTest::newRow("300 KB it never declared") << close << 300000;
+    }
+    void closingClientGetsItsWholeAnswer()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, trailingBytes);
+        ServerRig rig(ServerRig::settings(1));
+        const QString from = QStringLiteral("127.0.0.4");
+        const int fd = rawConnect(rig.port, from);
+        QVERIFY(fd >= 0);
+        QByteArray out = request + QByteArray(trailingBytes, 'x');
+        QVERIFY(waitUntil([&] {
+            out.remove(0, rawSend(fd, out));
+            return out.isEmpty();
+        }, 20000));
+        bool reset = false;
+        const QByteArray received = readToTheEnd(fd, reset);
+        ::close(fd);
+        QVERIFY2(!reset, qPrintable(QStringLiteral("reset after %1 bytes").arg(received.size())));
+        const qsizetype headEnd = received.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        const QByteArray head = received.left(headEnd + 4);
+        QVERIFY2(head.startsWith("HTTP/1.1 200 ") && head.contains("\r\nConnection: close\r\n"), head.constData());
+        // One answer, whole, and nothing after it.
+        QCOMPARE(received.mid(head.size()), rig.slotJpeg(0));
+        QVERIFY(rig.server.viewers().find(from) >= 0);
+        QVERIFY(servesAPicture(rig.port));
     }
 
     void idleConnectionIsClosed()

@@ -5,7 +5,6 @@
 
 #include "server/HttpConnection.h"
 
-#include <QSocketNotifier>
 #include <QTest>
 
 #include <cerrno>
@@ -37,11 +36,7 @@ public:
 
 bool writeArmed(const HttpConnection &c)
 {
-    for (const QSocketNotifier *n : c.findChildren<QSocketNotifier *>()) {
-        if (n->type() == QSocketNotifier::Write && n->isEnabled())
-            return true;
-    }
-    return false;
+    return c.isWaitingToWrite();
 }
 
 QByteArray drain(int fd)
@@ -107,7 +102,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
         QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
         QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answer.size(), 0}}));
-        QVERIFY(m_connection->findChildren<QSocketNotifier *>().size() == 1);  // never made one
+        QVERIFY(!writeArmed(*m_connection));
         QCOMPARE(m_total, 0);
     }
 
@@ -163,29 +158,42 @@ private slots:
     }
 
     // The answer's Connection header says what the connection does after it, whatever the
-    // answer logic sent: a client that trusts it never sends into a closing connection.
+    // answer logic sent: a client that trusts it never sends into a closing connection. The
+    // body follows the rewritten head unchanged, also when the socket takes only a part at
+    // first and the rest waits.
     void connectionHeaderSaysWhatFollows_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("connection");  // the header line the answer carries; empty: none
         QTest::addColumn<bool>("closes");
-        QTest::newRow("HTTP/1.1") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << QByteArray() << false;
-        QTest::newRow("HTTP/1.1, close") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
-                                         << QByteArray("Connection: close") << true;
-        QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << QByteArray("Connection: close") << true;
-        QTest::newRow("HTTP/1.0, keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
-                                              << QByteArray("Connection: keep-alive") << false;
+        QTest::addColumn<int>("bodyBytes");
+        for (const int body : {50, 400000}) {
+            const char *size = body > 1000 ? ", 400 KB" : "";
+            QTest::addRow("HTTP/1.1%s", size) << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << QByteArray() << false << body;
+            QTest::addRow("HTTP/1.1, close%s", size) << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                                                    << QByteArray("Connection: close") << true << body;
+            QTest::addRow("HTTP/1.0%s", size) << QByteArray("GET / HTTP/1.0\r\n\r\n") << QByteArray("Connection: close")
+                                             << true << body;
+            QTest::addRow("HTTP/1.0, keep-alive%s", size)
+                << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n") << QByteArray("Connection: keep-alive")
+                << false << body;
+        }
     }
     void connectionHeaderSaysWhatFollows()
     {
         QFETCH(QByteArray, request);
         QFETCH(QByteArray, connection);
         QFETCH(bool, closes);
-        const QByteArray answer = answerOf(50);
+        QFETCH(int, bodyBytes);
+        const QByteArray answer = answerOf(bodyBytes);
         m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answer); };
         QCOMPARE(::send(m_pair[1], request.constData(), size_t(request.size()), 0), request.size());
-        QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
-        const QByteArray received = drain(m_pair[1]);
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor([&] {
+            received += drain(m_pair[1]);
+            return m_events.completions == 1;
+        }, 20000));
+        received += drain(m_pair[1]);
         const QByteArray head = received.left(received.indexOf("\r\n\r\n") + 4);
         QCOMPARE(received.mid(head.size()), answer.mid(answer.indexOf("\r\n\r\n") + 4));
         QCOMPARE(head.count("Connection:"), connection.isEmpty() ? 0 : 1);
