@@ -53,9 +53,9 @@ class NoRenaming(FTPHandler):
         self.respond("550 Rename/move failure")
 
 
-class DiskFull(DTPHandler):
-    kept = 100    # bytes written of each store
-    allowed = 0   # a larger store is answered 552
+class PartialStore(DTPHandler):
+    """Keeps only the first `kept` bytes of each store; `past_kept` says what happens then."""
+    kept = 0
 
     def handle_read(self):
         try:
@@ -69,8 +69,17 @@ class DiskFull(DTPHandler):
         self.tot_bytes_received += len(chunk)
         if room > 0:
             self.file_obj.write(chunk[:room])
+        self.past_kept()
 
     handle_read_event = handle_read
+
+    def past_kept(self):
+        pass
+
+
+class DiskFull(PartialStore):
+    kept = 100    # bytes written of each store
+    allowed = 0   # a larger store is answered 552
 
     def close(self):
         if (self.receive and self._resp and self._resp[0].startswith("226")
@@ -103,22 +112,12 @@ class NoDot(FTPHandler):
         return None if self._dotted(path) else FTPHandler.ftp_RNTO(self, path)
 
 
-class CutData(DTPHandler):
-    def handle_read(self):
-        try:
-            chunk = self.recv(self.ac_in_buffer_size)
-        except Exception:
-            return self.handle_error()
-        if not chunk:
-            self.transfer_finished = True
-            return
-        room = CUT_AT - self.tot_bytes_received
-        self.tot_bytes_received += len(chunk)
-        self.file_obj.write(chunk[:max(room, 0)])
+class CutData(PartialStore):
+    kept = CUT_AT
+
+    def past_kept(self):
         if self.tot_bytes_received >= CUT_AT:
             self.handle_close()  # answers 226 as for a whole file
-
-    handle_read_event = handle_read
 
 
 handler = FTPHandler

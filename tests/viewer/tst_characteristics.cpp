@@ -3,6 +3,7 @@
 // open and reset by Exit.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
+#include "helpers/WorkerGate.h"
 #include "viewer/frmPicOptions.h"
 #include "viewer/ViewerTexts.h"
 
@@ -24,35 +25,6 @@ qint64 numberIn(const QString &line)
     return line.section(' ', 1, 1).toLongLong();
 }
 
-// Holds the measure of one file on its worker thread until the test lets it go, so that the
-// test acts while it runs, however fast the machine measures. The worker keeps the gate's
-// state alive; a test that ends early lets every held measure go.
-class MeasureGate {
-public:
-    ~MeasureGate() { m_state->go.release(1000); }
-
-    void hold(frmPicOptions &dialog, const QString &path)
-    {
-        dialog.setMeasureHook([state = m_state, path](const QString &measuring) {
-            if (measuring != path)
-                return;
-            state->entered.release();
-            state->go.acquire();
-        });
-    }
-    bool waitEntered()
-    {
-        return QTest::qWaitFor([this] { return m_state->entered.tryAcquire(); }, 30000);
-    }
-    void letGo() { m_state->go.release(); }
-
-private:
-    struct State {
-        QSemaphore entered;
-        QSemaphore go;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 } // namespace
 
@@ -343,9 +315,9 @@ void TestCharacteristics::closesWhileMeasuring()
     QFETCH(bool, destroyed);
     QTemporaryDir dir;
     QVERIFY(fixtures::writeJpeg(dir.filePath("held.jpg"), QSize(64, 48), Qt::red));
-    MeasureGate gate;
+    WorkerGate gate;
     auto dialog = std::make_unique<frmPicOptions>();
-    gate.hold(*dialog, dir.filePath("held.jpg"));
+    dialog->setMeasureHook(gate.holding(dir.filePath("held.jpg")));
     dialog->Pic_Options(dir.path() + "/", "held.jpg");
     QVERIFY(gate.waitEntered());
     QVERIFY(dialog->isVisible());
@@ -381,10 +353,10 @@ void TestCharacteristics::linesFollowTheMeasure()
     QTemporaryDir dir;
     QVERIFY(fixtures::writeJpeg(dir.filePath("first.jpg"), QSize(64, 48), Qt::red));
     QVERIFY(fixtures::writeBmp(dir.filePath("second.bmp"), QSize(20, 10), Qt::blue));
-    MeasureGate gate;
+    WorkerGate gate;
     frmPicOptions dialog;
     QSignalSpy measured(&dialog, &frmPicOptions::measured);
-    gate.hold(dialog, dir.filePath("first.jpg"));
+    dialog.setMeasureHook(gate.holding(dir.filePath("first.jpg")));
     dialog.Pic_Options(dir.path() + "/", "first.jpg");
     QVERIFY(gate.waitEntered());
     QCOMPARE(dialog.lines(), (QStringList{"Name: first", "Ext: jpg", "", "", "", ""}));

@@ -4,12 +4,12 @@
 // how fast the machine decodes.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
+#include "helpers/WorkerGate.h"
 #include "viewer/PictureView.h"
 #include "viewer/SlideCanvas.h"
 #include "viewer/Thumbnails.h"
 #include "viewer/frmSlideShow.h"
 
-#include <QSemaphore>
 #include <QtTest>
 
 #include <memory>
@@ -65,35 +65,6 @@ void pressKey(QWidget *window, Qt::Key key)
     QTest::keyClick(target, key);
 }
 
-// Holds every decode of one file on the slide show's worker thread until the test lets it
-// go, so that the test acts while it runs, however fast the machine decodes. The worker keeps
-// the gate's state alive; a test that ends early lets every held decode go.
-class DecodeGate {
-public:
-    ~DecodeGate() { m_state->go.release(1000); }
-
-    void hold(frmSlideShow *show, const QString &path)
-    {
-        show->decoder().setDecodeHook([state = m_state, path](const QString &decoding) {
-            if (decoding != path)
-                return;
-            state->entered.release();
-            state->go.acquire();
-        });
-    }
-    bool waitEntered()
-    {
-        return QTest::qWaitFor([this] { return m_state->entered.tryAcquire(); }, 30000);
-    }
-    void letGo() { m_state->go.release(); }
-
-private:
-    struct State {
-        QSemaphore entered;
-        QSemaphore go;
-    };
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 } // namespace
 
@@ -120,12 +91,12 @@ void TestSlideShowPhoto::initTestCase()
 // act at once: Esc closes the show before the decode ends, and its picture is never shown.
 void TestSlideShowPhoto::keysActWhileAPhotoDecodes()
 {
-    DecodeGate gate;
+    WorkerGate gate;
     Rig rig;
     rig.open(photo());
     rig.view->btnPlay_Click();
     frmSlideShow *show = rig.view->slideShow();
-    gate.hold(show, rig.path(1));
+    show->decoder().setDecodeHook(gate.holding(rig.path(1)));
     QList<int> shown;
     connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
     QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
@@ -155,12 +126,12 @@ void TestSlideShowPhoto::keysActWhileAPhotoDecodes()
 // or a wrong one.
 void TestSlideShowPhoto::slideWaitsForItsDecodeAndStepsAreKept()
 {
-    DecodeGate gate;
+    WorkerGate gate;
     Rig rig;
     rig.open(photo());
     rig.view->btnPlay_Click();
     frmSlideShow *show = rig.view->slideShow();
-    gate.hold(show, rig.path(1));
+    show->decoder().setDecodeHook(gate.holding(rig.path(1)));
     QList<int> shown;
     QList<QColor> colours;
     connect(show, &frmSlideShow::slideShown, this, [&](int i) {
