@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kRandomChars = 6;
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // One open file descriptor, closed on every path.
 class Fd {
@@ -199,7 +198,10 @@ bool isLeftover(const QFileInfo &candidate, const QString &fileName)
         if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
             return false;
     }
-    return (candidate.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0;
+    // The write gives the file its final mode (a page's or a picture's 0644) just before the
+    // rename, so a kill between the two leaves one that others may read: the mode tells
+    // nothing. Only a file of this user can be a write of ours.
+    return candidate.ownerId() == ::geteuid();
 }
 
 QStringList removeLeftoversIn(const QString &folder)

@@ -45,8 +45,8 @@ using PieceWrite = std::function<bool(QByteArrayView)>;
 bool replaceWith(const QString &path, const std::function<bool(const PieceWrite &)> &fill, QString *error = nullptr,
                  Options options = kKept);
 
-// True for a temporary file of a cut-off write of fileName: our name, a plain file of its
-// owner alone (the write makes it so before it writes a byte).
+// True for a temporary file of a cut-off write of fileName: our name, a plain file of this
+// user's, whatever its mode (a kill after the write gave it its final mode leaves it so).
 bool isLeftover(const QFileInfo &candidate, const QString &fileName);
 // Removes the leftovers of cut-off writes of path and returns their names.
 QStringList removeLeftovers(const QString &path);

@@ -182,40 +182,42 @@ private slots:
     }
 
     // The folders of pages and saved pictures are swept whole at start-up: a leftover of any
-    // file's write goes, whatever the file; a name that only looks like one stays.
+    // file's write goes, whatever the file and whatever mode the write had given it (a page's
+    // and a picture's final 0644 comes before the rename); a name that only looks like one stays.
     void folderSweepTakesOurNamesOnly_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("a page's") << ".J9webcam.html.J9_Server-save-aB3dEf" << true << true;
-        QTest::newRow("a saved picture's") << ".2026.12.15 12-00-00.jpg.J9_Server-save-012345" << true << true;
-        QTest::newRow("a name holding the marker") << ".a.J9_Server-save-b.J9_Server-save-zzzzzz" << true << true;
-        QTest::newRow("not hidden") << "J9webcam.html.J9_Server-save-aB3dEf" << true << false;
-        QTest::newRow("no file's name") << "..J9_Server-save-aB3dEf" << true << false;
-        QTest::newRow("five characters") << ".J9webcam.html.J9_Server-save-aB3dE" << true << false;
-        QTest::newRow("seven characters") << ".J9webcam.html.J9_Server-save-aB3dEfg" << true << false;
-        QTest::newRow("not a letter or digit") << ".J9webcam.html.J9_Server-save-aB3d-f" << true << false;
-        QTest::newRow("another marker") << ".J9webcam.html.J9_Server-copy-aB3dEf" << true << false;
-        QTest::newRow("marker in lower case") << ".J9webcam.html.j9_server-save-aB3dEf" << true << false;
-        QTest::newRow("readable by others") << ".J9webcam.html.J9_Server-save-aB3dEf" << false << false;
-        QTest::newRow("the user's copy") << "J9webcam.html.bak" << true << false;
-        QTest::newRow("a hidden file of the user's") << ".htaccess" << true << false;
+        QTest::newRow("a page's") << ".J9webcam.html.J9_Server-save-aB3dEf" << 0600 << true;
+        QTest::newRow("a page's, final mode") << ".J9webcam.html.J9_Server-save-aB3dEf" << 0644 << true;
+        QTest::newRow("a saved picture's") << ".2026.12.15 12-00-00.jpg.J9_Server-save-012345" << 0600 << true;
+        QTest::newRow("a saved picture's, final mode")
+            << ".2026.12.15 16-31-54.jpg.J9_Server-save-gcO1eo" << 0644 << true;
+        QTest::newRow("read-only") << ".J9webcam.html.J9_Server-save-aB3dEf" << 0444 << true;
+        QTest::newRow("a name holding the marker") << ".a.J9_Server-save-b.J9_Server-save-zzzzzz" << 0600 << true;
+        QTest::newRow("not hidden") << "J9webcam.html.J9_Server-save-aB3dEf" << 0644 << false;
+        QTest::newRow("no file's name") << "..J9_Server-save-aB3dEf" << 0644 << false;
+        QTest::newRow("five characters") << ".J9webcam.html.J9_Server-save-aB3dE" << 0644 << false;
+        QTest::newRow("seven characters") << ".J9webcam.html.J9_Server-save-aB3dEfg" << 0644 << false;
+        QTest::newRow("a longer suffix") << ".2026.12.15 16-31-54.jpg.J9_Server-save-gcO1eo.bak" << 0644 << false;
+        QTest::newRow("not a letter or digit") << ".J9webcam.html.J9_Server-save-aB3d-f" << 0600 << false;
+        QTest::newRow("another marker") << ".J9webcam.html.J9_Server-copy-aB3dEf" << 0600 << false;
+        QTest::newRow("marker in lower case") << ".J9webcam.html.j9_server-save-aB3dEf" << 0600 << false;
+        QTest::newRow("the user's copy") << "J9webcam.html.bak" << 0600 << false;
+        QTest::newRow("a hidden file of the user's") << ".htaccess" << 0644 << false;
     }
     void folderSweepTakesOurNamesOnly()
     {
         QFETCH(QString, name);
-        QFETCH(bool, ownerOnly);
+        QFETCH(int, mode);
         QFETCH(bool, removed);
         const QString page = m_dir.filePath(QStringLiteral("J9webcam.html"));
         QFile f(page);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QVERIFY(QFile::copy(page, m_dir.filePath(name)));
-        QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
-        if (!ownerOnly)
-            mode |= QFile::ReadGroup | QFile::ReadOther;
-        QVERIFY(QFile::setPermissions(m_dir.filePath(name), mode));
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.filePath(name)).constData(), mode_t(mode)), 0);
         // A folder of that shape and a link to a file are never taken for a leftover.
         const QString folder = QStringLiteral(".cam.html.J9_Server-save-aB3dEf");
         const QString link = QStringLiteral(".cam.jpg.J9_Server-save-aB3dEf");

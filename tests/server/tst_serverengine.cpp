@@ -376,14 +376,20 @@ private slots:
             f.close();
             QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
         };
+        // A write cut before it gave the file its final mode, and one cut after (0644).
         const QStringList cutOff{temp + QStringLiteral(".J9webcam.html.J9_Server-save-aB3dEf"),
-                                 pictures + QStringLiteral(".2026.12.15 12-00-00.jpg.J9_Server-save-Zz9Zz9")};
+                                 pictures + QStringLiteral(".2026.12.15 12-00-00.jpg.J9_Server-save-Zz9Zz9"),
+                                 temp + QStringLiteral(".J9webcam.html.J9_Server-save-gcO1eo"),
+                                 pictures + QStringLiteral(".2026.12.15 16-31-54.jpg.J9_Server-save-gcO1eo")};
         const QStringList lookAlikes{temp + QStringLiteral("J9webcam.html.J9_Server-save-aB3dEf"),
                                      temp + QStringLiteral(".J9webcam.html.J9_Server-save-aB3dE"),
                                      pictures + QStringLiteral(".2026.12.15 12-00-00.jpg.J9_Server-save-Zz9Zz9.bak"),
                                      pictures + QStringLiteral("2026.12.15 12-00-01.jpg")};
         for (const QString &path : cutOff + lookAlikes)
             put(path, "<html>cut</html>");
+        for (const QString &path : cutOff.mid(2))
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                    | QFile::ReadOther));
         QVERIFY(QFile::copy(QStringLiteral(J9_SOURCE_DIR "/data/htdocs/style.css"),
                             rig.dir.filePath(QStringLiteral("htdocs/style.css"))));
         const QByteArray own = "body { color: navy; } /* the user's own */\n";
