@@ -297,8 +297,8 @@ private slots:
     }
 
     // A kill during a save can leave the save's temporary file beside the settings; the
-    // settings stay whole. The start removes it, and nothing else: the user's own copies stay,
-    // whatever their mode.
+    // settings stay whole. The start removes it, whatever its mode, and nothing else: the user's
+    // own copies stay, whatever theirs.
     void leftoverOfAnInterruptedSave_data()
     {
         QTest::addColumn<QString>("name");
@@ -312,7 +312,7 @@ private slots:
         QTest::newRow(".orig") << "Webcam.ini.orig" << false << false;
         QTest::newRow("six mixed letters") << "Webcam.ini.aBcdEf" << false << false;
         QTest::newRow("ours, seven characters") << ".Webcam.ini.J9_Server-save-aB3dEfg" << false << false;
-        QTest::newRow("ours, readable by others") << ".Webcam.ini.J9_Server-save-aB3dEf" << true << false;
+        QTest::newRow("ours, readable by others") << ".Webcam.ini.J9_Server-save-aB3dEf" << true << true;
         QTest::newRow("another file's") << ".Other.ini.J9_Server-save-aB3dEf" << false << false;
     }
     void leftoverOfAnInterruptedSave()
