@@ -50,7 +50,8 @@ EventLogPanel::EventLogPanel(QAbstractItemModel *log, QWidget *window)
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &EventLogPanel::listScrolled);
     connect(m_exit, &QToolButton::clicked, this, &EventLogPanel::closeClicked);
     connect(log, &QAbstractItemModel::rowsInserted, this, &EventLogPanel::updateScrollRange);
-    connect(log, &QAbstractItemModel::rowsRemoved, this, &EventLogPanel::updateScrollRange);
+    connect(log, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { rowsDropped(first, last); });
     connect(log, &QAbstractItemModel::modelReset, this, &EventLogPanel::updateScrollRange);
     setTitle(ProgramTexts::eventLogTitle());
     hide();
@@ -123,6 +124,20 @@ void EventLogPanel::updateScrollRange()
     m_ranging = false;
     VScroll3_Change(m_scroll->value());
     m_scroll->setVisible(isViewShown() && scrollBarWanted(rows));
+}
+
+void EventLogPanel::rowsDropped(int first, int last)
+{
+    // The oldest rows go as new ones come at the log's limit. Rows that go from above the view
+    // take their height out of the list above the rows in view, and the position moves up by
+    // as much, so that the user reading older rows keeps them where they are.
+    if (!m_followNewest) {
+        const int dropped = qBound(0, m_scroll->value() - first * kRowTwips, (last - first + 1) * kRowTwips);
+        m_ranging = true;
+        m_scroll->setValue(m_scroll->value() - dropped);
+        m_ranging = false;
+    }
+    updateScrollRange();
 }
 
 bool EventLogPanel::eventFilter(QObject *watched, QEvent *event)

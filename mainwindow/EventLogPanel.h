@@ -3,8 +3,9 @@
 // lists the rows of the server's event log; its own scroll bar `VScroll3` counts in twips, one
 // row being 210, and appears only when the log holds more than 16 rows. The list fills its
 // panel; the bar reaches the last row, and a new row is scrolled into view unless the user has
-// moved away from the newest rows. The bar holds the list's one scroll position: the wheel and
-// the keys over the list turn the bar, and the list shows where the bar stands.
+// moved away from the newest rows; then the rows in view stay in view, also while the oldest
+// rows are dropped at the log's limit. The bar holds the list's one scroll position: the wheel
+// and the keys over the list turn the bar, and the list shows where the bar stands.
 
 #include <QAbstractSlider>
 #include <QWidget>
@@ -55,6 +56,9 @@ private:
     int rowPixels() const;
     void placeList();
     void updateScrollRange();
+    // Rows first to last left the log: the rows in view stay in view unless the bar follows
+    // the newest.
+    void rowsDropped(int first, int last);
     void VScroll3_Change(int valueTwips);
     // The list moved by itself: the bar follows it.
     void listScrolled(int pixels);

@@ -1,5 +1,6 @@
 #include "viewer/frmPicOptions.h"
 
+#include "viewer/CaptionFrame.h"
 #include "viewer/DisplayName.h"
 #include "viewer/PictureFile.h"
 #include "viewer/PictureFolder.h"
@@ -7,7 +8,6 @@
 #include "viewer/ViewerTexts.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -94,14 +94,17 @@ frmPicOptions::frmPicOptions(QWidget *parent)
     pal.setColor(QPalette::Button, QColor(0, 0, 128));
     setPalette(pal);
 
-    m_frame1 = new QGroupBox(this);
+    // The caption holds a file's name, which may hold "&": the frame draws it as written, in a
+    // gap of its own width, as the slide show's caption frame does.
+    m_frame1 = new CaptionFrame(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setStyleSheet(QStringLiteral(
         "QGroupBox { color: white; border: 1px solid white; margin-top: 8px; padding: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 %1px; }"
         // A style sheet on the frame keeps the window's palette from its labels: they need
         // their own white, or they draw black on the dark blue.
-        "QLabel { color: white; background: transparent; }"));
+        "QLabel { color: white; background: transparent; }")
+                                .arg(CaptionFrame::TitlePaddingPx));
     auto *lines = new QVBoxLayout(m_frame1);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i] = new QLabel(m_frame1);
@@ -133,8 +136,7 @@ void frmPicOptions::apply(const characteristics::Lines &lines, bool settled)
 {
     if (settled)
         m_settled = lines;
-    m_caption = lines.caption;
-    m_frame1->setTitle(displayname::withoutMnemonic(lines.caption));
+    m_frame1->setCaption(lines.caption);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i]->setText(lines.labels[i]);
         m_labels[i]->setVisible(!lines.labels[i].isEmpty());
@@ -143,7 +145,7 @@ void frmPicOptions::apply(const characteristics::Lines &lines, bool settled)
 
 QString frmPicOptions::frameCaption() const
 {
-    return m_caption;
+    return m_frame1->caption();
 }
 
 QStringList frmPicOptions::lines() const

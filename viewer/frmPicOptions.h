@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <array>
 
-class QGroupBox;
+class CaptionFrame;
 class QLabel;
 
 namespace characteristics {
@@ -79,8 +79,7 @@ private:
     // Forgets the picture asked for: a measure under way ends on its own, its result dropped.
     void drop();
 
-    QGroupBox *m_frame1 = nullptr;
-    QString m_caption;  // the frame's caption as written (its title doubles every "&")
+    CaptionFrame *m_frame1 = nullptr;
     std::array<QLabel *, 6> m_labels{};
     characteristics::Lines m_settled;  // the lines shown last, measured or the design captions
     QString m_wanted;    // the file whose lines are awaited; empty when none

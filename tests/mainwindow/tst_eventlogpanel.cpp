@@ -204,6 +204,62 @@ private slots:
         QVERIFY2(f.calls.contains(QStringLiteral("pic_menue_Click 4")), qPrintable(f.calls.join(u',')));
     }
 
+    // At the log's row limit every new row drops the oldest. The user scrolled up keeps the
+    // row read at the top of the view as rows come and go, until it is itself the oldest and
+    // dropped; the view then stands at the log's start. Back at the end, the newest rows pull
+    // the list along as before.
+    void scrolledUpAtTheRowLimitKeepsItsFirstRow()
+    {
+        MainFixture f;
+        MainWindow &w = shownWindow(f);
+        logRows(EventLog::kMaxRows, QStringLiteral("old line %1"));
+        w.btn_user_log_Click();
+        QApplication::processEvents();
+        QListView *list = w.logPanel()->ListView2();
+        QScrollBar *bar = w.logPanel()->VScroll3();
+        QCOMPARE(list->model()->rowCount(), EventLog::kMaxRows);
+        const auto firstShown = [list] { return list->indexAt(list->viewport()->rect().topLeft()); };
+        int added = 0;
+        const auto newRows = [&added](int count) {
+            for (int i = 0; i < count; ++i) {
+                LogStatus(QStringLiteral("new line %1").arg(added++));
+                QApplication::processEvents();
+            }
+        };
+
+        turnWheel(w, list, 2);
+        QVERIFY(bar->value() < bar->maximum());
+        const QModelIndex read = firstShown();
+        QVERIFY(read.isValid());
+        const QString readText = read.data().toString();
+        const int readRow = read.row();
+        newRows(10);
+        QCOMPARE(list->model()->rowCount(), EventLog::kMaxRows);
+        QCOMPARE(firstShown().data().toString(), readText);
+        QCOMPARE(firstShown().row(), readRow - 10);
+        QCOMPARE(topRow(list), barRow(bar));
+
+        // On until the row read is the oldest, and then dropped itself.
+        newRows(readRow - 10);
+        QCOMPARE(firstShown().row(), 0);
+        QCOMPARE(firstShown().data().toString(), readText);
+        QCOMPARE(bar->value(), 0);
+        newRows(3);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(firstShown().row(), 0);
+        QVERIFY(firstShown().data().toString() != readText);
+        QCOMPARE(list->model()->rowCount(), EventLog::kMaxRows);
+        QCOMPARE(rowsInView(list).size(), 17);
+
+        turnWheel(w, list, -100);
+        QCOMPARE(bar->value(), bar->maximum());
+        newRows(5);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(rowsInView(list).contains(list->model()->rowCount() - 1));
+        QVERIFY(list->model()->index(list->model()->rowCount() - 1, 0).data().toString().contains(
+            QStringLiteral("new line %1").arg(added - 1)));
+    }
+
     // The bar takes the lists' look: dark, as the viewer list's own bar.
     void barIsSkinned()
     {

@@ -26,6 +26,52 @@ qint64 numberIn(const QString &line)
 }
 
 
+// Where the frame's top line leaves its gap for the caption, and where the caption's ink
+// runs, in the dialog as drawn: the gap's first and last column and the ink's.
+struct CaptionPlace {
+    int gapLeft = -1;
+    int gapRight = -1;
+    int inkLeft = -1;
+    int inkRight = -1;
+    int before() const { return inkLeft - gapLeft; }
+    int after() const { return gapRight - inkRight; }
+    QString toString() const
+    {
+        return QString("gap %1..%2 ink %3..%4").arg(gapLeft).arg(gapRight).arg(inkLeft).arg(inkRight);
+    }
+};
+
+CaptionPlace captionPlace(QDialog &dialog)
+{
+    const QImage shot = dialog.grab().toImage();
+    const QRect frame = dialog.findChild<QGroupBox *>("Frame1")->geometry();
+    auto lineAt = [&](int x, int y) { return (shot.pixel(x, y) & 0xffffff) == 0xffffff; };
+    int lineRow = -1;
+    for (int y = frame.top(), most = 0; y < frame.top() + 20; ++y) {
+        int count = 0;
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            count += lineAt(x, y);
+        if (count > most) {
+            most = count;
+            lineRow = y;
+        }
+    }
+    CaptionPlace place;
+    for (int x = frame.left() + 2; x < frame.right() - 2 && place.gapLeft < 0; ++x)
+        if (!lineAt(x, lineRow))
+            place.gapLeft = x;
+    for (int x = frame.right() - 2; x > frame.left() + 2 && place.gapRight < 0; --x)
+        if (!lineAt(x, lineRow))
+            place.gapRight = x;
+    for (int y = frame.top(); y < lineRow; ++y)
+        for (int x = frame.left() + 2; x < frame.right() - 2; ++x)
+            if (qGray(shot.pixel(x, y)) > 100) {
+                place.inkLeft = place.inkLeft < 0 ? x : std::min(place.inkLeft, x);
+                place.inkRight = std::max(place.inkRight, x);
+            }
+    return place;
+}
+
 } // namespace
 
 class TestCharacteristics : public QObject {
@@ -38,6 +84,8 @@ private slots:
     void unreadableSaysSo_data();
     void unreadableSaysSo();
     void namesShowAsWritten();
+    void captionSitsInItsGap_data();
+    void captionSitsInItsGap();
     void refillAndExit();
     void linesAreReadable();
     void coloursOfTheWholePicture_data();
@@ -161,6 +209,48 @@ void TestCharacteristics::namesShowAsWritten()
     QCOMPARE(dialog.lines()[2], QString("Format: 40 x 30"));
     for (QLabel *label : dialog.findChildren<QLabel *>())
         QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+// The frame's top line leaves the same room before and after the caption whatever the name
+// holds, "&" too, and the caption is as wide as the name written out: no "&" is taken for a
+// shortcut mark, or measured otherwise than it is drawn.
+void TestCharacteristics::captionSitsInItsGap_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "a06_ABC.jpg";
+    QTest::newRow("ampersands inside") << "a06_A&&B&C.jpg";
+    QTest::newRow("ampersand first") << "&x.jpg";
+    QTest::newRow("ampersand last") << "x&.jpg";
+}
+
+void TestCharacteristics::captionSitsInItsGap()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString plainName = "plain.jpg";
+    for (const QString &file : {name, plainName})
+        QVERIFY(fixtures::writeJpeg(dir.path() + "/" + file, QSize(40, 30), Qt::green));
+    frmPicOptions dialog;
+    const auto drawnFor = [&](const QString &file) {
+        dialog.Pic_Options(dir.path() + "/", file);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.measuring(), 120000);
+    };
+    drawnFor(plainName);
+    const CaptionPlace plain = captionPlace(dialog);
+    drawnFor(name);
+    const CaptionPlace named = captionPlace(dialog);
+    QCOMPARE(dialog.frameCaption(), "Characteristics to " + name);
+    const QFontMetrics metrics(dialog.findChild<QGroupBox *>("Frame1")->font());
+    const int wider = metrics.horizontalAdvance("Characteristics to " + name)
+                    - metrics.horizontalAdvance("Characteristics to " + plainName);
+    const QString report = named.toString() + ", plain " + plain.toString() + ", wider by "
+                         + QString::number(wider);
+    QVERIFY2(plain.gapLeft > 0 && plain.inkLeft > 0 && named.gapLeft > 0 && named.inkLeft > 0, qPrintable(report));
+    QVERIFY2(named.before() >= 0 && named.after() >= 0, qPrintable(report));
+    QVERIFY2(std::abs(named.before() - plain.before()) <= 1, qPrintable(report));
+    QVERIFY2(std::abs(named.after() - plain.after()) <= 1, qPrintable(report));
+    QVERIFY2(std::abs((named.inkRight - named.inkLeft) - (plain.inkRight - plain.inkLeft) - wider) <= 2,
+             qPrintable(report));
 }
 
 void TestCharacteristics::refillAndExit()
