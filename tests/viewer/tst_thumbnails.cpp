@@ -466,8 +466,9 @@ void TestThumbnails::eighthDecodeReadsWhatWholeReads()
             unread.append(QStringLiteral("file %1 (other pixels)").arg(n));
     }
     QVERIFY(wholeRead > 0);
-    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("%1 of %2 files the whole decode reads are not read alike at 1/8: %3")
-                                              .arg(unread.size()).arg(wholeRead).arg(unread.join(", "))));
+    const QString failures = QStringLiteral("%1 of %2 files the whole decode reads are not read alike at 1/8: %3")
+                                 .arg(unread.size()).arg(wholeRead).arg(unread.join(", "));
+    QVERIFY2(unread.isEmpty(), qPrintable(failures));
 }
 
 // Two damaged BMPs whose reading leaves pixels unwritten: a file without its pixel data is
