@@ -99,7 +99,9 @@ void cmykToBgra(const unsigned char *in, unsigned char *out, unsigned width)
 // bytes instead of being decoded; the pixels come out the same. The scans of a component that
 // is decoded at more than one pixel per block (the colour of a 4:2:0 picture, widened by the
 // transform) stay, as do all DC scans. The markers are followed byte by byte, so a scan's end
-// is found as the decoder would find it.
+// is found as the decoder would find it: inside a scan's data, 0xFF before a byte that starts
+// no marker (a damaged restart marker, say) is still data, which the decoder steps over as it
+// looks for the next restart marker.
 class ScanFilter {
 public:
     static constexpr size_t BlockBytes = 64 * 1024;
@@ -228,8 +230,10 @@ private:
                 if (code == 0xFF)
                     break;  // a fill byte; the one held stands for all
                 m_held[m_heldCount++] = code;
-                if (m_inScan && (code == 0x00 || (code >= JPEG_RST0 && code <= JPEG_RST0 + 7))) {
-                    // A stuffed byte or a restart marker: still the scan's data.
+                if (m_inScan && (code < 0xC0 || (code >= JPEG_RST0 && code <= JPEG_RST0 + 7))) {
+                    // A stuffed byte, a restart marker or no marker at all: still the scan's
+                    // data. The decoder too takes a code below 0xC0 for damage there, and
+                    // skips it on its way to the next restart marker.
                     if (!m_skipping)
                         putHeld();
                     m_heldCount = 0;
@@ -288,7 +292,8 @@ private:
                 const int length = (m_held[2] << 8) | m_held[3];
                 const int components = m_held[4];
                 const size_t needed = size_t(4 + 1 + 2 * components + 1);  // up to Ss
-                if (components < 1 || components > 4 || length < int(needed) - 2) {
+                // The decoder takes only a header of Se, Ah and Al after Ss.
+                if (components < 1 || components > 4 || length != int(needed) + 2) {
                     // Not a header the decoder takes either: handed on for it to refuse.
                     putHeld();
                     m_segmentLeft = 0;
@@ -347,6 +352,7 @@ struct JpegFileDecoder::Private {
     ErrorManager err{};
     jpeg_progress_mgr progress{};
     std::FILE *file = nullptr;
+    long start = -1;  // where the picture starts in the file; -1 when it cannot be read again
     std::unique_ptr<ScanFilter> source;
     QByteArrayView bytes;
     bool created = false;
@@ -370,6 +376,7 @@ struct JpegFileDecoder::Private {
         progress.progress_monitor = limitScans;
         cinfo.progress = &progress;
         if (file) {
+            start = std::ftell(file);
             source = std::make_unique<ScanFilter>(file);
             cinfo.src = &source->pub;
         } else
@@ -416,7 +423,8 @@ struct JpegFileDecoder::Private {
         jpeg_calc_output_dimensions(&cinfo);
         *width = int(cinfo.output_width);
         *height = int(cinfo.output_height);
-        if (source && cinfo.progressive_mode && cinfo.scale_num == 1 && cinfo.scale_denom == 8) {
+        if (source && start >= 0 && cinfo.progressive_mode && cinfo.scale_num == 1
+            && cinfo.scale_denom == 8) {
             for (int i = 0; i < cinfo.num_components; ++i) {
                 if (cinfo.comp_info[i].DCT_scaled_size == 1)
                     source->dropAcScansOf(cinfo.comp_info[i].component_id);
@@ -452,6 +460,29 @@ struct JpegFileDecoder::Private {
                 sink(bgra[i], int(width));
         }
         jpeg_abort_decompress(&cinfo);
+        return true;
+    }
+
+    // After a failed decode without some scans: the decode starts over from the picture's start
+    // with every scan, as libjpeg may read what the filter could not follow (damage that a
+    // byte-level filter cannot tell from a marker). Not after our own limits, nor when the
+    // decoder ran out of memory, which it would again.
+    bool retryWithEveryScan()
+    {
+        const unsigned scaleNum = cinfo.scale_num;
+        const J_COLOR_SPACE space = cinfo.out_color_space;
+        if (!source || !source->dropping() || err.code < 0 || err.code == JERR_OUT_OF_MEMORY
+            || err.code == JERR_NO_BACKING_STORE || std::fseek(file, start, SEEK_SET) != 0)
+            return false;
+        if (setjmp(err.jump))
+            return false;
+        jpeg_abort_decompress(&cinfo);
+        source = std::make_unique<ScanFilter>(file);
+        cinfo.src = &source->pub;
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = space;
+        cinfo.scale_num = scaleNum;
+        cinfo.scale_denom = 8;
         return true;
     }
 
@@ -549,7 +580,8 @@ JpegFileDecoder::Outcome JpegFileDecoder::decode(QSize minimumSize, qint64 maxBy
         return Outcome::TooLarge;
     }
     const CoefficientHold hold(d->coefficientBytes());
-    if (!d->readRows(image.bits(), long(image.bytesPerLine()), height))
+    if (!d->readRows(image.bits(), long(image.bytesPerLine()), height)
+        && !(d->retryWithEveryScan() && d->readRows(image.bits(), long(image.bytesPerLine()), height)))
         return fail(Outcome::Unreadable);
     *out = std::move(image);
     return Outcome::Ok;

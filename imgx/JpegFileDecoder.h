@@ -10,7 +10,10 @@
 //   allowed starts, as libjpeg-turbo's own tools do (djpeg -maxscans): a progressive file with
 //   thousands of scans would otherwise take minutes of processor time for one picture.
 // Colour, grey and CMYK pictures all come out as Format_RGB32. A progressive picture decoded at
-// 1/8 of its size (a thumbnail) is read without the scans the reduced transform does not use.
+// 1/8 of its size (a thumbnail) is read without the scans the reduced transform does not use;
+// should that decode fail, the file is read again from the picture's start with every scan,
+// so a damaged file that the whole decode reads is never refused at 1/8 (a file that cannot be
+// read again, such as a pipe, is read with every scan from the start).
 
 #include <QByteArrayView>
 #include <QImage>

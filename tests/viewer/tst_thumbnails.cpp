@@ -61,6 +61,50 @@ QByteArray bmpFile(int bitCount, int compression, const QList<QRgb> &palette, co
 using fixtures::peakKiB;
 using fixtures::writeFile;
 
+// A progressive 1600 x 1200 picture of fine detail with a restart marker every other MCU.
+QByteArray progressiveWithRestarts()
+{
+    jpegfixtures::Options options;
+    options.progressive = true;
+    options.restartInterval = 2;
+    options.detail = true;
+    return jpegfixtures::encode(QSize(1600, 1200), QColor(120, 90, 200), options);
+}
+
+// The scans of its brightness's AC coefficients that a decode at 1/8 leaves out: all but the
+// first, which comes with the first block of the file that the header is read from.
+QList<jpegfixtures::Scan> scansLeftOut(const QByteArray &bytes)
+{
+    return jpegfixtures::brightnessAcScans(bytes).mid(1);
+}
+
+// The picture at 1/8 decoded from memory, every scan read: null when it is unreadable.
+QImage wholeEighth(const QByteArray &bytes)
+{
+    JpegFileDecoder decoder{QByteArrayView(bytes)};
+    QImage out;
+    if (decoder.readHeader() != JpegFileDecoder::Outcome::Ok
+        || decoder.decode(QSize(98, 73), qint64(1) << 30, &out) != JpegFileDecoder::Outcome::Ok)
+        return QImage();
+    return out;
+}
+
+// The picture at 1/8 decoded from the file at `path` as the viewer reads it, without the scans
+// that size does not use: null when it is unreadable, with libjpeg's reason in `error`.
+QImage fileEighth(const QString &path, QString *error)
+{
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return QImage();
+    JpegFileDecoder decoder(file);
+    QImage out;
+    const bool read = decoder.readHeader() == JpegFileDecoder::Outcome::Ok
+        && decoder.decode(QSize(98, 73), qint64(1) << 30, &out) == JpegFileDecoder::Outcome::Ok;
+    std::fclose(file);
+    *error = decoder.lastError();
+    return read ? out : QImage();
+}
+
 } // namespace
 
 class TestThumbnails : public QObject {
@@ -76,6 +120,10 @@ private slots:
     void hostileFiles();
     void eighthDecodeOfProgressive_data();
     void eighthDecodeOfProgressive();
+    void eighthDecodeOfDamagedRestartMarker_data();
+    void eighthDecodeOfDamagedRestartMarker();
+    void eighthDecodeReadsWhatWholeReads_data();
+    void eighthDecodeReadsWhatWholeReads();
     void damagedBitmapsShowNoMemory_data();
     void damagedBitmapsShowNoMemory();
 };
@@ -321,6 +369,106 @@ void TestThumbnails::eighthDecodeOfProgressive()
         return;
     QVERIFY(decoded == expected);
     QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1283, 963)));
+}
+
+// A restart marker damaged in a scan the 1/8 decode leaves out is, to the whole decode, a
+// few bad bytes it steps over to the next restart marker; the decode at 1/8 gives the same
+// picture instead of taking the byte after 0xFF for a marker of its own.
+void TestThumbnails::eighthDecodeOfDamagedRestartMarker_data()
+{
+    QTest::addColumn<bool>("lastScan");  // or the first of the scans left out
+    QTest::addColumn<int>("code");       // the marker's second byte becomes this
+    QTest::newRow("0x33") << false << 0x33;
+    QTest::newRow("0x33 in the last scan") << true << 0x33;
+    QTest::newRow("0xBF") << false << 0xBF;
+    QTest::newRow("0x01, a marker without length") << true << 0x01;
+    QTest::newRow("a fill byte before data") << false << 0xFF;
+    QTest::newRow("a stuffed zero") << true << 0x00;
+    QTest::newRow("a restart out of turn") << false << 0xD5;
+}
+
+void TestThumbnails::eighthDecodeOfDamagedRestartMarker()
+{
+    QFETCH(bool, lastScan);
+    QFETCH(int, code);
+    QByteArray bytes = progressiveWithRestarts();
+    const QList<jpegfixtures::Scan> scans = scansLeftOut(bytes);
+    QVERIFY(scans.size() >= 2);
+    const jpegfixtures::Scan &scan = lastScan ? scans.last() : scans.first();
+    QVERIFY(scan.restarts.size() > 10);
+    bytes[scan.restarts[scan.restarts.size() / 2]] = char(code);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.jpg");
+    QVERIFY(writeFile(path, bytes));
+
+    const QImage expected = wholeEighth(bytes);
+    QCOMPARE(expected.size(), QSize(200, 150));
+    QString error;
+    const QImage decoded = fileEighth(path, &error);
+    QVERIFY2(!decoded.isNull(), qPrintable(error));
+    QVERIFY(decoded == expected);
+    QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1600, 1200)));
+}
+
+// Files damaged at random in the scans the 1/8 decode leaves out, 50 of each kind: every one
+// that the whole decode reads is read at 1/8 too, with the same pixels, whatever the damage
+// makes of the bytes there.
+void TestThumbnails::eighthDecodeReadsWhatWholeReads_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("restart markers' second bytes") << 0;
+    QTest::newRow("coded bytes") << 1;
+    QTest::newRow("stray markers in the coded bytes") << 2;
+    QTest::newRow("scan headers") << 3;
+}
+
+void TestThumbnails::eighthDecodeReadsWhatWholeReads()
+{
+    QFETCH(int, kind);
+    const QByteArray intact = progressiveWithRestarts();
+    const QList<jpegfixtures::Scan> scans = scansLeftOut(intact);
+    QVERIFY(!scans.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.jpg");
+    QRandomGenerator random(quint32(4711 + kind));
+    constexpr int Files = 50;
+    int wholeRead = 0;
+    QStringList unread;
+    for (int n = 0; n < Files; ++n) {
+        QByteArray bytes = intact;
+        const jpegfixtures::Scan &scan = scans[random.bounded(int(scans.size()))];
+        const auto anyOf = [&random](qsizetype from, qsizetype to) {
+            return from + qsizetype(random.bounded(quint32(to - from)));
+        };
+        const auto anyByte = [&random] { return char(random.bounded(256)); };
+        if (kind == 0) {
+            bytes[scan.restarts[random.bounded(int(scan.restarts.size()))]] = anyByte();
+        } else if (kind == 1) {
+            for (int i = 0; i < 3; ++i)
+                bytes[anyOf(scan.data, scan.end)] = anyByte();
+        } else if (kind == 2) {
+            const qsizetype at = anyOf(scan.data, scan.end - 1);
+            bytes[at] = char(0xFF);
+            bytes[at + 1] = anyByte();
+        } else {
+            bytes[anyOf(scan.header + 2, scan.data)] = anyByte();
+        }
+        const QImage whole = wholeEighth(bytes);
+        if (whole.isNull())
+            continue;
+        ++wholeRead;
+        QVERIFY(writeFile(path, bytes));
+        QString error;
+        const QImage part = fileEighth(path, &error);
+        if (part.isNull())
+            unread.append(QStringLiteral("file %1 (%2)").arg(n).arg(error));
+        else if (part != whole)
+            unread.append(QStringLiteral("file %1 (other pixels)").arg(n));
+    }
+    QVERIFY(wholeRead > 0);
+    const QString failures = QStringLiteral("%1 of %2 files the whole decode reads are not read alike at 1/8: %3")
+                                 .arg(unread.size()).arg(wholeRead).arg(unread.join(", "));
+    QVERIFY2(unread.isEmpty(), qPrintable(failures));
 }
 
 // Two damaged BMPs whose reading leaves pixels unwritten: a file without its pixel data is

@@ -2,10 +2,11 @@
 // JPEG files written with libjpeg row by row, for pictures the project's own encoder does not
 // make: progressive ones, phone-size ones (8160 x 6120 without holding the picture in memory),
 // CMYK ones, and progressive ones with empty scans appended (a crafted file that costs a
-// decoder one pass over the picture per scan).
+// decoder one pass over the picture per scan); and where a file's scans lie, to damage them.
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,60 @@ inline QByteArray withEmptyScans(const QByteArray &progressive, int extra)
     for (int i = 0; i < extra; ++i)
         out += scan;
     out += QByteArray("\xFF\xD9", 2);
+    return out;
+}
+
+// Where a scan lies in a file: its header (from the FF DA marker on) and its coded data.
+struct Scan {
+    qsizetype header = 0;
+    qsizetype data = 0;
+    qsizetype end = 0;  // the marker after its data
+    QList<qsizetype> restarts;  // the code byte of each restart marker in its data
+    int firstComponent = 0;
+    int spectralStart = 0;
+};
+
+// The scans of a file as a decoder finds them: marker segments are stepped over by their
+// lengths, and a scan's data ends at the first marker that is neither a stuffed byte nor a
+// restart marker.
+inline QList<Scan> scansOf(const QByteArray &jpeg)
+{
+    const auto at = [&jpeg](qsizetype i) { return i < jpeg.size() ? int(uchar(jpeg[i])) : 0; };
+    QList<Scan> scans;
+    qsizetype i = 2;
+    while (i + 4 <= jpeg.size() && at(i) == 0xFF && at(i + 1) != 0xD9) {
+        const qsizetype length = (at(i + 2) << 8) | at(i + 3);
+        if (at(i + 1) != 0xDA) {
+            i += 2 + length;
+            continue;
+        }
+        Scan scan;
+        scan.header = i;
+        scan.firstComponent = at(i + 5);
+        scan.spectralStart = at(i + 5 + 2 * at(i + 4));
+        i += 2 + length;
+        scan.data = i;
+        for (; i + 1 < jpeg.size(); ++i) {
+            if (at(i) != 0xFF || at(i + 1) == 0x00)
+                continue;
+            if (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)
+                break;
+            scan.restarts.append(i + 1);
+        }
+        scan.end = i;
+        scans.append(scan);
+    }
+    return scans;
+}
+
+// The scans a decode at 1/8 reads as bytes only: those of the brightness's AC coefficients.
+inline QList<Scan> brightnessAcScans(const QByteArray &jpeg)
+{
+    QList<Scan> out;
+    for (const Scan &scan : scansOf(jpeg)) {
+        if (scan.firstComponent == 1 && scan.spectralStart > 0)
+            out.append(scan);
+    }
     return out;
 }
 
