@@ -8,7 +8,8 @@
 //   Pause Space the show running on S1, Pause then Space: from Space to S2 on screen (the show
 //               shows S1 once more after one display time of 1 s, then S2 after another).
 // Each run waits until no decode of the run before is left. Min, median and max of the runs,
-// and the decodes each run started.
+// and the files whose decodes each run started, until the slide showed (a decode stopped and
+// started again counts twice).
 //
 //   bench_slidekeys [runs]     (default 3)
 #include "viewer/frmSlideShow.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <turbojpeg.h>
@@ -108,8 +111,14 @@ struct Scenario {
 
 // One run: the time in ms from the timed key to the target on screen; -1 when it never shows.
 qint64 runOnce(frmSlideShow &show, const QString &folder, const QStringList &files,
-               const Scenario &s, int *decodes)
+               const Scenario &s, QString *decoded)
 {
+    auto names = std::make_shared<QStringList>();
+    auto mutex = std::make_shared<QMutex>();
+    show.decoder().setDecodeHook([names, mutex](const QString &path) {
+        const QMutexLocker lock(mutex.get());
+        *names << QFileInfo(path).baseName();
+    });
     // No decode of the run before may be left to compete.
     waitFor([&] { return !show.decoder().decoding(); }, 120000);
     int last = -1;
@@ -120,7 +129,6 @@ qint64 runOnce(frmSlideShow &show, const QString &folder, const QStringList &fil
         if (i == s.target && clock.isValid() && shownAt < 0)
             shownAt = clock.elapsed();
     });
-    const int decodesBefore = show.decoder().decodes();
     show.startShow(folder, files, 1, QSize(1920, 1080));
     waitFor([&] { return last == 1; }, 60000);
     settle(30);  // the photo's decode is under way
@@ -132,7 +140,10 @@ qint64 runOnce(frmSlideShow &show, const QString &folder, const QStringList &fil
         pressKey(&show, s.keys[k]);
     }
     waitFor([&] { return shownAt >= 0; }, 120000);
-    *decodes = show.decoder().decodes() - decodesBefore;
+    {
+        const QMutexLocker lock(mutex.get());
+        *decoded = names->join(QLatin1Char(','));
+    }
     QObject::disconnect(link);
     show.cmd_exit_Click();
     return shownAt;
@@ -162,12 +173,12 @@ int main(int argc, char **argv)
         std::vector<qint64> ms;
         QString decodes;
         for (int r = 0; r < runs; ++r) {
-            int started = 0;
+            QString started;
             ms.push_back(runOnce(show, folder, files, s, &started));
-            decodes += QString::number(started) + QLatin1Char(' ');
+            decodes += QLatin1Char('[') + started + QLatin1String("] ");
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%-12s key to slide: min %lld ms, median %lld ms, max %lld ms; decodes per run: %s\n",
+        std::printf("%-12s key to slide: min %lld ms, median %lld ms, max %lld ms; decodes started per run: %s\n",
                     s.name, static_cast<long long>(ms.front()), static_cast<long long>(ms[ms.size() / 2]),
                     static_cast<long long>(ms.back()), qPrintable(decodes.trimmed()));
     }

@@ -146,7 +146,6 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
 {
     if (m_show.busy())
         return false;
-    m_closing = false;
     m_waitingForSlide = false;
     m_folderPath = folderPath;
     m_files = files;
@@ -169,6 +168,8 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     activateWindow();
     setFocus();
     QCoreApplication::processEvents();
+    // Only now: a decode asked for in the yield above would be for the last show's slides.
+    m_closing = false;
     m_show.start(int(files.size()), startIndex);
     syncTimer();
     return true;
