@@ -1,11 +1,13 @@
 // The slide show's decoder: a JPEG decode stopped on request ends at once as Cancelled and the
 // file decodes whole next time; a stopped slide decode is never kept as a broken picture; and
 // the pictures kept near the slide to show stay within their bound, the farthest dropped
-// first, so that stepping to and fro decodes nothing twice.
+// first, so that stepping to and fro decodes nothing twice; and one large decode at a time,
+// the one the user waits for first.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "helpers/WorkerGate.h"
 #include "imgx/JpegFileDecoder.h"
+#include "viewer/LargeDecodeGate.h"
 #include "viewer/PictureFile.h"
 #include "viewer/SlideDecoder.h"
 
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -35,6 +38,7 @@ private slots:
     void stoppedJpegDecodeIsCancelled();
     void stoppedSlideDecodeIsNeverKeptAsBroken();
     void keptPicturesStayWithinTheirBound();
+    void oneLargeDecodeAtATimeTheUrgentFirst();
 };
 
 void TestSlideDecoder::initTestCase()
@@ -159,6 +163,32 @@ void TestSlideDecoder::keptPicturesStayWithinTheirBound()
     QCOMPARE(slides.decodes(), 5);
     QVERIFY(fixtures::closeTo(slides.take(p[2]).pixelColor(200, 150), fixtures::colourOf(2)));
     QImageReader::setAllocationLimit(limitMiB);
+}
+
+// A decode ahead waits while another holds the gate; the decode of the slide to show asks the
+// holder to stop when it is only ahead, and one asked to stop while it waits gives up.
+void TestSlideDecoder::oneLargeDecodeAtATimeTheUrgentFirst()
+{
+    using Ticket = LargeDecodeGate::Ticket;
+    LargeDecodeGate gate;
+    auto ahead = std::make_shared<Ticket>();
+    QVERIFY(gate.enter(ahead));
+
+    auto alsoAhead = std::make_shared<Ticket>();
+    auto waiting = std::async(std::launch::async, [&] { return gate.enter(alsoAhead); });
+    QVERIFY(waiting.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout);
+    QVERIFY(!ahead->stop);  // a decode ahead never stops another
+    alsoAhead->stop = true;
+    QVERIFY(!waiting.get());
+
+    auto urgent = std::make_shared<Ticket>();
+    urgent->urgent = true;
+    auto entering = std::async(std::launch::async, [&] { return gate.enter(urgent); });
+    QVERIFY(QTest::qWaitFor([&] { return ahead->stop.load(); }, 10000));
+    QVERIFY(entering.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout);
+    gate.leave();  // the stopped decode ends
+    QVERIFY(entering.get());
+    gate.leave();
 }
 
 QTEST_MAIN(TestSlideDecoder)
