@@ -283,9 +283,9 @@ void frmSlideShow::updateWanted()
     // than F). The slides one further on each side are kept when they are decoded already:
     // Pause then Space shows the slide on screen once more and then those after it.
     const int way = m_show.steppingBack() ? -1 : 1;
-    const int shown = m_show.slideToShow();
-    const int ahead = m_show.slideAfter(shown, way);
-    const int behind = m_show.slideAfter(shown, -way);
+    const int toShow = m_show.slideToShow();
+    const int ahead = m_show.slideAfter(toShow, way);
+    const int behind = m_show.slideAfter(toShow, -way);
     auto paths = [this](std::initializer_list<int> indexes) {
         QStringList out;
         for (int index : indexes) {
@@ -294,7 +294,7 @@ void frmSlideShow::updateWanted()
         }
         return out;
     };
-    m_decoder.setWanted(paths({shown, ahead, behind}),
+    m_decoder.setWanted(paths({toShow, ahead, behind}),
                         paths({m_show.slideAfter(ahead, way), m_show.slideAfter(behind, -way)}));
 }
 
