@@ -46,8 +46,9 @@ private:
     int m_mib;
 };
 
-// The code of our own failure: a picture of too many scans.
+// The codes of our own failures: a picture of too many scans, and a decode its owner stopped.
 constexpr int TooManyScans = -1;
+constexpr int StopAskedCode = -2;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -57,13 +58,20 @@ struct ErrorManager {
 };
 
 // libjpeg calls the progress monitor at least once per row of blocks while it reads the
-// picture, scan after scan; past the last scan allowed it leaves the decode as an error does.
+// picture, scan after scan, and once per row it writes; past the last scan allowed, or when
+// the decode's owner no longer wants it, it leaves the decode as an error does.
 extern "C" void limitScans(j_common_ptr cinfo)
 {
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    const auto *stopAsked = static_cast<const JpegFileDecoder::StopAsked *>(cinfo->client_data);
+    if (stopAsked && *stopAsked && (*stopAsked)()) {
+        err->code = StopAskedCode;
+        std::snprintf(err->message, sizeof err->message, "Decode stopped");
+        std::longjmp(err->jump, 1);
+    }
     const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
     if (scan <= JpegFileDecoder::MaxScans)
         return;
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
     err->code = TooManyScans;
     std::snprintf(err->message, sizeof err->message, "More than %d scans", JpegFileDecoder::MaxScans);
     std::longjmp(err->jump, 1);
@@ -351,6 +359,7 @@ struct JpegFileDecoder::Private {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     jpeg_progress_mgr progress{};
+    JpegFileDecoder::StopAsked stopAsked;  // the progress monitor's, through client_data
     std::FILE *file = nullptr;
     long start = -1;  // where the picture starts in the file; -1 when it cannot be read again
     std::unique_ptr<ScanFilter> source;
@@ -518,6 +527,8 @@ JpegFileDecoder::JpegFileDecoder(std::FILE *file)
     d->err.pub.error_exit = exitWithError;
     d->err.pub.output_message = stayQuiet;
     d->cinfo.err = &d->err.pub;
+    // jpeg_create_decompress keeps it.
+    d->cinfo.client_data = &d->stopAsked;
 }
 
 JpegFileDecoder::JpegFileDecoder(QByteArrayView bytes)
@@ -528,9 +539,24 @@ JpegFileDecoder::JpegFileDecoder(QByteArrayView bytes)
 
 JpegFileDecoder::~JpegFileDecoder() = default;
 
+void JpegFileDecoder::setStopAsked(StopAsked stopAsked)
+{
+    d->stopAsked = std::move(stopAsked);
+}
+
+bool JpegFileDecoder::stopped()
+{
+    if (!d->stopAsked || !d->stopAsked())
+        return false;
+    m_error = QStringLiteral("Decode stopped");
+    return true;
+}
+
 JpegFileDecoder::Outcome JpegFileDecoder::fail(Outcome outcome)
 {
     m_error = QString::fromLocal8Bit(d->err.message);
+    if (d->err.code == StopAskedCode)
+        return Outcome::Cancelled;
     if (outcome == Outcome::Unreadable && d->err.code == JERR_OUT_OF_MEMORY)
         return Outcome::TooLarge;
     if (outcome == Outcome::Unreadable && d->err.code == JERR_NO_BACKING_STORE)
@@ -552,6 +578,8 @@ JpegFileDecoder::Outcome JpegFileDecoder::decodeStrips(qint64 maxPixels, const S
 {
     if (m_size.isEmpty())
         return fail(Outcome::Unreadable);
+    if (stopped())
+        return Outcome::Cancelled;
     if (qint64(m_size.width()) * m_size.height() > maxPixels) {
         m_error = QStringLiteral("Image too large: %1 x %2").arg(m_size.width()).arg(m_size.height());
         return Outcome::TooLarge;
@@ -570,6 +598,9 @@ JpegFileDecoder::Outcome JpegFileDecoder::decode(QSize minimumSize, qint64 maxBy
         return fail(Outcome::Unreadable);
     if (width <= 0 || height <= 0)
         return fail(Outcome::Unreadable);
+    // Before the picture's memory is taken.
+    if (stopped())
+        return Outcome::Cancelled;
     if (qint64(width) * height * 4 > maxBytes) {
         m_error = QStringLiteral("Image too large: %1 x %2").arg(m_size.width()).arg(m_size.height());
         return Outcome::TooLarge;

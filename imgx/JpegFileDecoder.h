@@ -9,6 +9,8 @@
 // - a picture of more than MaxScans scans is refused as soon as its scan after the last one
 //   allowed starts, as libjpeg-turbo's own tools do (djpeg -maxscans): a progressive file with
 //   thousands of scans would otherwise take minutes of processor time for one picture.
+// A decode no longer wanted ends as soon as its owner asks (setStopAsked), between two rows or
+// two passes, reported as Cancelled, never as a fault of the file.
 // Colour, grey and CMYK pictures all come out as Format_RGB32. A progressive picture decoded at
 // 1/8 of its size (a thumbnail) is read without the scans the reduced transform does not use;
 // should that decode fail, the file is read again from the picture's start with every scan,
@@ -29,7 +31,11 @@ public:
         Ok,
         Unreadable,  // not a JPEG, damaged, too many scans, or it ends before its first picture data
         TooLarge,    // the picture would need more memory than allowed
+        Cancelled,   // stopped because its owner asked; says nothing of the file
     };
+    // Asked between the rows and the passes of a decode; true ends it as Cancelled. Called on
+    // the decoding thread.
+    using StopAsked = std::function<bool()>;
 
     // A real progressive picture has a dozen scans or so; a picture with more than this is
     // refused.
@@ -47,6 +53,9 @@ public:
     ~JpegFileDecoder();
     JpegFileDecoder(const JpegFileDecoder &) = delete;
     JpegFileDecoder &operator=(const JpegFileDecoder &) = delete;
+
+    // Set before the decode; an empty one never stops it.
+    void setStopAsked(StopAsked stopAsked);
 
     // Reads the header: size and colour space. Nothing is decoded yet.
     Outcome readHeader();
@@ -73,6 +82,8 @@ public:
 private:
     struct Private;
     Outcome fail(Outcome outcome);
+    // The owner asked to stop; the error text says so.
+    bool stopped();
 
     std::unique_ptr<Private> d;
     QSize m_size;

@@ -130,9 +130,10 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes,
     return out;
 }
 
-Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
+Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes, const StopAsked &stopAsked)
 {
     JpegFileDecoder decoder(file);
+    decoder.setStopAsked(stopAsked);
     JpegFileDecoder::Outcome outcome = decoder.readHeader();
     Decoded out;
     if (outcome == JpegFileDecoder::Outcome::Ok) {
@@ -144,6 +145,8 @@ Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes)
         return out;
     case JpegFileDecoder::Outcome::TooLarge:
         return failed(Failure::TooLarge, decoder.lastError());
+    case JpegFileDecoder::Outcome::Cancelled:
+        return failed(Failure::Cancelled, decoder.lastError());
     case JpegFileDecoder::Outcome::Unreadable:
         break;
     }
@@ -162,7 +165,9 @@ Measures measureJpeg(std::FILE *file, qint64 maxPixels)
         });
     }
     if (outcome != JpegFileDecoder::Outcome::Ok) {
-        out.failure = outcome == JpegFileDecoder::Outcome::TooLarge ? Failure::TooLarge : Failure::Unreadable;
+        out.failure = outcome == JpegFileDecoder::Outcome::TooLarge ? Failure::TooLarge
+            : outcome == JpegFileDecoder::Outcome::Cancelled       ? Failure::Cancelled
+                                                                   : Failure::Unreadable;
         out.error = decoder.lastError();
         return out;
     }
@@ -207,14 +212,18 @@ Measures measure(const QString &path, qint64 maxPixels, qint64 maxHeldBytes)
                                       : measureWithQt(file.get(), maxHeldBytes);
 }
 
-Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes)
+Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes, const StopAsked &stopAsked)
 {
     Decoded refused;
     const FileHandle file = openRegular(path, &refused);
     if (!file)
         return refused;
-    return startsLikeJpeg(file.get()) ? readJpeg(file.get(), wanted, maxBytes)
-                                      : readWithQt(file.get(), wanted, maxBytes);
+    if (startsLikeJpeg(file.get()))
+        return readJpeg(file.get(), wanted, maxBytes, stopAsked);
+    // Qt's readers cannot be stopped midway: a decode no longer wanted is stopped before.
+    if (stopAsked && stopAsked())
+        return failed(Failure::Cancelled, QStringLiteral("Decode stopped"));
+    return readWithQt(file.get(), wanted, maxBytes);
 }
 
 QString refusal(const QString &path)

@@ -20,7 +20,8 @@ namespace picturefile {
 // No saved picture comes near this; a larger file is refused before it is read.
 constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
-enum class Failure { None, NotRegular, TooLarge, Unreadable };
+// Cancelled: the caller asked the decode to stop; it says nothing of the file.
+enum class Failure { None, NotRegular, TooLarge, Unreadable, Cancelled };
 
 struct Decoded {
     QImage image;      // Format_RGB32 or Qt's own format; null on failure
@@ -32,9 +33,14 @@ struct Decoded {
 // The size to decode at, given the picture's own size; an empty size means the full size.
 using WantedSize = std::function<QSize(QSize fullSize)>;
 
+// Asked while a JPEG decodes (and once before any other kind is read); true ends the decode
+// as Cancelled. Called on the decoding thread.
+using StopAsked = std::function<bool()>;
+
 // Decodes a picture file at (at least) the size `wanted` gives, refusing pictures whose
 // decoded form would take more than maxBytes.
-Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes);
+Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes,
+             const StopAsked &stopAsked = {});
 
 // What the characteristics show of a picture: its measures as the imaging component loads it.
 struct Measures {

@@ -6,13 +6,18 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 SlideDecoder::SlideDecoder(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_watcher, &QFutureWatcherBase::finished, this, &SlideDecoder::finished);
 }
 
-SlideDecoder::~SlideDecoder() = default;
+SlideDecoder::~SlideDecoder()
+{
+    for (Task &task : m_tasks)
+        task.ticket->stop = true;
+}
 
 SlideDecoder::Stamp SlideDecoder::stampOf(const QString &path)
 {
@@ -20,10 +25,25 @@ SlideDecoder::Stamp SlideDecoder::stampOf(const QString &path)
     return {info.lastModified(), info.exists() ? info.size() : -1};
 }
 
+qsizetype SlideDecoder::rank(const QString &path) const
+{
+    const qsizetype at = m_wanted.indexOf(path);
+    return at < 0 ? m_wanted.size() : at;
+}
+
 bool SlideDecoder::holds(const QString &path) const
 {
-    return !m_path.isEmpty() && m_path == path && m_heldScreen == m_screen
-        && m_stamp == stampOf(path);
+    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept &k) {
+        return k.path == path && k.screen == m_screen && k.stamp == stampOf(path);
+    });
+}
+
+qint64 SlideDecoder::keptBytes() const
+{
+    qint64 bytes = 0;
+    for (const Kept &k : m_kept)
+        bytes += k.image.sizeInBytes();
+    return bytes;
 }
 
 qint64 SlideDecoder::maxSlideBytes()
@@ -39,71 +59,150 @@ QSize SlideDecoder::decodeSize(QSize fullSize, QSize screen, qint64 maxBytes)
     return fullSize.scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-QImage SlideDecoder::decode(const QString &path, QSize screen)
+SlideDecoder::Result SlideDecoder::decode(const QString &path, QSize screen,
+                                          const std::shared_ptr<Ticket> &ticket)
 {
     const qint64 maxBytes = maxSlideBytes();
-    return picturefile::read(
-               path, [screen, maxBytes](QSize full) { return decodeSize(full, screen, maxBytes); },
-               maxBytes)
-        .image;
+    LargeDecodeGate &gate = LargeDecodeGate::slides();
+    bool holdingGate = false;
+    // The picture's size is known once its header is read, before its decode takes memory.
+    const auto wanted = [&](QSize full) {
+        if (ticket && qint64(full.width()) * full.height() > LargePixels)
+            holdingGate = gate.enter(ticket);
+        return decodeSize(full, screen, maxBytes);
+    };
+    picturefile::StopAsked stopAsked;
+    if (ticket)
+        stopAsked = [ticket] { return ticket->stop.load(); };
+    picturefile::Decoded decoded = picturefile::read(path, wanted, maxBytes, stopAsked);
+    if (holdingGate)
+        gate.leave();
+    return {std::move(decoded.image), decoded.failure == picturefile::Failure::Cancelled};
+}
+
+void SlideDecoder::setScreen(QSize screen)
+{
+    m_screen = screen;
+    schedule();
+}
+
+void SlideDecoder::setWanted(const QStringList &decode, const QStringList &alsoKeep)
+{
+    const QStringList before = std::exchange(m_wanted, QStringList());
+    for (const QString &path : decode) {
+        if (!path.isEmpty() && !m_wanted.contains(path))
+            m_wanted << path;
+    }
+    m_toDecode = m_wanted.size();
+    for (const QString &path : alsoKeep) {
+        if (!path.isEmpty() && !m_wanted.contains(path))
+            m_wanted << path;
+    }
+    if (m_wanted != before)
+        m_noRoom.clear();
+    std::erase_if(m_kept, [this](const Kept &k) { return rank(k.path) >= m_wanted.size(); });
+    schedule();
 }
 
 QImage SlideDecoder::take(const QString &path)
 {
-    if (holds(path)) {
-        m_path.clear();
-        return std::exchange(m_image, QImage());
+    for (const Kept &k : m_kept) {
+        if (k.path == path && k.screen == m_screen && k.stamp == stampOf(path))
+            return k.image;
     }
-    m_path.clear();
-    m_image = QImage();
     ++m_decodes;
-    return decode(path, m_screen);
+    const Stamp stamp = stampOf(path);
+    QImage image = decode(path, m_screen, nullptr).image;
+    if (rank(path) < m_wanted.size())
+        keep({path, stamp, m_screen, image});
+    return image;
 }
 
-void SlideDecoder::prefetch(const QString &path)
+bool SlideDecoder::decodingFor(const QString &path) const
 {
-    if (path.isEmpty() || holds(path))
-        return;
-    if (decoding()) {
-        const bool running = m_running.path == path && m_running.screen == m_screen
-            && !m_running.dropped && m_running.stamp == stampOf(path);
-        m_queued = running ? QString() : path;
-        return;
-    }
-    start(path);
+    return std::any_of(m_tasks.begin(), m_tasks.end(), [&](const Task &t) {
+        return t.path == path && t.screen == m_screen && !t.ticket->stop;
+    });
 }
 
-void SlideDecoder::start(const QString &path)
+bool SlideDecoder::decodingAhead() const
+{
+    const QString now = m_wanted.value(0);
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [&](const Task &t) { return t.path != now && !t.ticket->stop; });
+}
+
+void SlideDecoder::schedule()
+{
+    for (Task &t : m_tasks) {
+        const qsizetype at = rank(t.path);
+        if (at >= m_toDecode || t.screen != m_screen)
+            t.ticket->stop = true;
+        t.ticket->urgent = at == 0;
+    }
+    for (qsizetype i = 0; i < m_toDecode; ++i) {
+        const QString &path = m_wanted[i];
+        if (holds(path) || decodingFor(path) || m_noRoom.contains(path))
+            continue;
+        if (i > 0 && decodingAhead())
+            break;
+        start(path, i == 0);
+    }
+}
+
+void SlideDecoder::start(const QString &path, bool urgent)
 {
     ++m_decodes;
-    m_running = {path, stampOf(path), m_screen, false};
-    workertask::start(m_watcher, path, m_hook,
-                      [path, screen = m_screen] { return decode(path, screen); });
+    auto ticket = std::make_shared<Ticket>();
+    ticket->urgent = urgent;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    m_tasks.push_back({path, stampOf(path), m_screen, ticket, watcher});
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { finished(watcher); });
+    workertask::start(*watcher, path, m_hook,
+                      [path, screen = m_screen, ticket] { return decode(path, screen, ticket); });
 }
 
-void SlideDecoder::finished()
+void SlideDecoder::finished(QFutureWatcher<Result> *watcher)
 {
-    const Request done = std::exchange(m_running, Request{});
-    QFuture<QImage> future = m_watcher.future();
-    // Taken out of the future, so the picture's memory goes with the slide, not with the
-    // next decode.
-    QImage image = future.isValid() && future.resultCount() > 0 ? future.takeResult() : QImage();
-    if (!done.dropped && !done.path.isEmpty()) {
-        m_path = done.path;
-        m_stamp = done.stamp;
-        m_heldScreen = done.screen;
-        m_image = std::move(image);
-    }
-    const QString next = std::exchange(m_queued, QString());
-    if (!next.isEmpty() && !holds(next))
-        start(next);
+    const auto it = std::find_if(m_tasks.begin(), m_tasks.end(),
+                                 [watcher](const Task &t) { return t.watcher == watcher; });
+    if (it == m_tasks.end())
+        return;
+    const Task done = *it;
+    m_tasks.erase(it);
+    QFuture<Result> future = watcher->future();
+    Result result = future.isValid() && future.resultCount() > 0 ? future.takeResult() : Result{};
+    watcher->deleteLater();
+    if (result.stopped)
+        ++m_stopped;
+    // A decode stopped on request says nothing of the file: only a whole one is kept.
+    if (!result.stopped && done.screen == m_screen
+        && rank(done.path) < m_wanted.size())
+        keep({done.path, done.stamp, done.screen, std::move(result.image)});
+    schedule();
     emit decoded();
+}
+
+void SlideDecoder::keep(Kept kept)
+{
+    std::erase_if(m_kept, [&](const Kept &k) { return k.path == kept.path; });
+    m_kept.push_back(std::move(kept));
+    std::stable_sort(m_kept.begin(), m_kept.end(),
+                     [this](const Kept &a, const Kept &b) { return rank(a.path) < rank(b.path); });
+    qint64 bytes = keptBytes();
+    while (bytes > maxKeptBytes() && !m_kept.empty()) {
+        bytes -= m_kept.back().image.sizeInBytes();
+        // Not decoded again while the wanted slides stay the same.
+        m_noRoom << m_kept.back().path;
+        m_kept.pop_back();
+    }
 }
 
 void SlideDecoder::clear()
 {
-    m_path.clear();
-    m_image = QImage();
-    m_queued.clear();
-    m_running.dropped = true;
+    m_wanted.clear();
+    m_toDecode = 0;
+    m_noRoom.clear();
+    m_kept.clear();
+    schedule();
 }

@@ -1,22 +1,33 @@
 #pragma once
-// Decodes the slide show's pictures, one ahead: while a slide shows, the next picture is
-// decoded on a worker thread, so the window answers every key while a phone's photo takes
-// seconds to decode, and the tick that shows it composes at once. One decode runs at a time
-// (a 100-megapixel progressive photo keeps its coefficients while it is decoded); a file asked
-// for meanwhile follows it, and only the one asked for last. The files are read as the
-// thumbnails are (PictureFile): regular files only, JPEG as a stream, within Qt's allocation
-// limit. A picture is decoded at its own size when that fits the limit, so it shows pixel for
-// pixel without Stretch; a larger one (a phone's 50-megapixel photo) is decoded at the
-// smallest of libjpeg-turbo's reduced sizes that still fills the screen.
+// Decodes the slide show's pictures ahead and keeps them: the show names the slide to show now
+// and those one key away to decode, and those a little farther to keep (setWanted); their
+// pictures are decoded on worker threads, so the window answers every key while a phone's
+// photo takes seconds to decode, and stepping to and fro decodes nothing twice. The slide to show now is decoded at once; the others follow one
+// at a time. A decode whose slide is no longer wanted is stopped between two of its rows or
+// passes. At most one large picture decodes at a time (LargeDecodeGate, a 100-megapixel
+// progressive photo keeps its coefficients while it is decoded): a small one decodes beside
+// it, and the slide the user waits for stops a large decode of a slide only decoded ahead.
+// The kept pictures take at most maxKeptBytes(), twice what one slide may take; past it the
+// one farthest from the slide to show is dropped first.
+//
+// The files are read as the thumbnails are (PictureFile): regular files only, JPEG as a
+// stream, within Qt's allocation limit. A picture is decoded at its own size when that fits
+// the limit, so it shows pixel for pixel without Stretch; a larger one (a phone's 50-megapixel
+// photo) is decoded at the smallest of libjpeg-turbo's reduced sizes that still fills the
+// screen.
 
+#include "viewer/LargeDecodeGate.h"
 #include "viewer/WorkerTask.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
-#include <functional>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 class SlideDecoder : public QObject {
     Q_OBJECT
@@ -24,28 +35,37 @@ public:
     // Runs on the worker thread before each of its decodes, given the file.
     using DecodeHook = workertask::Hook;
 
+    // A picture of more pixels than this decodes as a large one.
+    static constexpr qint64 LargePixels = qint64(4096) * 4096;
+
     explicit SlideDecoder(QObject *parent = nullptr);
-    // A decode still running is not waited for: it ends on its own and its picture is dropped.
+    // Decodes still running are not waited for: they are stopped, and their pictures dropped.
     ~SlideDecoder() override;
 
-    // The picture of the file, from the one decoded ahead when it is still the same file;
-    // null when the file cannot be decoded. Decodes on the calling thread when the file is
-    // not decoded yet.
+    // The files whose pictures to decode ahead and keep (the slide to show now first, then
+    // the others by how soon they may be asked for), and those whose pictures may stay kept
+    // but are not decoded, nearest first. Pictures of other files are dropped; decodes of
+    // files not to decode are stopped.
+    void setWanted(const QStringList &decode, const QStringList &alsoKeep = {});
+    // The picture of the file, the one kept when the file is unchanged; null when the file
+    // cannot be decoded. Decodes on the calling thread when it is not decoded yet. The picture
+    // stays kept while its file is wanted.
     QImage take(const QString &path);
-    // Starts decoding the file on the worker thread, unless it is decoded or being decoded
-    // already.
-    void prefetch(const QString &path);
-    // The file's decode has finished (its picture may be null) for the screen set now, and
-    // the file has not changed since.
+    // The file's decode has finished (its picture may be null) for the screen set now, the
+    // file has not changed since, and its picture is kept.
     bool holds(const QString &path) const;
-    // A decode is under way on the worker thread.
-    bool decoding() const { return !m_running.path.isEmpty(); }
-    // Forgets the decoded picture and the file waiting to be decoded; a decode under way ends
-    // on its own and its picture is dropped.
+    // A decode is under way on a worker thread (one stopped but not ended yet included).
+    bool decoding() const { return !m_tasks.empty(); }
+    // Forgets the kept pictures and the wanted files; decodes under way are stopped.
     void clear();
+    // The decodes started, and those of them that were stopped before their end.
     int decodes() const { return m_decodes; }
+    int stoppedDecodes() const { return m_stopped; }
+    // What the kept pictures take, and the most they may take.
+    qint64 keptBytes() const;
+    static qint64 maxKeptBytes() { return 2 * maxSlideBytes(); }
     // The screen the slides are shown on; a picture too large to decode whole is fitted to it.
-    void setScreen(QSize screen) { m_screen = screen; }
+    void setScreen(QSize screen);
     // Tests hold a decode with it, to act while it runs.
     void setDecodeHook(DecodeHook hook) { m_hook = std::move(hook); }
 
@@ -57,34 +77,53 @@ public:
     static qint64 maxSlideBytes();
 
 signals:
-    // A decode on the worker thread has finished; holds() tells for which file.
+    // A decode on a worker thread has finished; holds() tells for which file.
     void decoded();
 
 private:
+    using Ticket = LargeDecodeGate::Ticket;
     struct Stamp {
         QDateTime modified;
         qint64 size = -1;
         bool operator==(const Stamp &) const = default;
     };
-    struct Request {
+    struct Kept {
+        QString path;
+        Stamp stamp;
+        QSize screen;  // the screen it was decoded for
+        QImage image;
+    };
+    struct Result {
+        QImage image;
+        bool stopped = false;
+    };
+    struct Task {
         QString path;
         Stamp stamp;
         QSize screen;
-        bool dropped = false;
+        std::shared_ptr<Ticket> ticket;
+        QFutureWatcher<Result> *watcher = nullptr;  // a child of the decoder
     };
-    static Stamp stampOf(const QString &path);
-    static QImage decode(const QString &path, QSize screen);
-    void start(const QString &path);
-    void finished();
 
-    QString m_path;
-    Stamp m_stamp;
-    QImage m_image;
+    static Stamp stampOf(const QString &path);
+    static Result decode(const QString &path, QSize screen, const std::shared_ptr<Ticket> &ticket);
+    // Stops the decodes no longer wanted and starts those now due.
+    void schedule();
+    void start(const QString &path, bool urgent);
+    void finished(QFutureWatcher<Result> *watcher);
+    void keep(Kept kept);
+    // The file's place among the wanted ones; past the end when it is not wanted.
+    qsizetype rank(const QString &path) const;
+    bool decodingFor(const QString &path) const;
+    bool decodingAhead() const;
+
+    QStringList m_wanted;        // to decode, then also to keep
+    qsizetype m_toDecode = 0;    // how many of m_wanted to decode
+    QStringList m_noRoom;        // decoded, and dropped to keep within the bound
+    std::vector<Kept> m_kept;
+    std::vector<Task> m_tasks;
     QSize m_screen;
-    QSize m_heldScreen;  // the screen m_image was decoded for
-    Request m_running;   // the decode on the worker thread; no path when none runs
-    QString m_queued;    // the file to decode when the running one ends
-    QFutureWatcher<QImage> m_watcher;
     DecodeHook m_hook;
     int m_decodes = 0;
+    int m_stopped = 0;
 };

@@ -142,3 +142,36 @@ void SlideShowController::exit()
 {
     setTimer(false, m_intervalMs);
 }
+
+int SlideShowController::wrapped(int index) const
+{
+    if (m_count <= 0)
+        return -1;
+    if (index >= m_count)
+        return 0;
+    return index < 0 ? m_count - 1 : index;
+}
+
+int SlideShowController::existingFrom(int index, int direction) const
+{
+    for (int n = 0; n < m_count; ++n, index = wrapped(index + direction)) {
+        if (exists(index))
+            return index;
+    }
+    return -1;
+}
+
+int SlideShowController::slideToShow() const
+{
+    return existingFrom(wrapped(m_index), m_stepBack ? -1 : 1);
+}
+
+int SlideShowController::stepTarget(int direction) const
+{
+    return slideAfter(slideToShow(), direction);
+}
+
+int SlideShowController::slideAfter(int index, int direction) const
+{
+    return index < 0 ? -1 : existingFrom(wrapped(index + direction), direction);
+}

@@ -48,6 +48,17 @@ public:
     void exit();
 
     int slideIndex() const { return m_index; }
+    // The slide the next tick shows: the position wrapped as the tick wraps it, past files
+    // that are gone in the show's direction; -1 when none is left.
+    int slideToShow() const;
+    // The slide next to the slide to show (direction 1 for F and ">", -1 for B and "<"): the
+    // next file that exists that way round the list, as a step and its tick find it; -1 when
+    // none is left. Where the position stands past an end or on a file that is gone (a step
+    // waiting for its tick), a step from it leads to the slide to show or to one of these. So
+    // these three are every slide one key away: Pause then Space shows the one B leads to.
+    int stepTarget(int direction) const;
+    // The next file that exists after `index` that way round the list; -1 when none.
+    int slideAfter(int index, int direction) const;
     int count() const { return m_count; }
     bool busy() const { return m_busy; }
     bool timerOn() const { return m_timerOn; }
@@ -56,12 +67,15 @@ public:
     int timerGeneration() const { return m_timerGeneration; }
     bool stepButtonsEnabled() const { return m_stepButtons; }
     bool stepping() const { return m_stepForward || m_stepBack; }
+    bool steppingBack() const { return m_stepBack; }
     // Every listed file was passed over, one after another, without a slide shown: none is
     // left to show, and the timer is off.
     bool nothingToShow() const { return m_nothingToShow; }
 
 private:
     bool exists(int index) const { return !m_exists || m_exists(index); }
+    int wrapped(int index) const;
+    int existingFrom(int index, int direction) const;
     void setTimer(bool on, int intervalMs);
     void passOver();
 

@@ -146,7 +146,6 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
 {
     if (m_show.busy())
         return false;
-    m_closing = false;
     m_waitingForSlide = false;
     m_folderPath = folderPath;
     m_files = files;
@@ -169,6 +168,8 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     activateWindow();
     setFocus();
     QCoreApplication::processEvents();
+    // Only now: a decode asked for in the yield above would be for the last show's slides.
+    m_closing = false;
     m_show.start(int(files.size()), startIndex);
     syncTimer();
     return true;
@@ -181,6 +182,7 @@ void frmSlideShow::syncTimer()
     if (m_show.timerGeneration() == m_timerGeneration)
         return;
     m_timerGeneration = m_show.timerGeneration();
+    updateWantedSoon();
     // A new wait (Stop, Play, a step, the slider) begins afresh; a tick still waiting for its
     // picture is taken up by the timer's next tick, so Play waits its display time.
     m_waitingForSlide = false;
@@ -211,7 +213,7 @@ void frmSlideShow::Timer1_Timer()
         return;
     }
     if (!m_closing)
-        QTimer::singleShot(0, this, &frmSlideShow::prefetchNext);
+        updateWantedSoon();
 }
 
 void frmSlideShow::restretch()
@@ -261,39 +263,54 @@ void frmSlideShow::showSlide(int index)
     emit slideShown(index);
 }
 
-int frmSlideShow::nextIndex() const
+void frmSlideShow::updateWantedSoon()
 {
-    // Where the next tick stands: it wraps as the tick does.
-    int next = m_show.slideIndex();
-    if (next >= m_files.size() || next < 0)
-        next = next < 0 ? int(m_files.size()) - 1 : 0;
-    return next;
+    // Once the key or the tick has done all it does: a tick moves the position twice.
+    if (m_wantedPending)
+        return;
+    m_wantedPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_wantedPending = false;
+        updateWanted();
+    });
 }
 
-void frmSlideShow::prefetchNext()
+void frmSlideShow::updateWanted()
 {
     if (m_closing || m_files.isEmpty())
         return;
-    // A step leaves the show stopped on its slide: the picture most likely wanted next is the
-    // one F shows, not the one on screen.
-    int next = nextIndex();
-    if (!m_show.timerOn())
-        next = (next + 1) % int(m_files.size());
-    const QString path = filePath(next);
-    if (filenames::exists(path))
-        m_decoder.prefetch(path);
+    // The slide to show first, then the way the show goes (after a step back, B is likelier
+    // than F). The slides one further on each side are kept when they are decoded already:
+    // Pause then Space shows the slide on screen once more and then those after it.
+    const int way = m_show.steppingBack() ? -1 : 1;
+    const int toShow = m_show.slideToShow();
+    const int ahead = m_show.slideAfter(toShow, way);
+    const int behind = m_show.slideAfter(toShow, -way);
+    auto paths = [this](std::initializer_list<int> indexes) {
+        QStringList out;
+        for (int index : indexes) {
+            if (index >= 0)
+                out << filePath(index);
+        }
+        return out;
+    };
+    m_decoder.setWanted(paths({toShow, ahead, behind}),
+                        paths({m_show.slideAfter(ahead, way), m_show.slideAfter(behind, -way)}));
 }
 
 bool frmSlideShow::nextSlideReady()
 {
     // A missing file is passed over by the tick itself; any other waits for its decode, which
-    // starts here when the prefetch has not asked for it (the first slide, a step).
+    // starts here when it is not under way yet.
     if (m_files.isEmpty())
         return true;
-    const QString path = filePath(nextIndex());
+    int index = m_show.slideIndex();
+    if (index >= m_files.size() || index < 0)
+        index = index < 0 ? int(m_files.size()) - 1 : 0;
+    const QString path = filePath(index);
     if (!filenames::exists(path) || m_decoder.holds(path))
         return true;
-    m_decoder.prefetch(path);
+    updateWanted();
     return false;
 }
 

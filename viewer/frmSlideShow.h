@@ -2,8 +2,9 @@
 // The full-screen slide show: a black, borderless window with the slide and an option panel
 // (effect list, random effects, stretch, display time, the caption line, Play, Stop, the two
 // steps and Exit). A timer drives SlideShowController; each tick composes the slide on the
-// off-screen canvas and brings it on screen with the chosen transition, and the next picture
-// is decoded on a worker thread while this one shows. A tick whose picture is not decoded yet
+// off-screen canvas and brings it on screen with the chosen transition. The pictures of the
+// slide to show and of those one key away are decoded on worker threads and kept
+// (SlideDecoder), named anew after every key and tick. A tick whose picture is not decoded yet
 // waits for it without holding the window: the keys act at once, and the slide shows as soon
 // as its decode ends.
 
@@ -83,8 +84,9 @@ private:
     void Form_Load();
     void syncTimer();
     void showSlide(int index);
-    void prefetchNext();
-    int nextIndex() const;
+    // Names the slides to decode and keep: the one to show and those one key away.
+    void updateWanted();
+    void updateWantedSoon();
     bool nextSlideReady();
     void slideDecoded();
     void togglePanel();
@@ -105,6 +107,7 @@ private:
     QString m_captionRest;  // the format and the position
     bool m_closing = false;
     bool m_waitingForSlide = false;
+    bool m_wantedPending = false;
     int m_timerGeneration = -1;
     int m_ticks = 0;
 

@@ -48,6 +48,8 @@ private slots:
     void undecodableSlideIsSkipped();
     void stopDuringATickClearsBusy();
     void stepsIgnoredWhileBusy();
+    void slidesOneKeyAway_data();
+    void slidesOneKeyAway();
 };
 
 void TestSlideShowController::startAndWrap()
@@ -328,6 +330,64 @@ void TestSlideShowController::stepsIgnoredWhileBusy()
     });
     QCOMPARE(s.c.slideIndex(), 1);
     QVERIFY(s.c.timerOn());
+}
+
+// The slides the window decodes ahead are those a key leads to: F, B, and Pause then Space,
+// from a running show, a stopped one, and steps still waiting for their tick past an end.
+void TestSlideShowController::slidesOneKeyAway_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("missing");
+    QTest::addColumn<QString>("actions");  // t: a tick, s: Stop, f: step forward, b: step back
+    QTest::addColumn<QList<int>>("near");  // the slide to show, F's and B's
+    QTest::newRow("running") << 1 << QList<int>{} << "t" << QList<int>{2, 3, 1};
+    QTest::newRow("stopped") << 1 << QList<int>{} << "ts" << QList<int>{1, 2, 0};
+    QTest::newRow("stopped on the last") << 4 << QList<int>{} << "ts" << QList<int>{4, 0, 3};
+    QTest::newRow("step past the end") << 4 << QList<int>{} << "tsf" << QList<int>{0, 1, 4};
+    QTest::newRow("step before the start") << 0 << QList<int>{} << "tsb" << QList<int>{4, 0, 3};
+    QTest::newRow("gone on both sides") << 1 << QList<int>{0, 2} << "ts" << QList<int>{1, 3, 4};
+    QTest::newRow("running onto a gone file") << 0 << QList<int>{1} << "t" << QList<int>{2, 3, 0};
+}
+
+void TestSlideShowController::slidesOneKeyAway()
+{
+    QFETCH(int, start);
+    QFETCH(QList<int>, missing);
+    QFETCH(QString, actions);
+    QFETCH(QList<int>, near);
+    auto reach = [&](Show &s) {
+        s.missing = std::set<int>(missing.begin(), missing.end());
+        s.c.start(5, start);
+        for (QChar a : actions) {
+            if (a == u't')
+                s.tick();
+            else if (a == u's')
+                s.c.stop();
+            else if (a == u'f')
+                s.c.stepForward();
+            else
+                s.c.stepBack();
+        }
+    };
+    Show here;
+    reach(here);
+    QCOMPARE((QList<int>{here.c.slideToShow(), here.c.stepTarget(1), here.c.stepTarget(-1)}), near);
+    // Where each key really leads: the ticks after it, until a slide shows.
+    const QList<std::function<void(SlideShowController &)>> keys{
+        [](SlideShowController &) {},  // the next tick, running or after Space
+        [](SlideShowController &c) { c.stepForward(); },
+        [](SlideShowController &c) { c.stepBack(); },
+        [](SlideShowController &c) { c.stop(); c.play(); },
+    };
+    for (int k = 0; k < keys.size(); ++k) {
+        Show s;
+        reach(s);
+        const qsizetype before = s.shown.size();
+        keys[k](s.c);
+        for (int t = 0; t < 6 && s.shown.size() == before; ++t)
+            s.tick();
+        QVERIFY2(s.shown.size() > before && near.contains(s.shown.last()), qPrintable(QString::number(k)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSlideShowController)

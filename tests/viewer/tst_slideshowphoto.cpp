@@ -1,6 +1,7 @@
 // The slide show while the next slide is a phone's progressive photo (12000 x 9000) still
-// being decoded: the keys act at once, the slide waits for its picture, and steps taken
-// meanwhile are kept. The decode is held at will on its worker thread, so nothing depends on
+// being decoded: the keys act at once, the slide waits for its picture, steps taken meanwhile
+// are kept, a small slide gone to shows without waiting for the photo, and pictures kept are
+// not decoded again. The decode is held at will on its worker thread, so nothing depends on
 // how fast the machine decodes.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
@@ -19,22 +20,27 @@ namespace {
 constexpr QSize PhoneSize(12000, 9000);
 const QColor PhoneColour(200, 40, 210);
 
-// Three small slides with the phone's photo second. Its thumbnail is made small at once: the
-// tests are about the slide show's decode, and the browser's would only cost time.
+// Small slides with the phone's photo among them (the second of three unless told). Its
+// thumbnail is made small at once: the tests are about the slide show's decode, and the
+// browser's would only cost time.
 struct Rig {
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<PictureView> view;
+    int photoAt = 1;
 
     QString path(int i) const { return dir.path() + QString("/s%1.jpg").arg(i); }
-    void open(const QString &photo)
+    void open(const QString &photo, int count = 3, int photoIndex = 1)
     {
-        for (int i : {0, 2})
-            QVERIFY(fixtures::writeJpeg(path(i), QSize(160, 120), fixtures::colourOf(i)));
-        QVERIFY(QFile::copy(photo, path(1)));
+        photoAt = photoIndex;
+        for (int i = 0; i < count; ++i) {
+            if (i != photoAt)
+                QVERIFY(fixtures::writeJpeg(path(i), QSize(160, 120), fixtures::colourOf(i)));
+        }
+        QVERIFY(QFile::copy(photo, path(photoAt)));
         ViewerServices s;
         s.prompts = &prompts;
-        s.makeThumbnail = [photo = path(1)](const QString &p) {
+        s.makeThumbnail = [photo = path(photoAt)](const QString &p) {
             if (p != photo)
                 return ThumbnailMaker::make(p);
             QImage tile(100, 75, QImage::Format_RGB32);
@@ -53,9 +59,9 @@ QColor centreOf(const QImage &img)
     return img.pixelColor(img.width() / 2, img.height() / 2);
 }
 
-QColor colourOfSlide(int i)
+QColor colourOfSlide(int i, int photoAt = 1)
 {
-    return i == 1 ? PhoneColour : fixtures::colourOf(i);
+    return i == photoAt ? PhoneColour : fixtures::colourOf(i);
 }
 
 // The window's keys go to its focus widget, as a user's do.
@@ -78,6 +84,9 @@ private slots:
     void initTestCase();
     void keysActWhileAPhotoDecodes();
     void slideWaitsForItsDecodeAndStepsAreKept();
+    void smallSlideShowsBesideAHeldPhotoDecode_data();
+    void smallSlideShowsBesideAHeldPhotoDecode();
+    void pauseThenSpaceDecodesNoFileTwice();
 };
 
 void TestSlideShowPhoto::initTestCase()
@@ -121,14 +130,14 @@ void TestSlideShowPhoto::keysActWhileAPhotoDecodes()
 }
 
 // A slide whose photo is not decoded when its turn comes shows as soon as it is, the slide
-// before it staying until then. F presses while a photo decodes each move one slide on at
+// before it staying until then. B presses while a photo decodes each move one slide back at
 // once; the show then lands on the last one asked for, and never shows a slide twice in a row
 // or a wrong one.
 void TestSlideShowPhoto::slideWaitsForItsDecodeAndStepsAreKept()
 {
     WorkerGate gate;
     Rig rig;
-    rig.open(photo());
+    rig.open(photo(), 7);
     rig.view->btnPlay_Click();
     frmSlideShow *show = rig.view->slideShow();
     show->decoder().setDecodeHook(gate.holding(rig.path(1)));
@@ -147,31 +156,125 @@ void TestSlideShowPhoto::slideWaitsForItsDecodeAndStepsAreKept()
     QVERIFY(QTest::qWaitFor([&] { return shown.size() == 2; }, 60000));
     QCOMPARE(shown.last(), 1);
 
-    // Stopped on the photo, then F, F: the next slide, then over the end to the first.
+    // Stopped on the photo, then F three times: to where the photo is no longer near.
     QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
     pressKey(show, Qt::Key_Pause);
-    for (int k : {2, 0}) {
+    for (int k : {2, 3, 4}) {
         pressKey(show, Qt::Key_F);
         QVERIFY(QTest::qWaitFor([&] { return shown.last() == k && !show->controller().timerOn(); }, 30000));
     }
-    // The photo is decoded ahead again, for the next F; held, F goes to it and waits, and a
-    // second F moves on at once.
+    // Two back, and the photo is decoded ahead again, for the next B; held, B goes to it and
+    // waits, and a second B moves on at once.
+    for (int k : {3, 2}) {
+        pressKey(show, Qt::Key_B);
+        QVERIFY(QTest::qWaitFor([&] { return shown.last() == k && !show->controller().timerOn(); }, 30000));
+    }
     QVERIFY(gate.waitEntered());
-    pressKey(show, Qt::Key_F);
+    pressKey(show, Qt::Key_B);
     QVERIFY(QTest::qWaitFor([&] { return show->waitingForSlide(); }, 30000));
     QCOMPARE(show->controller().slideIndex(), 1);
-    pressKey(show, Qt::Key_F);
-    QCOMPARE(show->controller().slideIndex(), 2);
+    pressKey(show, Qt::Key_B);
+    QCOMPARE(show->controller().slideIndex(), 0);
     QVERIFY(show->decoder().decoding());
-    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown.size(), 7);
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 8; }, 60000));
     gate.letGo();
-    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 5; }, 60000));
     QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
     QTest::qWait(200);
     show->cmd_exit_Click();
-    QCOMPARE(shown, (QList<int>{0, 1, 2, 0, 2}));
+    QCOMPARE(shown, (QList<int>{0, 1, 2, 3, 4, 3, 2, 0}));
     for (int k = 0; k < shown.size(); ++k)
         QVERIFY2(fixtures::closeTo(colours[k], colourOfSlide(shown[k]), 20), qPrintable(QString::number(k)));
+}
+
+// Five small slides with the photo third, the show started on the second: as soon as it shows,
+// the photo is decoded ahead and held there. Keys that lead to a small slide show it while the
+// photo's decode is still held: it is stopped when the photo is no longer one key away, and
+// the small slide is decoded beside it when it is.
+void TestSlideShowPhoto::smallSlideShowsBesideAHeldPhotoDecode_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("target");
+    QTest::newRow("B") << QList<int>{Qt::Key_Pause, Qt::Key_B} << 0;
+    QTest::newRow("F twice") << QList<int>{Qt::Key_Pause, Qt::Key_F, Qt::Key_F} << 3;
+    QTest::newRow("Pause twice, Space") << QList<int>{Qt::Key_Pause, Qt::Key_Pause, Qt::Key_Space} << 0;
+}
+
+void TestSlideShowPhoto::smallSlideShowsBesideAHeldPhotoDecode()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, target);
+    WorkerGate gate;
+    Rig rig;
+    rig.open(photo(), 5, 2);
+    rig.view->pressFrame(1, Qt::LeftButton, Qt::NoModifier);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    show->decoder().setDecodeHook(gate.holding(rig.path(2)));
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    QCOMPARE(shown, QList<int>{1});
+    QVERIFY(gate.waitEntered());
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+
+    for (int key : keys)
+        pressKey(show, Qt::Key(key));
+    const bool reached = QTest::qWaitFor([&] { return shown.last() == target; }, 10000);
+    QVERIFY(show->decoder().decoding());  // the photo's decode is still held
+    gate.letGo();
+    QVERIFY2(reached, "the slide waited for the photo's decode");
+    QVERIFY(fixtures::closeTo(centreOf(show->slide()->image()), colourOfSlide(target, 2)));
+    QCOMPARE(shown, (QList<int>{1, target}));
+    show->cmd_exit_Click();
+}
+
+// Running on the slide before the photo, Pause then Space: the slide on screen shows once
+// more from its kept picture while the photo's decode is held, then the photo and the slide
+// after it; every file is decoded once.
+void TestSlideShowPhoto::pauseThenSpaceDecodesNoFileTwice()
+{
+    WorkerGate gate;
+    Rig rig;
+    rig.open(photo(), 5, 2);
+    rig.view->pressFrame(1, Qt::LeftButton, Qt::NoModifier);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    struct Log {
+        QMutex mutex;
+        QStringList decoded;
+    };
+    auto log = std::make_shared<Log>();
+    show->decoder().setDecodeHook([log, hold = gate.holding(rig.path(2))](const QString &path) {
+        {
+            const QMutexLocker lock(&log->mutex);
+            log->decoded << QFileInfo(path).fileName();
+        }
+        hold(path);
+    });
+    QList<int> shown;
+    QList<QColor> colours;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        shown << i;
+        colours << centreOf(show->slide()->image());
+    });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    QVERIFY(gate.waitEntered());
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+
+    pressKey(show, Qt::Key_Pause);
+    pressKey(show, Qt::Key_Space);
+    const bool again = QTest::qWaitFor([&] { return shown.size() == 2; }, 10000);
+    gate.letGo();
+    QVERIFY2(again, "the slide on screen waited for the photo's decode");
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 4; }, 60000));
+    show->cmd_exit_Click();
+    QCOMPARE(shown, (QList<int>{1, 1, 2, 3}));
+    for (int k = 0; k < shown.size(); ++k)
+        QVERIFY2(fixtures::closeTo(colours[k], colourOfSlide(shown[k], 2), 20), qPrintable(QString::number(k)));
+    const QMutexLocker lock(&log->mutex);
+    QCOMPARE(QSet<QString>(log->decoded.begin(), log->decoded.end()).size(), log->decoded.size());
+    QCOMPARE(show->decoder().decodes(), log->decoded.size());
 }
 
 QTEST_MAIN(TestSlideShowPhoto)

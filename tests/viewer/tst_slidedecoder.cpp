@@ -1,0 +1,195 @@
+// The slide show's decoder: a JPEG decode stopped on request ends at once as Cancelled and the
+// file decodes whole next time; a stopped slide decode is never kept as a broken picture; and
+// the pictures kept near the slide to show stay within their bound, the farthest dropped
+// first, so that stepping to and fro decodes nothing twice; and one large decode at a time,
+// the one the user waits for first.
+#include "helpers/JpegFixtures.h"
+#include "helpers/PictureFixtures.h"
+#include "helpers/WorkerGate.h"
+#include "imgx/JpegFileDecoder.h"
+#include "viewer/LargeDecodeGate.h"
+#include "viewer/PictureFile.h"
+#include "viewer/SlideDecoder.h"
+
+#include <QImageReader>
+#include <QtTest>
+
+#include <cstdio>
+#include <future>
+
+namespace {
+
+QImage wholeDecode(const QString &path)
+{
+    return picturefile::read(path, {}, qint64(1) << 30).image;
+}
+
+} // namespace
+
+class TestSlideDecoder : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase();
+    void stoppedJpegDecodeIsCancelled_data();
+    void stoppedJpegDecodeIsCancelled();
+    void stoppedSlideDecodeIsNeverKeptAsBroken();
+    void keptPicturesStayWithinTheirBound();
+    void oneLargeDecodeAtATimeTheUrgentFirst();
+};
+
+void TestSlideDecoder::initTestCase()
+{
+    jpegfixtures::Options progressive;
+    progressive.progressive = true;
+    progressive.detail = true;
+    jpegfixtures::Options baseline;
+    baseline.detail = true;
+    QVERIFY(fixtures::writeFile(file("progressive.jpg"),
+                                jpegfixtures::encode(QSize(1600, 1200), QColor(30, 120, 200), progressive)));
+    QVERIFY(fixtures::writeFile(file("baseline.jpg"),
+                                jpegfixtures::encode(QSize(1600, 1200), QColor(200, 90, 40), baseline)));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(fixtures::writeJpeg(file(QString("p%1.jpg").arg(i)), QSize(400, 300), fixtures::colourOf(i)));
+}
+
+// The stop is asked on the progress monitor's nth call: at the start, during the scans of a
+// progressive picture, during the rows. The decode ends at that very call.
+void TestSlideDecoder::stoppedJpegDecodeIsCancelled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("stopAtCall");
+    QTest::newRow("progressive, at once") << "progressive.jpg" << 1;
+    QTest::newRow("progressive, in its scans") << "progressive.jpg" << 40;
+    QTest::newRow("progressive, in its rows") << "progressive.jpg" << 1200;
+    QTest::newRow("baseline, in its rows") << "baseline.jpg" << 300;
+}
+
+void TestSlideDecoder::stoppedJpegDecodeIsCancelled()
+{
+    QFETCH(QString, name);
+    QFETCH(int, stopAtCall);
+    const QImage whole = wholeDecode(file(name));
+    QCOMPARE(whole.size(), QSize(1600, 1200));
+
+    std::FILE *f = std::fopen(QFile::encodeName(file(name)).constData(), "rb");
+    QVERIFY(f);
+    int calls = 0;
+    JpegFileDecoder::Outcome outcome;
+    QImage out;
+    {
+        JpegFileDecoder decoder(f);
+        decoder.setStopAsked([&calls, stopAtCall] { return ++calls >= stopAtCall; });
+        QCOMPARE(decoder.readHeader(), JpegFileDecoder::Outcome::Ok);
+        outcome = decoder.decode(QSize(), qint64(1) << 30, &out);
+        QVERIFY2(decoder.lastError().contains("stopped"), qPrintable(decoder.lastError()));
+    }
+    std::fclose(f);
+    QCOMPARE(outcome, JpegFileDecoder::Outcome::Cancelled);
+    QCOMPARE(calls, stopAtCall);  // not one row or pass more
+    QVERIFY(out.isNull());
+
+    // Through the picture reader: cancelled, not unreadable; and the next decode is whole.
+    const picturefile::Decoded stopped = picturefile::read(file(name), {}, qint64(1) << 30, [] { return true; });
+    QCOMPARE(stopped.failure, picturefile::Failure::Cancelled);
+    QVERIFY(stopped.image.isNull());
+    const picturefile::Decoded again = picturefile::read(file(name), {}, qint64(1) << 30, [] { return false; });
+    QCOMPARE(again.failure, picturefile::Failure::None);
+    QCOMPARE(again.image, whole);
+}
+
+// A decode stopped because its slide is no longer wanted leaves nothing behind: the file is
+// neither held nor taken for a broken one, and decoded whole when it is wanted again.
+void TestSlideDecoder::stoppedSlideDecodeIsNeverKeptAsBroken()
+{
+    WorkerGate gate;
+    SlideDecoder slides;
+    slides.setScreen(QSize(320, 240));
+    const QString photo = file("progressive.jpg");
+    slides.setDecodeHook(gate.holding(photo));
+    slides.setWanted({photo});
+    QVERIFY(gate.waitEntered());
+    slides.setWanted({file("p0.jpg")});
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return !slides.decoding(); }, 30000));
+    QCOMPARE(slides.stoppedDecodes(), 1);
+    QVERIFY(!slides.holds(photo));
+    QVERIFY(slides.holds(file("p0.jpg")));
+
+    slides.setWanted({photo});
+    QVERIFY(gate.waitEntered());
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return slides.holds(photo); }, 30000));
+    const QImage picture = slides.take(photo);
+    QCOMPARE(picture.size(), QSize(1600, 1200));
+    QCOMPARE(picture, wholeDecode(photo));
+    QCOMPARE(slides.decodes(), 3);
+}
+
+// With one slide allowed 1 MiB, the kept pictures may take 2 MiB: four pictures of 400 x 300
+// (469 KiB each) fit, a fifth does not, and the one farthest from the slide to show goes.
+void TestSlideDecoder::keptPicturesStayWithinTheirBound()
+{
+    const int limitMiB = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    SlideDecoder slides;
+    slides.setScreen(QSize(320, 240));
+    QStringList p;
+    for (int i = 0; i < 5; ++i)
+        p << file(QString("p%1.jpg").arg(i));
+    auto settle = [&] { return QTest::qWaitFor([&] { return !slides.decoding(); }, 30000); };
+
+    // On p1: p1, p2 and p0 are decoded; p3 would only be kept.
+    slides.setWanted({p[1], p[2], p[0]}, {p[3]});
+    QVERIFY(settle());
+    QCOMPARE(slides.decodes(), 3);
+    // Two steps on, to p3: p3 and p4 are decoded, and p0, now the farthest, makes room.
+    slides.setWanted({p[2], p[3], p[1]}, {p[4], p[0]});
+    QVERIFY(settle());
+    slides.setWanted({p[3], p[4], p[2]}, {p[1], p[0]});
+    QVERIFY(settle());
+    QCOMPARE(slides.decodes(), 5);
+    for (int i = 1; i < 5; ++i)
+        QVERIFY2(slides.holds(p[i]), qPrintable(QString::number(i)));
+    QVERIFY(!slides.holds(p[0]));
+    QVERIFY(slides.keptBytes() <= SlideDecoder::maxKeptBytes());
+    QCOMPARE(SlideDecoder::maxKeptBytes(), qint64(2) * 1024 * 1024);
+    // And back again: nothing is decoded twice.
+    slides.setWanted({p[2], p[3], p[1]}, {p[4]});
+    QVERIFY(settle());
+    QCOMPARE(slides.decodes(), 5);
+    QVERIFY(fixtures::closeTo(slides.take(p[2]).pixelColor(200, 150), fixtures::colourOf(2)));
+    QImageReader::setAllocationLimit(limitMiB);
+}
+
+// A decode ahead waits while another holds the gate; the decode of the slide to show asks the
+// holder to stop when it is only ahead, and one asked to stop while it waits gives up.
+void TestSlideDecoder::oneLargeDecodeAtATimeTheUrgentFirst()
+{
+    using Ticket = LargeDecodeGate::Ticket;
+    LargeDecodeGate gate;
+    auto ahead = std::make_shared<Ticket>();
+    QVERIFY(gate.enter(ahead));
+
+    auto alsoAhead = std::make_shared<Ticket>();
+    auto waiting = std::async(std::launch::async, [&] { return gate.enter(alsoAhead); });
+    QVERIFY(waiting.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout);
+    QVERIFY(!ahead->stop);  // a decode ahead never stops another
+    alsoAhead->stop = true;
+    QVERIFY(!waiting.get());
+
+    auto urgent = std::make_shared<Ticket>();
+    urgent->urgent = true;
+    auto entering = std::async(std::launch::async, [&] { return gate.enter(urgent); });
+    QVERIFY(QTest::qWaitFor([&] { return ahead->stop.load(); }, 10000));
+    QVERIFY(entering.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout);
+    gate.leave();  // the stopped decode ends
+    QVERIFY(entering.get());
+    gate.leave();
+}
+
+QTEST_MAIN(TestSlideDecoder)
+#include "tst_slidedecoder.moc"

@@ -1,0 +1,34 @@
+#pragma once
+// Lets one large picture decode at a time: a phone's progressive photo keeps hundreds of
+// megabytes of coefficients while it decodes, and two at once would double that. A small
+// picture passes beside it. The decode of the slide the user waits for is urgent: a decode
+// that holds the gate for a slide only decoded ahead is asked to stop, so the slide waited
+// for follows within a few milliseconds, and the one stopped is decoded again later.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class LargeDecodeGate {
+public:
+    // One decode's flags, shared between the window's thread, which sets them, and the
+    // worker, which reads them.
+    struct Ticket {
+        std::atomic<bool> stop{false};    // the decode is no longer wanted
+        std::atomic<bool> urgent{false};  // its slide is the one to show now
+    };
+
+    // Waits until no other large decode holds the gate, then holds it for the ticket. False
+    // when the ticket was asked to stop while it waited (the gate is then not held).
+    bool enter(const std::shared_ptr<Ticket> &ticket);
+    void leave();
+
+    // The gate of the slide show's decodes.
+    static LargeDecodeGate &slides();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_left;
+    std::shared_ptr<Ticket> m_holder;
+};
