@@ -1,5 +1,7 @@
 #include "imgx/JpegFileDecoder.h"
 
+#include "imgx/JpegScanFilter.h"
+
 #include <csetjmp>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -11,6 +13,10 @@
 #include <cstring>
 
 namespace {
+
+using jpegdecode::ErrorManager;
+using jpegdecode::ScanFilter;
+using jpegdecode::StopAskedCode;
 
 // A progressive picture keeps all its coefficients while it is decoded, up to WorkMemoryBytes
 // for the largest. The decodes of all threads together hold at most this much of them at a
@@ -46,17 +52,6 @@ private:
     int m_mib;
 };
 
-// The codes of our own failures: a picture of too many scans, and a decode its owner stopped.
-constexpr int TooManyScans = -1;
-constexpr int StopAskedCode = -2;
-
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    int code;
-    char message[JMSG_LENGTH_MAX];
-};
-
 // libjpeg calls the progress monitor at least once per row of blocks while it reads the
 // picture, scan after scan, and once per row it writes; past the last scan allowed, or when
 // the decode's owner no longer wants it, it leaves the decode as an error does.
@@ -69,12 +64,8 @@ extern "C" void limitScans(j_common_ptr cinfo)
         std::snprintf(err->message, sizeof err->message, "Decode stopped");
         std::longjmp(err->jump, 1);
     }
-    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
-    if (scan <= JpegFileDecoder::MaxScans)
-        return;
-    err->code = TooManyScans;
-    std::snprintf(err->message, sizeof err->message, "More than %d scans", JpegFileDecoder::MaxScans);
-    std::longjmp(err->jump, 1);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegFileDecoder::MaxScans)
+        jpegdecode::leaveWithTooManyScans(cinfo);
 }
 
 extern "C" void exitWithError(j_common_ptr cinfo)
@@ -99,257 +90,6 @@ void cmykToBgra(const unsigned char *in, unsigned char *out, unsigned width)
         out[3] = 0xFF;
     }
 }
-
-// The file as libjpeg reads it, in blocks, as jpeg_stdio_src gives it; and, for a progressive
-// picture decoded at 1/8 of its size, without the scans of AC coefficients that the 1 x 1
-// reduced transform never uses. At 1/8 a block's pixel is its DC coefficient alone, so those
-// scans (most of a progressive file, and most of the time its decode takes) are skipped as
-// bytes instead of being decoded; the pixels come out the same. The scans of a component that
-// is decoded at more than one pixel per block (the colour of a 4:2:0 picture, widened by the
-// transform) stay, as do all DC scans. The markers are followed byte by byte, so a scan's end
-// is found as the decoder would find it: inside a scan's data, 0xFF before a byte that starts
-// no marker (a damaged restart marker, say) is still data, which the decoder steps over as it
-// looks for the next restart marker.
-class ScanFilter {
-public:
-    static constexpr size_t BlockBytes = 64 * 1024;
-
-    jpeg_source_mgr pub{};
-
-    explicit ScanFilter(std::FILE *file)
-        : m_file(file)
-    {
-        pub.init_source = [](j_decompress_ptr) {};
-        pub.fill_input_buffer = fill;
-        pub.skip_input_data = skip;
-        pub.resync_to_restart = jpeg_resync_to_restart;
-        pub.term_source = [](j_decompress_ptr) {};
-    }
-
-    // From the next block on, the AC scans of the components marked here are left out.
-    void dropAcScansOf(int componentId)
-    {
-        m_droppable[componentId & 0xFF] = true;
-        if (!m_dropping)
-            m_scans = 1;  // the first scan's header is read with the picture's
-        m_dropping = true;
-    }
-    bool dropping() const { return m_dropping; }
-
-private:
-    enum class State { Between, MarkerCode, Length, Segment, ScanHeader, ScanHeaderRest, Entropy, Tail };
-
-    static ScanFilter *self(j_decompress_ptr cinfo) { return reinterpret_cast<ScanFilter *>(cinfo->src); }
-
-    static boolean fill(j_decompress_ptr cinfo)
-    {
-        ScanFilter &f = *self(cinfo);
-        size_t out = 0;
-        while (out == 0) {
-            const size_t got = std::fread(f.m_in, 1, BlockBytes, f.m_file);
-            if (got == 0) {
-                if (!f.m_readAny)
-                    ERREXIT(cinfo, JERR_INPUT_EMPTY);
-                WARNMS(cinfo, JWRN_JPEG_EOF);
-                f.m_out[0] = 0xFF;
-                f.m_out[1] = JPEG_EOI;
-                out = 2;
-                break;
-            }
-            f.m_readAny = true;
-            out = f.filter(cinfo, got);
-        }
-        f.pub.next_input_byte = f.m_out;
-        f.pub.bytes_in_buffer = out;
-        return TRUE;
-    }
-
-    static void skip(j_decompress_ptr cinfo, long count)
-    {
-        jpeg_source_mgr &src = *cinfo->src;
-        while (count > long(src.bytes_in_buffer)) {
-            count -= long(src.bytes_in_buffer);
-            (*src.fill_input_buffer)(cinfo);
-        }
-        if (count > 0) {
-            src.next_input_byte += count;
-            src.bytes_in_buffer -= size_t(count);
-        }
-    }
-
-    void put(const unsigned char *bytes, size_t count)
-    {
-        std::memcpy(m_out + m_outCount, bytes, count);
-        m_outCount += count;
-    }
-    void putHeld()
-    {
-        put(m_held, m_heldCount);
-        m_heldCount = 0;
-    }
-
-    // The scan whose header is held: kept or left out.
-    bool dropScan() const
-    {
-        // FF DA, length (2), component count, a selector and table byte per component, Ss.
-        const int components = m_held[4];
-        const int spectralStart = m_held[5 + 2 * components];
-        if (!m_dropping || spectralStart == 0)
-            return false;
-        for (int i = 0; i < components; ++i) {
-            if (!m_droppable[m_held[5 + 2 * i]])
-                return false;
-        }
-        return true;
-    }
-
-    // Runs a block through the marker states; returns the bytes kept, in m_out.
-    size_t filter(j_decompress_ptr cinfo, size_t count)
-    {
-        m_outCount = 0;
-        size_t r = 0;
-        while (r < count) {
-            const unsigned char *in = m_in + r;
-            const size_t left = count - r;
-            switch (m_state) {
-            case State::Tail:
-                put(in, left);
-                r = count;
-                break;
-            case State::Between:
-            case State::Entropy: {
-                const void *ff = std::memchr(in, 0xFF, left);
-                const size_t run = ff ? size_t(static_cast<const unsigned char *>(ff) - in) : left;
-                if (!(m_state == State::Entropy && m_skipping))
-                    put(in, run);
-                r += run;
-                if (ff) {
-                    m_held[0] = 0xFF;
-                    m_heldCount = 1;
-                    m_inScan = m_state == State::Entropy;
-                    m_state = State::MarkerCode;
-                    ++r;
-                }
-                break;
-            }
-            case State::MarkerCode: {
-                const unsigned char code = *in;
-                ++r;
-                if (code == 0xFF)
-                    break;  // a fill byte; the one held stands for all
-                m_held[m_heldCount++] = code;
-                if (m_inScan && (code < 0xC0 || (code >= JPEG_RST0 && code <= JPEG_RST0 + 7))) {
-                    // A stuffed byte, a restart marker or no marker at all: still the scan's
-                    // data. The decoder too takes a code below 0xC0 for damage there, and
-                    // skips it on its way to the next restart marker.
-                    if (!m_skipping)
-                        putHeld();
-                    m_heldCount = 0;
-                    m_state = State::Entropy;
-                    break;
-                }
-                m_inScan = false;
-                m_skipping = false;
-                if (code == JPEG_EOI) {
-                    putHeld();
-                    m_state = State::Tail;
-                } else if (code == 0x00 || code == 0x01 || (code >= JPEG_RST0 && code <= JPEG_RST0 + 7)
-                           || code == 0xD8) {
-                    putHeld();
-                    m_state = State::Between;
-                } else if (code == 0xDA) {
-                    if (m_dropping && ++m_scans > JpegFileDecoder::MaxScans) {
-                        auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
-                        err->code = TooManyScans;
-                        std::snprintf(err->message, sizeof err->message, "More than %d scans",
-                                      JpegFileDecoder::MaxScans);
-                        std::longjmp(err->jump, 1);
-                    }
-                    m_state = State::ScanHeader;
-                } else {
-                    putHeld();
-                    m_lengthBytes = 0;
-                    m_segmentLeft = 0;
-                    m_state = State::Length;
-                }
-                break;
-            }
-            case State::Length:
-                put(in, 1);
-                ++r;
-                m_segmentLeft = (m_segmentLeft << 8) | *in;
-                if (++m_lengthBytes == 2) {
-                    m_segmentLeft = m_segmentLeft >= 2 ? m_segmentLeft - 2 : 0;
-                    m_state = State::Segment;
-                }
-                break;
-            case State::Segment: {
-                const size_t run = std::min(left, m_segmentLeft);
-                put(in, run);
-                r += run;
-                m_segmentLeft -= run;
-                if (m_segmentLeft == 0)
-                    m_state = State::Between;
-                break;
-            }
-            case State::ScanHeader: {
-                m_held[m_heldCount++] = *in;
-                ++r;
-                if (m_heldCount < 5)
-                    break;
-                const int length = (m_held[2] << 8) | m_held[3];
-                const int components = m_held[4];
-                const size_t needed = size_t(4 + 1 + 2 * components + 1);  // up to Ss
-                // The decoder takes only a header of Se, Ah and Al after Ss.
-                if (components < 1 || components > 4 || length != int(needed) + 2) {
-                    // Not a header the decoder takes either: handed on for it to refuse.
-                    putHeld();
-                    m_segmentLeft = 0;
-                    m_state = State::Between;
-                    break;
-                }
-                if (m_heldCount < needed)
-                    break;
-                m_skipping = dropScan();
-                if (!m_skipping)
-                    putHeld();
-                m_heldCount = 0;
-                m_segmentLeft = size_t(length - (needed - 2));
-                m_state = State::ScanHeaderRest;
-                break;
-            }
-            case State::ScanHeaderRest: {
-                const size_t run = std::min(left, m_segmentLeft);
-                if (!m_skipping)
-                    put(in, run);
-                r += run;
-                m_segmentLeft -= run;
-                if (m_segmentLeft == 0)
-                    m_state = State::Entropy;
-                break;
-            }
-            }
-        }
-        return m_outCount;
-    }
-
-    std::FILE *m_file;
-    bool m_readAny = false;
-    bool m_dropping = false;
-    bool m_droppable[256] = {};
-    State m_state = State::Between;
-    bool m_inScan = false;    // the marker code read comes after a scan's data
-    bool m_skipping = false;  // the current scan is left out
-    int m_scans = 0;
-    int m_lengthBytes = 0;
-    size_t m_segmentLeft = 0;
-    unsigned char m_held[16] = {};
-    size_t m_heldCount = 0;
-    size_t m_outCount = 0;
-    unsigned char m_in[BlockBytes];
-    // A block's bytes and the few held back from the block before it.
-    unsigned char m_out[BlockBytes + sizeof m_held];
-};
 
 } // namespace
 
