@@ -271,10 +271,11 @@ HttpConnection::Outgoing HttpConnection::answerAsSent(const QByteArray &answer) 
     // never sends its next request into a closing connection. A kept HTTP/1.1 connection
     // needs no word; the usual answer goes out as it is, the Date line aside. Otherwise only
     // the head is rewritten, and the body follows it from the answer's own bytes.
+    // The status line ends at the first line feed; only a rewrite looks for the head's end.
     Outgoing out;
-    const qsizetype statusEnd = answer.indexOf("\r\n") + 2;
-    const qsizetype end = answer.indexOf("\r\n\r\n");
-    if (statusEnd < 2 || end < 0) {
+    const auto *lineFeed = static_cast<const char *>(std::memchr(answer.constData(), '\n', size_t(answer.size())));
+    const qsizetype statusEnd = lineFeed ? lineFeed - answer.constData() + 1 : 0;
+    if (statusEnd == 0) {
         out.add(answer, 0, answer.size());
         return out;
     }
@@ -282,7 +283,8 @@ HttpConnection::Outgoing HttpConnection::answerAsSent(const QByteArray &answer) 
     const bool closing = m_closingAnswer || (m_inRequest && !m_keepAlive);
     const bool sayKeepAlive = !closing && m_inRequest && m_http10;
     const bool headOnly = m_inRequest && m_headOnly;
-    if (!closing && !sayKeepAlive && !headOnly) {
+    const qsizetype end = closing || sayKeepAlive || headOnly ? answer.indexOf("\r\n\r\n") : -1;
+    if (end < 0) {
         out.add(answer, 0, statusEnd);
         out.add(date, 0, date.size());
         out.add(answer, statusEnd, answer.size());
