@@ -20,6 +20,7 @@ namespace {
 // client cannot keep the loop to itself.
 constexpr qsizetype kReadChunk = 16384;
 constexpr int kReadsPerEvent = 4;
+constexpr int kPiecesPerWrite = 16;
 } // namespace
 
 HttpConnection::HttpConnection(ConnectionId id, int descriptor, const QString &address,
@@ -269,9 +270,9 @@ HttpConnection::Outgoing HttpConnection::answerAsSent(const QByteArray &answer) 
 {
     // The Connection header says what the server does next, so that a client that trusts it
     // never sends its next request into a closing connection. A kept HTTP/1.1 connection
-    // needs no word; the usual answer goes out as it is, the Date line aside. Otherwise only
-    // the head is rewritten, and the body follows it from the answer's own bytes.
-    // The status line ends at the first line feed; only a rewrite looks for the head's end.
+    // needs no word; the usual answer goes out as it is, the Date line aside, and only the end
+    // of its status line is looked for. Otherwise the head is rewritten, and the body follows
+    // it from the answer's own bytes.
     Outgoing out;
     const auto *lineFeed = static_cast<const char *>(std::memchr(answer.constData(), '\n', size_t(answer.size())));
     const qsizetype statusEnd = lineFeed ? lineFeed - answer.constData() + 1 : 0;
@@ -429,9 +430,18 @@ void HttpConnection::onWritable()
     if (m_closed)
         return;
     while (!m_out.isEmpty()) {
-        Piece &piece = m_out.first();
-        const ssize_t n = ::send(m_fd, piece.bytes.constData() + piece.from, size_t(piece.to - piece.from),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        // Several queued pieces in one call: an answer waits as up to four of them.
+        iovec parts[kPiecesPerWrite];
+        int count = 0;
+        for (const Piece &piece : std::as_const(m_out)) {
+            if (count == kPiecesPerWrite)
+                break;
+            parts[count++] = {const_cast<char *>(piece.bytes.constData()) + piece.from, size_t(piece.to - piece.from)};
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = size_t(count);
+        const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -440,12 +450,17 @@ void HttpConnection::onWritable()
             peerGone(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
-        piece.from += n;
         m_sentSinceIdle += n;
         addPending(-n);
         m_lastWriteMs = m_lastActivityMs = monotonicMs();
-        if (piece.from == piece.to)
-            m_out.removeFirst();
+        for (qsizetype left = n; left > 0;) {
+            Piece &piece = m_out.first();
+            const qsizetype taken = std::min<qsizetype>(left, piece.to - piece.from);
+            piece.from += taken;
+            left -= taken;
+            if (piece.from == piece.to)
+                m_out.removeFirst();
+        }
     }
     QPointer<HttpConnection> self(this);
     m_events->sendProgress(m_id, m_sentSinceIdle, m_pending);
