@@ -94,8 +94,14 @@ QByteArray badRequestAnswer()
 QByteArray refusalAnswer(int code)
 {
     switch (code) {
+    case 414:
+        return QByteArrayLiteral("HTTP/1.1 414 URI Too Long\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
     case 417:
         return QByteArrayLiteral("HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+    case 431:
+        return QByteArrayLiteral("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
                                  "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
     case 501:
         return QByteArrayLiteral("HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed answers of the picture server, byte for byte. Header lines are ASCII ended by
-// CR LF; bodies follow the empty line unchanged.
+// CR LF; bodies follow the empty line unchanged. None carries a Date: the connection sends
+// the present one after the status line of each answer (HttpDate), so a stored answer stays
+// as it is.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,8 +37,8 @@ QByteArray notFoundAnswer();
 // 400 with an empty body; the connection is closed after it.
 QByteArray badRequestAnswer();
 
-// The answer to a request the parser refused (400, 417, 501 or 505; any other code reads as
-// 400), with an empty body; the connection is closed after it.
+// The answer to a request the parser refused (400, 414, 417, 431, 501 or 505; any other code
+// reads as 400), with an empty body; the connection is closed after it.
 QByteArray refusalAnswer(int code);
 
 // The interim answer that lets a client waiting for leave send its request body.

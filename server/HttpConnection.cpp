@@ -20,13 +20,15 @@ namespace {
 // client cannot keep the loop to itself.
 constexpr qsizetype kReadChunk = 16384;
 constexpr int kReadsPerEvent = 4;
+constexpr int kPiecesPerWrite = 16;
 } // namespace
 
 HttpConnection::HttpConnection(ConnectionId id, int descriptor, const QString &address,
                                const ConnectionLimits &limits, qint64 *totalPending, QObject *parent,
-                               ReadinessSet *readiness)
+                               ReadinessSet *readiness, HttpDate *date)
     : QObject(parent), m_id(id), m_fd(descriptor), m_address(address), m_limits(limits),
-      m_totalPending(totalPending), m_readiness(readiness ? readiness : new ReadinessSet(this))
+      m_totalPending(totalPending), m_readiness(readiness ? readiness : new ReadinessSet(this)),
+      m_date(date ? date : &HttpDate::forThisThread())
 {
     m_parserLimits.maxLineBytes = limits.maxRequestLineBytes;
     m_parserLimits.maxHeaderBytes = limits.maxHeaderBytes;
@@ -256,28 +258,48 @@ bool HttpConnection::send(const QByteArray &answer)
     return write(answerAsSent(answer), Kind::Answer);
 }
 
+qsizetype HttpConnection::Outgoing::size() const
+{
+    qsizetype total = 0;
+    for (int i = 0; i < count; ++i)
+        total += pieces[i].to - pieces[i].from;
+    return total;
+}
+
 HttpConnection::Outgoing HttpConnection::answerAsSent(const QByteArray &answer) const
 {
     // The Connection header says what the server does next, so that a client that trusts it
     // never sends its next request into a closing connection. A kept HTTP/1.1 connection
-    // needs no word; the usual answer goes out as it is. Otherwise only the head is rewritten,
-    // and the body follows it from the answer's own bytes.
+    // needs no word; the usual answer goes out as it is, the Date line aside, and only the end
+    // of its status line is looked for. Otherwise the head is rewritten, and the body follows
+    // it from the answer's own bytes.
     Outgoing out;
-    out.whole = answer;
-    out.bodyTo = answer.size();
+    const auto *lineFeed = static_cast<const char *>(std::memchr(answer.constData(), '\n', size_t(answer.size())));
+    const qsizetype statusEnd = lineFeed ? lineFeed - answer.constData() + 1 : 0;
+    if (statusEnd == 0) {
+        out.add(answer, 0, answer.size());
+        return out;
+    }
+    const QByteArray &date = m_date->line();
     const bool closing = m_closingAnswer || (m_inRequest && !m_keepAlive);
     const bool sayKeepAlive = !closing && m_inRequest && m_http10;
     const bool headOnly = m_inRequest && m_headOnly;
-    if (!closing && !sayKeepAlive && !headOnly)
+    const qsizetype end = closing || sayKeepAlive || headOnly ? answer.indexOf("\r\n\r\n") : -1;
+    if (end < 0) {
+        out.add(answer, 0, statusEnd);
+        out.add(date, 0, date.size());
+        out.add(answer, statusEnd, answer.size());
         return out;
-    const qsizetype end = answer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return out;
-    out.bodyFrom = end + 4;
-    if (headOnly)
-        out.bodyTo = out.bodyFrom;
-    const QByteArray head = answer.first(end + 4);
-    out.head = closing || sayKeepAlive ? HttpAnswers::withConnection(head, closing ? "close" : "keep-alive") : head;
+    }
+    QByteArray head = answer.first(end + 4);
+    if (closing || sayKeepAlive)
+        head = HttpAnswers::withConnection(head, closing ? "close" : "keep-alive");
+    // The status line is never rewritten: it ends where the answer's does.
+    out.add(head, 0, statusEnd);
+    out.add(date, 0, date.size());
+    out.add(head, statusEnd, head.size());
+    if (!headOnly)
+        out.add(answer, end + 4, answer.size());
     return out;
 }
 
@@ -287,8 +309,8 @@ void HttpConnection::sendContinue()
     // for its own timeout first.
     m_continueSent = true;
     Outgoing out;
-    out.whole = HttpAnswers::continueAnswer();
-    out.bodyTo = out.whole.size();
+    const QByteArray answer = HttpAnswers::continueAnswer();
+    out.add(answer, 0, answer.size());
     write(out, Kind::Interim);
 }
 
@@ -313,17 +335,19 @@ bool HttpConnection::write(const Outgoing &out, Kind kind)
     qsizetype written = 0;
     if (m_pending == 0) {
         while (written < size) {
-            // The head and the body in one call, from where the last call stopped.
-            iovec parts[2];
+            // All the pieces in one call, from where the last call stopped.
+            iovec parts[Outgoing::kMostPieces];
             int count = 0;
-            if (written < out.head.size()) {
-                parts[count++] = {const_cast<char *>(out.head.constData()) + written, size_t(out.head.size() - written)};
-                if (out.bodyTo > out.bodyFrom)
-                    parts[count++] = {const_cast<char *>(out.whole.constData()) + out.bodyFrom,
-                                      size_t(out.bodyTo - out.bodyFrom)};
-            } else {
-                const qsizetype from = out.bodyFrom + written - out.head.size();
-                parts[count++] = {const_cast<char *>(out.whole.constData()) + from, size_t(out.bodyTo - from)};
+            qsizetype skip = written;
+            for (int i = 0; i < out.count; ++i) {
+                const Piece &piece = out.pieces[i];
+                const qsizetype length = piece.to - piece.from;
+                if (skip >= length) {
+                    skip -= length;
+                    continue;
+                }
+                parts[count++] = {const_cast<char *>(piece.bytes.constData()) + piece.from + skip, size_t(length - skip)};
+                skip = 0;
             }
             msghdr message{};
             message.msg_iov = parts;
@@ -366,16 +390,21 @@ bool HttpConnection::write(const Outgoing &out, Kind kind)
         }
         return true;
     }
-    // The rest waits: the head's remainder, if any, as a copy of a few hundred bytes, and the
-    // body as the answer's own bytes.
+    // The rest waits, as the pieces' own shared bytes: nothing is copied.
     const qsizetype skipped = m_pending == 0 ? written : 0;
     if (m_pending == 0)
         m_lastWriteMs = m_lastActivityMs;
-    if (skipped < out.head.size())
-        m_out.append({out.head, skipped, out.head.size()});
-    const qsizetype bodyFrom = out.bodyFrom + std::max<qsizetype>(0, skipped - out.head.size());
-    if (bodyFrom < out.bodyTo)
-        m_out.append({out.whole, bodyFrom, out.bodyTo});
+    qsizetype skip = skipped;
+    for (int i = 0; i < out.count; ++i) {
+        const Piece &piece = out.pieces[i];
+        const qsizetype length = piece.to - piece.from;
+        if (skip >= length) {
+            skip -= length;
+            continue;
+        }
+        m_out.append({piece.bytes, piece.from + skip, piece.to});
+        skip = 0;
+    }
     m_answerQueued = m_answerQueued || kind == Kind::Answer;
     addPending(size - skipped);
     watch(m_wantRead, true);
@@ -401,9 +430,18 @@ void HttpConnection::onWritable()
     if (m_closed)
         return;
     while (!m_out.isEmpty()) {
-        Piece &piece = m_out.first();
-        const ssize_t n = ::send(m_fd, piece.bytes.constData() + piece.from, size_t(piece.to - piece.from),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        // Several queued pieces in one call: an answer waits as up to four of them.
+        iovec parts[kPiecesPerWrite];
+        int count = 0;
+        for (const Piece &piece : std::as_const(m_out)) {
+            if (count == kPiecesPerWrite)
+                break;
+            parts[count++] = {const_cast<char *>(piece.bytes.constData()) + piece.from, size_t(piece.to - piece.from)};
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = size_t(count);
+        const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -412,12 +450,17 @@ void HttpConnection::onWritable()
             peerGone(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
-        piece.from += n;
         m_sentSinceIdle += n;
         addPending(-n);
         m_lastWriteMs = m_lastActivityMs = monotonicMs();
-        if (piece.from == piece.to)
-            m_out.removeFirst();
+        for (qsizetype left = n; left > 0;) {
+            Piece &piece = m_out.first();
+            const qsizetype taken = std::min<qsizetype>(left, piece.to - piece.from);
+            piece.from += taken;
+            left -= taken;
+            if (piece.from == piece.to)
+                m_out.removeFirst();
+        }
     }
     QPointer<HttpConnection> self(this);
     m_events->sendProgress(m_id, m_sentSinceIdle, m_pending);

@@ -2,8 +2,10 @@
 // One accepted client connection on a non-blocking socket descriptor. It frames the bytes the
 // client sends into requests, hands each to the answer logic and writes each answer whole:
 // straight into the socket when it fits, which is the usual case, so that an answer costs one
-// system call and no write notification. An answer whose Connection header must change goes
-// out as its new head and its unchanged body in that one call, without a copy. Only a
+// system call and no write notification. Every answer but the interim one carries the Date
+// line of the present second, sent between its status line and the rest of its head in that
+// same call, so a stored answer is never copied for it. An answer whose Connection header must
+// change goes out as its new head and its unchanged body, also in that one call. Only a
 // remainder is queued; it shares the answer's bytes (a picture answer is the ring buffer's own
 // array) and drives the progress and completion reports. Reading stops while too much output
 // waits for a slow client, so a client that never reads holds only bounded memory and never
@@ -20,6 +22,7 @@
 // output only while the socket is full.
 
 #include "server/ConnectionEvents.h"
+#include "server/HttpDate.h"
 #include "server/ReadinessSet.h"
 #include "server/RequestParser.h"
 #include "server/ServerSettings.h"
@@ -32,9 +35,11 @@ class HttpConnection : public QObject, private ReadinessSet::Client {
     Q_OBJECT
 public:
     // Takes the descriptor over; totalPending is the listener's sum of all queued output;
-    // readiness comes through readiness, or without one through a set of its own.
+    // readiness comes through readiness, or without one through a set of its own; the Date
+    // line from date, or without one from the system clock.
     HttpConnection(ConnectionId id, int descriptor, const QString &address, const ConnectionLimits &limits,
-                   qint64 *totalPending, QObject *parent = nullptr, ReadinessSet *readiness = nullptr);
+                   qint64 *totalPending, QObject *parent = nullptr, ReadinessSet *readiness = nullptr,
+                   HttpDate *date = nullptr);
     ~HttpConnection() override;
 
     ConnectionId id() const { return m_id; }
@@ -104,14 +109,24 @@ private:
     void deliverCompletion();
     void rejectBadRequest(const QString &why, int code);
     void sendContinue();
-    // An answer as it goes out: the head the connection's state asks for, then the body, a
-    // part of the answer logic's own bytes.
+    // A part of some bytes that go out, from its position to its end; the bytes are shared.
+    struct Piece {
+        QByteArray bytes;
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+    // An answer as it goes out, in one call: its status line, the Date line, the rest of the
+    // head (the answer's own, or rewritten as the connection's state asks) and the body.
     struct Outgoing {
-        QByteArray head;   // empty when the answer goes out as it is
-        QByteArray whole;  // the answer as given
-        qsizetype bodyFrom = 0;
-        qsizetype bodyTo = 0;
-        qsizetype size() const { return head.size() + bodyTo - bodyFrom; }
+        static constexpr int kMostPieces = 4;
+        Piece pieces[kMostPieces];
+        int count = 0;
+        void add(const QByteArray &bytes, qsizetype from, qsizetype to)
+        {
+            if (to > from)
+                pieces[count++] = {bytes, from, to};
+        }
+        qsizetype size() const;
     };
     Outgoing answerAsSent(const QByteArray &answer) const;
     enum class Kind { Answer, Interim };
@@ -138,12 +153,8 @@ private:
     bool m_wantWrite = false;
     QByteArray m_in;
     qsizetype m_inPos = 0;
-    // The queued output: pieces of answers, each from its position to its end.
-    struct Piece {
-        QByteArray bytes;
-        qsizetype from = 0;
-        qsizetype to = 0;
-    };
+    HttpDate *m_date;
+    // The queued output: pieces of answers.
     QList<Piece> m_out;
     qint64 m_pending = 0;
     qint64 m_dropped = 0;

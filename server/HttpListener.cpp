@@ -440,7 +440,7 @@ void HttpListener::accepted(int fd, const QString &address)
     }
     ++m_perAddress[address];
     const ConnectionId id = m_nextId++;
-    auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this, &m_readiness);
+    auto *connection = new HttpConnection(id, fd, address, m_limits, &m_totalPending, this, &m_readiness, &m_date);
     m_connections.insert(id, connection);
     m_byId.insert(id, connection);
     m_peakConnections = std::max(m_peakConnections, connectionCount());

@@ -21,6 +21,7 @@
 // every event to the answer logic by connection id. Addresses read "a.b.c.d".
 
 #include "server/ConnectionEvents.h"
+#include "server/HttpDate.h"
 #include "server/ReadinessSet.h"
 #include "server/ServerSettings.h"
 
@@ -62,6 +63,8 @@ public:
     // The output waiting in all connections together.
     qint64 totalPendingOutputBytes() const { return m_totalPending; }
     bool send(ConnectionId id, const QByteArray &answer);
+    // The clock whose time every answer's Date line says (the system's until set).
+    void setClock(const ServerClock *clock) { m_date.setClock(clock); }
     void close(ConnectionId id);
     // Sends a last answer, then closes the connection once it is out.
     void finish(ConnectionId id, const QByteArray &lastAnswer);
@@ -107,6 +110,7 @@ private:
     ConnectionEvents *m_events;
     ConnectionLimits m_limits;
     ReadinessSet m_readiness;
+    HttpDate m_date;
     int m_listenFd = -1;
     bool m_paused = false;         // by pauseAccepting()
     bool m_queueWaited = false;    // accepting resumed after a pause: the queue may have waited

@@ -21,6 +21,7 @@ PictureServer::PictureServer(const ServerClock *clock, const ConnectionLimits &l
       m_statusRefresh([this] { showSendStatus(); })
 {
     connect(&app().lblDriver, &TextHolder::textChanged, this, &PictureServer::onStatusTextChanged);
+    m_listener.setClock(clock);
     m_capture.initBuffer();
     m_buffer.NotModifiedAnswer = HttpAnswers::notModifiedAnswer();
     m_viewers.closeViewerConnections = [this](const QString &address) { CloseViewerConnections(address); };

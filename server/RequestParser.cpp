@@ -186,7 +186,8 @@ Refusal checkRequestLine(QByteArrayView line)
         return refusal(400, "malformed method");
     if (!isVersion(version))
         return refusal(400, "malformed HTTP version");
-    if (version != "HTTP/1.1" && version != "HTTP/1.0")
+    // A higher minor version of HTTP/1 is read as HTTP/1.1, the highest this server speaks.
+    if (version[5] != '1')
         return refusal(505, "HTTP version not supported");
     if (method != "GET" && method != "HEAD")
         return refusal(501, "method not implemented");
@@ -339,6 +340,19 @@ Refusal checkHeaderLine(QByteArrayView line, const Limits &limits, Headers &h)
     return readHeader(name, value.trimmed(), limits, h);
 }
 
+// A request line over the limit. Its method and version are short, so what is long is its
+// target, and that is told as such (414), as other servers do; only its first maxLineBytes
+// bytes are judged, so that the verdict is the same before the line has ended as after.
+Refusal lineTooLong(QByteArrayView line, int maxLineBytes)
+{
+    const QByteArrayView start = line.first(qMin(line.size(), qsizetype(maxLineBytes)));
+    if (const Refusal why = checkLineStart(start); why.code != 0)
+        return why;
+    if (!start.contains(' '))
+        return refusal(400, "request line too long");
+    return refusal(414, "request line too long");
+}
+
 // The line content of a request line that is still missing its end may grow by one CR
 // before the LF: anything longer is over the limit whatever follows.
 bool unfinishedLineTooLong(QByteArrayView rest, int maxLineBytes)
@@ -359,11 +373,11 @@ qsizetype readHeaderBlock(QByteArrayView data, qsizetype headerStart, const Limi
         if (end < 0) {
             // Whatever completes the block, it is at least this long.
             if (data.size() - headerStart > limits.maxHeaderBytes)
-                why = refusal(400, "request header too long");
+                why = refusal(431, "request header too long");
             return -1;
         }
         if (end + 1 - headerStart > limits.maxHeaderBytes) {
-            why = refusal(400, "request header too long");
+            why = refusal(431, "request header too long");
             return -1;
         }
         // CR LF or a bare LF ends a line; a CR anywhere else is refused with the line.
@@ -406,7 +420,7 @@ Result parse(QByteArrayView data, const Limits &limits)
     const qsizetype lineEnd = data.indexOf('\n', start);
     if (lineEnd < 0) {
         if (unfinishedLineTooLong(data.sliced(start), limits.maxLineBytes))
-            return bad("request line too long");
+            return refused(lineTooLong(data.sliced(start), limits.maxLineBytes));
         // Bytes that no request line starts with (a TLS hello, a binary protocol) are refused at
         // once, not after the wait for a line end that may never come.
         if (const Refusal why = checkLineStart(data.sliced(start)); why.code != 0)
@@ -415,7 +429,7 @@ Result parse(QByteArrayView data, const Limits &limits)
     }
     const QByteArrayView line = data.sliced(start, (data[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd) - start);
     if (line.size() > limits.maxLineBytes)
-        return bad("request line too long");
+        return refused(lineTooLong(line, limits.maxLineBytes));
     if (const Refusal why = checkRequestLine(line); why.code != 0)
         return refused(why);
 

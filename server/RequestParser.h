@@ -11,8 +11,9 @@
 // no control byte appears in a name or a value, the length of a body is said at most once,
 // the target is a path (or the absolute form a proxy sends), an HTTP/1.1 request names its
 // host in exactly one Host line (HTTP/1.0 may leave it out, never doubles it), and only GET
-// and HEAD of HTTP/1.0 and HTTP/1.1 are served. Anything else is refused, and the
-// connection closed, instead of being read one way here and another way by a proxy.
+// and HEAD of HTTP/1.0 and HTTP/1.1 are served; a higher minor version (HTTP/1.2) is read as
+// HTTP/1.1, as HTTP asks of a server. Anything else is refused, and the connection closed,
+// instead of being read one way here and another way by a proxy.
 //
 // The limits are checked so that the verdict never depends on how the bytes were split into
 // packets: a prefix of a request is either incomplete or already as bad as the whole, and a
@@ -37,12 +38,12 @@ struct Result {
     QByteArray line;          // the request line, without its line end
     qsizetype consumed = 0;   // bytes of the request, headers and body included
     QString error;            // why a request is refused
-    int refusalCode = 0;      // the status that answers a refused request: 400, 417, 501 or 505
+    int refusalCode = 0;      // the status that answers a refused request: 400, 414, 417, 431, 501 or 505
     bool conditional = false; // If-Modified-Since or If-None-Match present
     QByteArray ifModifiedSince; // their values, trimmed (several If-None-Match lines joined)
     QByteArray ifNoneMatch;
     bool keepAlive = true;    // false: the client asked to close after the answer
-    bool http10 = false;      // an HTTP/1.0 request: keeping the connection must be said
+    bool http10 = false;      // an HTTP/1.0 request: keeping the connection must be said (any other is read as 1.1)
     bool headOnly = false;    // HEAD: the answer goes without its body
     // Incomplete only: the headers are whole, the body is not, and the client waits for
     // "100 Continue" before it sends the body.

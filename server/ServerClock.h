@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <ctime>
 
 // Milliseconds of the steady clock: 64-bit, never wraps, never goes back.
 inline qint64 monotonicMs()
@@ -18,12 +19,16 @@ public:
     virtual ~ServerClock() = default;
     virtual qint64 tickMs() const = 0;
     virtual QDateTime now() const = 0;
+    // Whole seconds of the wall clock since 1970 (UTC), as the Date of an answer needs them.
+    virtual qint64 epochSeconds() const { return now().toSecsSinceEpoch(); }
 };
 
 class SystemClock : public ServerClock {
 public:
     qint64 tickMs() const override { return monotonicMs(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    // Asked for every answer: the system's cheapest clock read, no time zone involved.
+    qint64 epochSeconds() const override { return qint64(std::time(nullptr)); }
     static SystemClock &shared()
     {
         static SystemClock clock;

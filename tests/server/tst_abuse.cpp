@@ -265,7 +265,7 @@ private slots:
         const auto last = status == 408 ? c.read(20000) : std::optional<HttpAnswer>();
         if (status == 408) {
             QVERIFY(last);
-            QCOMPARE(last->raw, HttpAnswers::requestTimeoutAnswer());
+            QCOMPARE(last->raw, dated(HttpAnswers::requestTimeoutAnswer(), rig.clock.now()));
         }
         QVERIFY(c.waitClosed(20000));
         // Never before its deadline (the server's clock may have started a moment earlier).
@@ -514,9 +514,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("header block 16383") << withHeaderBlock(16383) << 200;
         QTest::newRow("header block 16384") << withHeaderBlock(16384) << 200;
-        QTest::newRow("header block 16385") << withHeaderBlock(16385) << 400;
+        QTest::newRow("header block 16385") << withHeaderBlock(16385) << 431;
         QTest::newRow("line 4096") << withLine(4096) << 200;
-        QTest::newRow("line 4097") << withLine(4097) << 400;
+        QTest::newRow("line 4097") << withLine(4097) << 414;
         QTest::newRow("largest request") << largestRequest(0) << 200;
         QTest::newRow("largest request, body 1 more") << largestRequest(1) << 400;
     }
@@ -541,23 +541,25 @@ private slots:
         }
     }
 
-    // An over-limit request gets its 400 as soon as its bytes prove it, not when it ends.
+    // An over-limit request gets its refusal as soon as its bytes prove it, not when it ends.
     void overLimitAnsweredAtOnce_data()
     {
         QTest::addColumn<QByteArray>("start");
-        QTest::newRow("line") << "GET /" + QByteArray(4100, 'a');
-        QTest::newRow("header block") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(16400, 'h');
-        QTest::newRow("body length") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n");
+        QTest::addColumn<int>("code");
+        QTest::newRow("line") << "GET /" + QByteArray(4100, 'a') << 414;
+        QTest::newRow("header block") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(16400, 'h') << 431;
+        QTest::newRow("body length") << QByteArray("GET /cv.jpg HTTP/1.1\r\nContent-Length: 65537\r\n") << 400;
     }
     void overLimitAnsweredAtOnce()
     {
         QFETCH(QByteArray, start);
+        QFETCH(int, code);
         ServerRig rig(ServerRig::settings(0));
         TestClient c(rig.port);
         c.send(start);
         const auto a = c.read();
         QVERIFY(a);
-        QCOMPARE(a->raw, HttpAnswers::badRequestAnswer());
+        QCOMPARE(a->raw, dated(HttpAnswers::refusalAnswer(code), rig.clock.now()));
         QVERIFY(c.waitClosed());
     }
 

@@ -3,8 +3,13 @@
 #include "common/EventLog.h"
 #include "server/HttpAnswers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cerrno>
 #include <sys/socket.h>
@@ -79,6 +84,10 @@ private slots:
         QTest::newRow("folded header") << QByteArray("GET /cv.jpg HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << 400;
         QTest::newRow("POST, body not sent") << QByteArray("POST /cv.jpg HTTP/1.1\r\nContent-Length: 9\r\n") << 501;
         QTest::newRow("HTTP/9.9") << QByteArray("GET /cv.jpg HTTP/9.9\r\n") << 505;
+        QTest::newRow("HTTP/2.0") << QByteArray("GET /cv.jpg HTTP/2.0\r\nHost: x\r\n\r\n") << 505;
+        QTest::newRow("target past the limit") << "GET /" + QByteArray(5000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n" << 414;
+        QTest::newRow("header block past the limit") << "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(17000, 'h') + "\r\n\r\n"
+                                                     << 431;
         QTest::newRow("unknown expectation") << QByteArray("GET /cv.jpg HTTP/1.1\r\nExpect: x\r\n") << 417;
         QTest::newRow("HTTP/1.1 without Host") << QByteArray("GET /cv.jpg HTTP/1.1\r\nAccept: */*\r\n\r\n") << 400;
         QTest::newRow("two Host lines") << QByteArray("GET /cv.jpg HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n") << 400;
@@ -94,10 +103,108 @@ private slots:
         bad.send(bytes);
         const auto answer = bad.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, HttpAnswers::refusalAnswer(code));
+        QCOMPARE(answer->raw, rig.sent(HttpAnswers::refusalAnswer(code)));
         QVERIFY(bad.waitClosed());
         QVERIFY(app().lblDriver.text().startsWith(QStringLiteral("Bad request from 127.0.0.1")));
         QVERIFY(servesAPicture(rig.port));
+    }
+
+    // Every answer carries the server's clock as its Date, right after its status line and in
+    // the one form HTTP allows (IMF-fixdate, English names, GMT): pictures, whole or head
+    // only, with their Connection header rewritten or not, not-modified, files, missing files
+    // and every refusal. `before` is sent first on the same connection, its answer read.
+    void everyAnswerCarriesTheDate_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const QByteArray host = "Host: 127.0.0.1\r\n";
+        const QByteArray picture = "GET /cv.jpg HTTP/1.1\r\n" + host + "\r\n";
+        auto row = [](const char *name, const QByteArray &before, const QByteArray &request, int status) {
+            QTest::newRow(name) << before << request << status;
+        };
+        row("picture", {}, picture, 200);
+        row("picture, HEAD", {}, "HEAD /cv.jpg HTTP/1.1\r\n" + host + "\r\n", 200);
+        row("picture, HTTP/1.0 kept", {}, "GET /cv.jpg HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", 200);
+        row("picture, closing", {}, "GET /cv.jpg HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n", 200);
+        row("picture, HTTP/1.2", {}, "GET /cv.jpg HTTP/1.2\r\n" + host + "\r\n", 200);
+        row("not modified", picture, "GET /cv.jpg HTTP/1.1\r\n" + host + "If-None-Match: *\r\n\r\n", 304);
+        row("file", {}, "GET /style.css HTTP/1.1\r\n" + host + "\r\n", 200);
+        row("missing file", {}, "GET /nothing.html HTTP/1.1\r\n" + host + "\r\n", 404);
+        row("refused 400", {}, "GET /cv.jpg HTTP/1.1\r\n\r\n", 400);
+        row("refused 414", {}, "GET /" + QByteArray(5000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", 414);
+        row("refused 417", {}, "GET /cv.jpg HTTP/1.1\r\n" + host + "Expect: x\r\n\r\n", 417);
+        row("refused 431", {}, "GET /cv.jpg HTTP/1.1\r\nX: " + QByteArray(17000, 'h') + "\r\n\r\n", 431);
+        row("refused 501", {}, "DELETE /cv.jpg HTTP/1.1\r\n" + host + "\r\n", 501);
+        row("refused 505", {}, "GET /cv.jpg HTTP/2.0\r\n" + host + "\r\n", 505);
+        row("refused after a picture", picture, "GET /cv.jpg HTTP/0.9\r\n\r\n", 505);
+    }
+    void everyAnswerCarriesTheDate()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        ServerRig rig(ServerRig::settings(0));
+        QVERIFY(QDir(rig.dir.path()).mkpath(QStringLiteral("htdocs/temp")));
+        QFile css(rig.dir.filePath(QStringLiteral("htdocs/temp/style.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly) && css.write("a{}") == 3);
+        css.close();
+        // Away from the wall clock, and moved on since the pictures were stored.
+        rig.clock.wall = QDateTime(QDate(2031, 7, 27), QTime(23, 59, 58), Qt::UTC);
+        TestClient client(rig.port);
+        if (!before.isEmpty()) {
+            client.send(before);
+            QVERIFY(client.read());
+            rig.clock.ms += 1500;
+        }
+        client.send(request);
+        const auto answer = client.read(10000, request.startsWith("HEAD "));
+        QVERIFY(answer);
+        QCOMPARE(answer->status, status);
+        const QList<QByteArray> lines = answer->head.chopped(4).split('\n');
+        QVERIFY2(lines.size() >= 3 && lines[1].startsWith("Date: "), answer->head.constData());
+        QCOMPARE(answer->head.count("\r\nDate:"), 1);
+        const QByteArray date = lines[1].mid(6).chopped(1);
+        static const QRegularExpression imfFixdate(QStringLiteral(
+            "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} "
+            "\\d\\d:\\d\\d:\\d\\d GMT$"));
+        QVERIFY2(imfFixdate.match(QString::fromLatin1(date)).hasMatch(), date.constData());
+        QDateTime said = QLocale::c().toDateTime(QString::fromLatin1(date.chopped(4)), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+        said.setTimeZone(QTimeZone::utc());
+        QCOMPARE(said, rig.clock.now().addMSecs(-rig.clock.now().time().msec()));
+    }
+
+    // HTTP/1.2 and the like are HTTP/1.1 to this server, as HTTP asks: served, kept open
+    // unless the client says otherwise, answered with an HTTP/1.1 status line.
+    void higherMinorVersionServedAsHttp11_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("HTTP/1.2") << QByteArray("GET /cv.jpg HTTP/1.2\r\nHost: 127.0.0.1\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.9") << QByteArray("GET /cv.jpg HTTP/1.9\r\nHost: 127.0.0.1\r\n\r\n") << true;
+        QTest::newRow("HTTP/1.2, close") << QByteArray("GET /cv.jpg HTTP/1.2\r\nHost: x\r\nConnection: close\r\n\r\n")
+                                         << false;
+    }
+    void higherMinorVersionServedAsHttp11()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, kept);
+        ServerRig rig(ServerRig::settings(0));
+        TestClient client(rig.port);
+        for (int i = 0; i < (kept ? 2 : 1); ++i) {
+            client.send(request);
+            const auto answer = client.read();
+            QVERIFY(answer);
+            QVERIFY2(answer->head.startsWith("HTTP/1.1 200 OK\r\n"), answer->head.constData());
+            QCOMPARE(answer->body, rig.slotJpeg(0));
+            QCOMPARE(answer->head.contains("\r\nConnection: close\r\n"), !kept);
+        }
+        if (kept) {
+            QTest::qWait(50);
+            QVERIFY(client.connected());
+        } else {
+            QVERIFY(client.waitClosed());
+        }
     }
 
     // Lines ended by a bare LF, as some clients and scripts send them, are served like CR LF.

@@ -1,8 +1,12 @@
 // The connection's write road on a socket pair with a small send buffer: an answer that fits
 // leaves in the sending call itself, with no write notification armed; only a remainder waits,
 // and that remainder drives the progress reports and the one completion. The head of each
-// answer says what the connection does next, and an interim answer is no answer.
+// answer says what the connection does next and carries the date, and an interim answer is
+// no answer.
 
+#include "helpers/ServerTestKit.h"
+
+#include "server/HttpAnswers.h"
 #include "server/HttpConnection.h"
 
 #include <QTest>
@@ -68,6 +72,10 @@ class TestDirectWrite : public QObject {
     HttpConnection *m_connection = nullptr;
     RecordingEvents m_events;
     qint64 m_total = 0;
+    FakeClock m_clock;
+    HttpDate m_date{&m_clock};
+
+    QByteArray sent(const QByteArray &answer) const { return dated(answer, m_clock.now()); }
 
 private slots:
     void init()
@@ -78,7 +86,9 @@ private slots:
         ::setsockopt(m_pair[1], SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
         m_events = RecordingEvents{};
         m_total = 0;
-        m_connection = new HttpConnection(1, m_pair[0], QStringLiteral("127.0.0.1"), ConnectionLimits{}, &m_total);
+        m_clock = FakeClock{};
+        m_connection = new HttpConnection(1, m_pair[0], QStringLiteral("127.0.0.1"), ConnectionLimits{}, &m_total,
+                                          nullptr, nullptr, &m_date);
         m_connection->start(&m_events);
     }
     void cleanup()
@@ -95,13 +105,13 @@ private slots:
             // Already in the socket, before the answer logic has even returned.
             QCOMPARE(m_connection->pendingOutputBytes(), 0);
             QVERIFY(!writeArmed(*m_connection));
-            QCOMPARE(drain(m_pair[1]), answer);
+            QCOMPARE(drain(m_pair[1]), sent(answer));
             QCOMPARE(m_events.completions, 0);  // reported after the answer logic returns
         };
         QCOMPARE(::send(m_pair[1], "GET /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n", 33, 0), 33);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
         QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
-        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answer.size(), 0}}));
+        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{sent(answer).size(), 0}}));
         QVERIFY(!writeArmed(*m_connection));
         QCOMPARE(m_total, 0);
     }
@@ -111,7 +121,7 @@ private slots:
         const QByteArray answer = answerOf(400000);
         QVERIFY(m_connection->send(answer));
         const qint64 waiting = m_connection->pendingOutputBytes();
-        QVERIFY2(waiting > 0 && waiting < answer.size(), qPrintable(QString::number(waiting)));
+        QVERIFY2(waiting > 0 && waiting < sent(answer).size(), qPrintable(QString::number(waiting)));
         QCOMPARE(m_total, waiting);
         QVERIFY(writeArmed(*m_connection));
         QTest::qWait(20);
@@ -119,32 +129,38 @@ private slots:
         QByteArray received;
         QVERIFY(QTest::qWaitFor([&] {
             received += drain(m_pair[1]);
-            return m_events.completions == 1 && received.size() == answer.size();
+            return m_events.completions == 1 && received.size() == sent(answer).size();
         }, 20000));
-        QCOMPARE(received, answer);
+        QCOMPARE(received, sent(answer));
         QVERIFY(m_events.progress.size() >= 2);
         for (qsizetype i = 1; i < m_events.progress.size(); ++i)
             QVERIFY(m_events.progress[i].second < m_events.progress[i - 1].second);
-        QCOMPARE(m_events.progress.last(), qMakePair(qint64(answer.size()), qint64(0)));
+        QCOMPARE(m_events.progress.last(), qMakePair(qint64(sent(answer).size()), qint64(0)));
         QCOMPARE(m_connection->pendingOutputBytes(), 0);
         QCOMPARE(m_total, 0);
         QVERIFY(!writeArmed(*m_connection));
     }
 
     // An answer behind a waiting remainder queues after it, in order, and shares its bytes.
+    // Each carries the date it was answered at: the clock moving on while the first waits
+    // changes neither the waiting bytes nor the date of the next answer.
     void answersStayInOrderBehindARemainder()
     {
         const QByteArray big = answerOf(300000);
         const QByteArray small = answerOf(10);
         QVERIFY(m_connection->send(big));
+        const QByteArray bigSent = sent(big);
+        m_clock.ms += 61'000;
         QVERIFY(m_connection->send(small));
-        QVERIFY(m_connection->pendingOutputBytes() >= small.size());
+        const QByteArray smallSent = sent(small);
+        QVERIFY(bigSent.left(60) != smallSent.left(60));
+        QVERIFY(m_connection->pendingOutputBytes() >= smallSent.size());
         QByteArray received;
         QVERIFY(QTest::qWaitFor([&] {
             received += drain(m_pair[1]);
-            return received.size() == big.size() + small.size();
+            return received.size() == bigSent.size() + smallSent.size();
         }, 20000));
-        QCOMPARE(received, big + small);
+        QCOMPARE(received, bigSent + smallSent);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
     }
 
@@ -154,7 +170,7 @@ private slots:
         m_events.answerWith = [&](const HttpRequest &) { m_connection->send(answer); };
         QCOMPARE(::send(m_pair[1], "HEAD /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n", 34, 0), 34);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
-        QCOMPARE(drain(m_pair[1]), answer.left(answer.indexOf("\r\n\r\n") + 4));
+        QCOMPARE(drain(m_pair[1]), sent(answer.left(answer.indexOf("\r\n\r\n") + 4)));
     }
 
     // The answer's Connection header says what the connection does after it, whatever the
@@ -197,6 +213,8 @@ private slots:
         const QByteArray head = received.left(received.indexOf("\r\n\r\n") + 4);
         QCOMPARE(received.mid(head.size()), answer.mid(answer.indexOf("\r\n\r\n") + 4));
         QCOMPARE(head.count("Connection:"), connection.isEmpty() ? 0 : 1);
+        QVERIFY2(head.startsWith("HTTP/1.1 200 OK\r\nDate: " + HttpAnswers::rfc1123Date(m_clock.now()) + "\r\n"),
+                 head.constData());
         if (!connection.isEmpty())
             QVERIFY2(head.contains("\r\n" + connection + "\r\n"), head.constData());
         char byte = 0;
@@ -223,9 +241,9 @@ private slots:
         QVERIFY(m_events.requests.isEmpty());
         QCOMPARE(::send(m_pair[1], "cde", 3, 0), 3);
         QVERIFY(QTest::qWaitFor([&] { return m_events.completions == 1; }));
-        QCOMPARE(drain(m_pair[1]), answerOf(10));
+        QCOMPARE(drain(m_pair[1]), sent(answerOf(10)));
         QCOMPARE(m_events.requests, QList<QByteArray>{"GET /cv.jpg HTTP/1.1"});
-        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{answerOf(10).size(), 0}}));
+        QCOMPARE(m_events.progress, (QList<QPair<qint64, qint64>>{{sent(answerOf(10)).size(), 0}}));
     }
 };
 

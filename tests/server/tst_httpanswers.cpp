@@ -1,4 +1,7 @@
+#include "helpers/ServerTestKit.h"
+
 #include "server/HttpAnswers.h"
+#include "server/HttpDate.h"
 
 #include <QLocale>
 #include <QTest>
@@ -117,7 +120,10 @@ private slots:
         QTest::newRow("no picture yet") << HttpAnswers::noPictureAnswer() << QByteArray("503 Service Unavailable") << false;
         QTest::newRow("viewer limit") << HttpAnswers::viewerLimitAnswer() << QByteArray("503 Service Unavailable") << true;
         QTest::newRow("refused 400") << HttpAnswers::refusalAnswer(400) << QByteArray("400 Bad Request") << true;
+        QTest::newRow("refused 414") << HttpAnswers::refusalAnswer(414) << QByteArray("414 URI Too Long") << true;
         QTest::newRow("refused 417") << HttpAnswers::refusalAnswer(417) << QByteArray("417 Expectation Failed") << true;
+        QTest::newRow("refused 431") << HttpAnswers::refusalAnswer(431)
+                                     << QByteArray("431 Request Header Fields Too Large") << true;
         QTest::newRow("refused 501") << HttpAnswers::refusalAnswer(501) << QByteArray("501 Not Implemented") << true;
         QTest::newRow("refused 505") << HttpAnswers::refusalAnswer(505) << QByteArray("505 HTTP Version Not Supported")
                                      << true;
@@ -134,6 +140,30 @@ private slots:
         QCOMPARE(answer.count('\n'), answer.count("\r\n"));
         QVERIFY(answer.contains("\r\nContent-Length: 0\r\n"));
         QCOMPARE(answer.contains("\r\nConnection: close\r\n"), closes);
+    }
+
+    // The Date line is made when the clock's second changes and handed out as the same bytes
+    // until then; a line handed out before keeps its text.
+    void dateLineMadeOncePerSecond()
+    {
+        FakeClock clock;
+        HttpDate date(&clock);
+        const QByteArray first = date.line();
+        QCOMPARE(first, QByteArray("Date: Sat, 09 Mar 2024 14:05:06 GMT\r\n"));
+        clock.ms += 999;
+        QVERIFY(date.line().isSharedWith(first));
+        clock.ms += 1;
+        QCOMPARE(date.line(), QByteArray("Date: Sat, 09 Mar 2024 14:05:07 GMT\r\n"));
+        QCOMPARE(first, QByteArray("Date: Sat, 09 Mar 2024 14:05:06 GMT\r\n"));
+        clock.wall = QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
+        QCOMPARE(date.line(), QByteArray("Date: Sun, 06 Nov 1994 08:49:38 GMT\r\n"));
+        // With the system's clock: the present second, in UTC.
+        HttpDate now;
+        const QByteArray line = now.line();
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        QVERIFY2(line == "Date: " + HttpAnswers::rfc1123Date(utc) + "\r\n"
+                     || line == "Date: " + HttpAnswers::rfc1123Date(utc.addSecs(-1)) + "\r\n",
+                 line.constData());
     }
 
     void continueIsOnlyAStatusLine()

@@ -81,7 +81,7 @@ private slots:
         client.get("/CV.JPG?x=12345");
         auto answer = client.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        QCOMPARE(answer->raw, rig.sent(HttpAnswers::notFoundAnswer()));
         answer = client.read();
         QVERIFY(answer);
         QCOMPARE(answer->status, 200);
@@ -118,13 +118,13 @@ private slots:
         client.get(path);  // missing first
         auto answer = client.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+        QCOMPARE(answer->raw, rig.sent(HttpAnswers::notFoundAnswer()));
         writeFile(rig.dir.filePath(file), body);
         client.get(path);
         answer = client.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nContent-Type: ") + type
-                                  + "\r\nServer: Corvala/J9\r\n\r\n" + body);
+        QCOMPARE(answer->raw, rig.sent(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nContent-Type: ") + type
+                                       + "\r\nServer: Corvala/J9\r\n\r\n" + body));
     }
 
     // The root is the fast script's page when one was written, else 404; either way the
@@ -159,9 +159,9 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->status, status);
         if (status == 200)
-            QCOMPARE(answer->raw, HttpAnswers::fileAnswer(page, "text/html"));
+            QCOMPARE(answer->raw, rig.sent(HttpAnswers::fileAnswer(page, "text/html")));
         else
-            QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+            QCOMPARE(answer->raw, rig.sent(HttpAnswers::notFoundAnswer()));
         client.get("/cv.jpg");
         answer = client.read();
         QVERIFY(answer);
@@ -214,7 +214,7 @@ private slots:
         client.get("/style.css");
         const auto answer = client.read();
         QVERIFY(answer);
-        QCOMPARE(answer->raw, HttpAnswers::fileAnswer(shipped.readAll(), "text/css"));
+        QCOMPARE(answer->raw, rig.sent(HttpAnswers::fileAnswer(shipped.readAll(), "text/css")));
     }
 
     void dotNames_data()
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->status, status);
         if (status == 404)
-            QCOMPARE(answer->raw, HttpAnswers::notFoundAnswer());
+            QCOMPARE(answer->raw, rig.sent(HttpAnswers::notFoundAnswer()));
         QVERIFY(rig.server.viewers().find(QStringLiteral("127.0.0.1")) < 0);
         client.get("/cv.jpg");
         answer = client.read();
@@ -324,7 +324,7 @@ private slots:
         client.get("/cv.jpg", "If-Modified-Since: " + HttpAnswers::headerValue(a->head, "Last-Modified") + "\r\n");
         a = client.read();
         QVERIFY(a);
-        QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2))));
+        QCOMPARE(a->raw, rig.sent(HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2)))));
         rig.frames.image = testPicture(64, 48, 99);
         rig.server.capture().Timer1_Timer();  // a new picture lands in the oldest slot, 0
         client.get("/cv.jpg");
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(a->status, status);
         const ViewerRecord &viewer = rig.server.viewers()[0];
         if (status == 304) {
-            QCOMPARE(a->raw, HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2))));
+            QCOMPARE(a->raw, rig.sent(HttpAnswers::notModifiedAnswer(HttpAnswers::pictureETag(rig.slotJpeg(2)))));
             QCOMPARE(viewer.PicsSent, 2);
             QCOMPARE(viewer.NextSlot, 0);
         } else {
@@ -437,7 +437,7 @@ private slots:
         if (status == 304)
             QVERIFY(a->body.isEmpty());
         else
-            QCOMPARE(a->raw, HttpAnswers::noPictureAnswer());
+            QCOMPARE(a->raw, rig.sent(HttpAnswers::noPictureAnswer()));
         QCOMPARE(rig.server.viewers()[0].PicsSent, fetchedBefore);
     }
 
@@ -529,7 +529,7 @@ private slots:
         client.get("/style.css");
         auto a = client.read();
         QVERIFY(a);
-        QCOMPARE(a->raw, HttpAnswers::noPictureAnswer());  // an empty slot is not sent
+        QCOMPARE(a->raw, rig.sent(HttpAnswers::noPictureAnswer()));  // an empty slot is not sent
         a = client.read();
         QVERIFY(a);
         QCOMPARE(a->status, 404);  // the style sheet's, on the same connection
@@ -552,7 +552,7 @@ private slots:
         refused.get("/cv.jpg");
         a = refused.read();
         QVERIFY(a);
-        QCOMPARE(a->raw, HttpAnswers::viewerLimitAnswer());
+        QCOMPARE(a->raw, rig.sent(HttpAnswers::viewerLimitAnswer()));
         QVERIFY(refused.waitClosed());
         QVERIFY(loggedMessages().contains(QStringLiteral("Userlimit reached ! (127.0.0.2)")));
         TestClient again(rig.port);  // a listed address is admitted at any count

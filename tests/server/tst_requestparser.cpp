@@ -167,6 +167,12 @@ private slots:
         row("tab between the parts", "GET\t/ HTTP/1.1\r\n\r\n", 400);
         row("two spaces", "GET  / HTTP/1.1\r\n\r\n", 400);
         row("space after the version", "GET / HTTP/1.1 \r\n\r\n", 400);
+        // A higher minor version of HTTP/1 is HTTP/1.1 to this server, Host rule included.
+        row("HTTP/1.2", "GET /cv.jpg HTTP/1.2\r\n" + host + "\r\n", 0);
+        row("HTTP/1.9, HEAD", "HEAD / HTTP/1.9\r\n" + host + "\r\n", 0);
+        row("HTTP/1.2 without Host", "GET /cv.jpg HTTP/1.2\r\n\r\n", 400);
+        row("HTTP/1.2, POST", "POST / HTTP/1.2\r\n" + host + "\r\n", 501);
+        row("HTTP/1.10", "GET / HTTP/1.10\r\n" + host + "\r\n", 400);
         row("HTTP/9.9", "GET / HTTP/9.9\r\n\r\n", 505);
         row("HTTP/2.0", "GET / HTTP/2.0\r\n\r\n", 505);
         row("HTTP/0.9", "GET / HTTP/0.9\r\n\r\n", 505);
@@ -175,6 +181,20 @@ private slots:
         row("HTTP/1", "GET / HTTP/1\r\n\r\n", 400);
         row("HTTP/11.1", "GET / HTTP/11.1\r\n\r\n", 400);
         row("version in lower case", "GET / http/1.1\r\n\r\n", 400);
+
+        // The limits: a request line past 4,096 bytes is a target too long, the method and the
+        // version being short; a header block past 16,384 bytes is headers too large.
+        const QByteArray longPath = "/" + QByteArray(4100, 'a');
+        row("target past the limit", "GET " + longPath + " HTTP/1.1\r\n" + host + "\r\n", 414);
+        row("target past the limit, no line end yet", "GET " + longPath, 414);
+        row("target past the limit, HTTP/1.0", "GET " + longPath + " HTTP/1.0\r\n\r\n", 414);
+        row("absolute target past the limit", "GET http://x" + longPath + " HTTP/1.1\r\n" + host + "\r\n", 414);
+        row("target at the limit", "GET /" + QByteArray(4096 - 14, 'a') + " HTTP/1.1\r\n" + host + "\r\n", 0);
+        row("method past the limit", QByteArray(4100, 'G') + " / HTTP/1.1\r\n\r\n", 400);
+        row("control byte, then past the limit", "GET /\x01" + QByteArray(4100, 'a'), 400);
+        row("empty lines past the limit", QByteArray(4100, '\n') + get + host + "\r\n", 400);
+        row("header block past the limit", get + host + "X: " + QByteArray(16400, 'h') + "\r\n\r\n", 431);
+        row("header block past the limit, no end yet", get + "X: " + QByteArray(16400, 'h'), 431);
     }
     void strictness()
     {
@@ -244,6 +264,9 @@ private slots:
         QTest::newRow("1.0 keep-alive") << QByteArray("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
                                         << false << true << false << true;
         QTest::newRow("HEAD") << QByteArray("HEAD /cv.jpg HTTP/1.1\r\nHost: x\r\n\r\n") << false << true << true << false;
+        QTest::newRow("1.2 keeps like 1.1") << QByteArray("GET / HTTP/1.2\r\nHost: x\r\n\r\n") << false << true << false << false;
+        QTest::newRow("1.2 close") << QByteArray("GET / HTTP/1.2\r\nHost: x\r\nConnection: close\r\n\r\n")
+                                   << false << false << false << false;
     }
     void requestFlags()
     {
@@ -285,6 +308,11 @@ private slots:
         QTest::newRow("CR before the line end") << QByteArray("GET / HTTP/1.1\r\r\nHost: x\r\n\r\n");
         QTest::newRow("duplicate length") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 1\r\n\r\nx");
         QTest::newRow("unknown method") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\n\r\nx");
+        QTest::newRow("target past the limit, version past it")
+            << "GET /" + QByteArray(l.maxLineBytes - 6, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        QTest::newRow("target past the limit, CR at the limit")
+            << "GET /" + QByteArray(l.maxLineBytes - 6, 'a') + "\r" + QByteArray(20, 'a') + " HTTP/1.1\r\n\r\n";
+        QTest::newRow("HTTP/1.2") << QByteArray("GET / HTTP/1.2\r\nHost: x\r\n\r\n");
     }
     void verdictDoesNotDependOnTheSplit()
     {

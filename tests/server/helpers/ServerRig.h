@@ -36,6 +36,8 @@ struct ServerRig {
         s.HighPerfCam = highPerfCam;
         return s;
     }
+    // The answer as the server sends it now, with the Date line of the rig's clock.
+    QByteArray sent(const QByteArray &answer) const { return dated(answer, clock.now()); }
     QByteArray slotJpeg(int slot) const
     {
         const QByteArray &bytes = const_cast<PictureServer &>(server).buffer()[slot].Bytes;

@@ -1,5 +1,7 @@
 #include "ServerTestKit.h"
 
+#include "server/HttpAnswers.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,6 +72,11 @@ QByteArray jpegOf(const QImage &image, int quality)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", quality);
     return bytes;
+}
+
+QByteArray dated(const QByteArray &answer, const QDateTime &time)
+{
+    return QByteArray(answer).insert(answer.indexOf("\r\n") + 2, "Date: " + HttpAnswers::rfc1123Date(time) + "\r\n");
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

@@ -66,6 +66,9 @@ QByteArray jpegOf(const QImage &image, int quality = 80);
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
+// The answer as a connection sends it at `time`: "Date: <IMF-fixdate>" after its status line.
+QByteArray dated(const QByteArray &answer, const QDateTime &time);
+
 struct HttpAnswer {
     int status = 0;
     QByteArray head;   // status line and headers, with the blank line
