@@ -338,17 +338,9 @@ bool HttpConnection::write(const Outgoing &out, Kind kind)
             // All the pieces in one call, from where the last call stopped.
             iovec parts[Outgoing::kMostPieces];
             int count = 0;
-            qsizetype skip = written;
-            for (int i = 0; i < out.count; ++i) {
-                const Piece &piece = out.pieces[i];
-                const qsizetype length = piece.to - piece.from;
-                if (skip >= length) {
-                    skip -= length;
-                    continue;
-                }
-                parts[count++] = {const_cast<char *>(piece.bytes.constData()) + piece.from + skip, size_t(length - skip)};
-                skip = 0;
-            }
+            out.forEachAfter(written, [&](const Piece &piece, qsizetype from) {
+                parts[count++] = {const_cast<char *>(piece.bytes.constData()) + from, size_t(piece.to - from)};
+            });
             msghdr message{};
             message.msg_iov = parts;
             message.msg_iovlen = size_t(count);
@@ -394,17 +386,7 @@ bool HttpConnection::write(const Outgoing &out, Kind kind)
     const qsizetype skipped = m_pending == 0 ? written : 0;
     if (m_pending == 0)
         m_lastWriteMs = m_lastActivityMs;
-    qsizetype skip = skipped;
-    for (int i = 0; i < out.count; ++i) {
-        const Piece &piece = out.pieces[i];
-        const qsizetype length = piece.to - piece.from;
-        if (skip >= length) {
-            skip -= length;
-            continue;
-        }
-        m_out.append({piece.bytes, piece.from + skip, piece.to});
-        skip = 0;
-    }
+    out.forEachAfter(skipped, [this](const Piece &piece, qsizetype from) { m_out.append({piece.bytes, from, piece.to}); });
     m_answerQueued = m_answerQueued || kind == Kind::Answer;
     addPending(size - skipped);
     watch(m_wantRead, true);

@@ -127,6 +127,21 @@ private:
                 pieces[count++] = {bytes, from, to};
         }
         qsizetype size() const;
+        // Calls visit(piece, from) for each piece's bytes left once the first `skip` bytes
+        // of the whole have gone out, from the offset in that piece where they start.
+        template <typename Visit>
+        void forEachAfter(qsizetype skip, Visit visit) const
+        {
+            for (int i = 0; i < count; ++i) {
+                const qsizetype length = pieces[i].to - pieces[i].from;
+                if (skip >= length) {
+                    skip -= length;
+                    continue;
+                }
+                visit(pieces[i], pieces[i].from + skip);
+                skip = 0;
+            }
+        }
     };
     Outgoing answerAsSent(const QByteArray &answer) const;
     enum class Kind { Answer, Interim };

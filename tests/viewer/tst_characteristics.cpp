@@ -1,6 +1,7 @@
 // The characteristics dialog: its lines from the picture as the imaging component loads it,
 // for readable and unreadable pictures and for phone photos too large to hold, refilled while
 // open and reset by Exit.
+#include "helpers/CaptionPlace.h"
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "helpers/WorkerGate.h"
@@ -25,51 +26,10 @@ qint64 numberIn(const QString &line)
     return line.section(' ', 1, 1).toLongLong();
 }
 
-
-// Where the frame's top line leaves its gap for the caption, and where the caption's ink
-// runs, in the dialog as drawn: the gap's first and last column and the ink's.
-struct CaptionPlace {
-    int gapLeft = -1;
-    int gapRight = -1;
-    int inkLeft = -1;
-    int inkRight = -1;
-    int before() const { return inkLeft - gapLeft; }
-    int after() const { return gapRight - inkRight; }
-    QString toString() const
-    {
-        return QString("gap %1..%2 ink %3..%4").arg(gapLeft).arg(gapRight).arg(inkLeft).arg(inkRight);
-    }
-};
-
 CaptionPlace captionPlace(QDialog &dialog)
 {
-    const QImage shot = dialog.grab().toImage();
-    const QRect frame = dialog.findChild<QGroupBox *>("Frame1")->geometry();
-    auto lineAt = [&](int x, int y) { return (shot.pixel(x, y) & 0xffffff) == 0xffffff; };
-    int lineRow = -1;
-    for (int y = frame.top(), most = 0; y < frame.top() + 20; ++y) {
-        int count = 0;
-        for (int x = frame.left(); x <= frame.right(); ++x)
-            count += lineAt(x, y);
-        if (count > most) {
-            most = count;
-            lineRow = y;
-        }
-    }
-    CaptionPlace place;
-    for (int x = frame.left() + 2; x < frame.right() - 2 && place.gapLeft < 0; ++x)
-        if (!lineAt(x, lineRow))
-            place.gapLeft = x;
-    for (int x = frame.right() - 2; x > frame.left() + 2 && place.gapRight < 0; --x)
-        if (!lineAt(x, lineRow))
-            place.gapRight = x;
-    for (int y = frame.top(); y < lineRow; ++y)
-        for (int x = frame.left() + 2; x < frame.right() - 2; ++x)
-            if (qGray(shot.pixel(x, y)) > 100) {
-                place.inkLeft = place.inkLeft < 0 ? x : std::min(place.inkLeft, x);
-                place.inkRight = std::max(place.inkRight, x);
-            }
-    return place;
+    return captionPlace(dialog.grab().toImage(), dialog.findChild<QGroupBox *>("Frame1")->geometry(),
+                        qRgb(255, 255, 255));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The slide show from the viewer window, offscreen: three slides in order from the clicked
 // picture, each decoded ahead, the caption line, stepping, Exit back to the browser, the
 // show's refusals for too few pictures, and a caption's place in its frame.
+#include "helpers/CaptionPlace.h"
 #include "helpers/PictureFixtures.h"
 #include "viewer/PictureView.h"
 #include "controls/DMSlider.h"
@@ -62,45 +63,9 @@ void pressKey(QWidget *window, Qt::Key key)
     QTest::keyClick(target, key);
 }
 
-// Where the frame's top line runs, its gap for the caption and the caption's ink, in the
-// panel as drawn.
-struct CaptionPlace {
-    int gapLeft = -1;
-    int gapRight = -1;
-    int inkLeft = -1;
-    int inkRight = -1;
-};
-
 CaptionPlace captionPlace(frmSlideShow *show)
 {
-    const QImage panel = show->panel()->grab().toImage();
-    const QRect frame = show->captionFrame()->geometry();
-    const QRgb line = qRgb(224, 224, 224);
-    auto lineAt = [&](int x, int y) { return (panel.pixel(x, y) & 0xffffff) == (line & 0xffffff); };
-    int lineRow = -1;
-    for (int y = frame.top(), most = 0; y < frame.top() + 20; ++y) {
-        int count = 0;
-        for (int x = frame.left(); x <= frame.right(); ++x)
-            count += lineAt(x, y);
-        if (count > most) {
-            most = count;
-            lineRow = y;
-        }
-    }
-    CaptionPlace place;
-    for (int x = frame.left() + 2; x < frame.right() - 2 && place.gapLeft < 0; ++x)
-        if (!lineAt(x, lineRow))
-            place.gapLeft = x;
-    for (int x = frame.right() - 2; x > frame.left() + 2 && place.gapRight < 0; --x)
-        if (!lineAt(x, lineRow))
-            place.gapRight = x;
-    for (int y = frame.top(); y < lineRow; ++y)
-        for (int x = frame.left() + 2; x < frame.right() - 2; ++x)
-            if (qGray(panel.pixel(x, y)) > 100) {
-                place.inkLeft = place.inkLeft < 0 ? x : std::min(place.inkLeft, x);
-                place.inkRight = std::max(place.inkRight, x);
-            }
-    return place;
+    return captionPlace(show->panel()->grab().toImage(), show->captionFrame()->geometry(), qRgb(224, 224, 224));
 }
 
 } // namespace
