@@ -85,30 +85,33 @@ QByteArray notFoundAnswer()
                              "Server: Corvala/J9\r\n\r\n");
 }
 
+namespace {
+// An answer with an empty body after which the connection is closed.
+QByteArray closingAnswer(const char *status)
+{
+    return QByteArrayLiteral("HTTP/1.1 ") + status
+        + QByteArrayLiteral("\r\nContent-Length: 0\r\nConnection: close\r\nServer: Corvala/J9\r\n\r\n");
+}
+} // namespace
+
 QByteArray badRequestAnswer()
 {
-    return QByteArrayLiteral("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n"
-                             "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+    return closingAnswer("400 Bad Request");
 }
 
 QByteArray refusalAnswer(int code)
 {
     switch (code) {
     case 414:
-        return QByteArrayLiteral("HTTP/1.1 414 URI Too Long\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+        return closingAnswer("414 URI Too Long");
     case 417:
-        return QByteArrayLiteral("HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+        return closingAnswer("417 Expectation Failed");
     case 431:
-        return QByteArrayLiteral("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+        return closingAnswer("431 Request Header Fields Too Large");
     case 501:
-        return QByteArrayLiteral("HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+        return closingAnswer("501 Not Implemented");
     case 505:
-        return QByteArrayLiteral("HTTP/1.1 505 HTTP Version Not Supported\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\nServer: Corvala/J9\r\n\r\n");
+        return closingAnswer("505 HTTP Version Not Supported");
     default:
         return badRequestAnswer();
     }

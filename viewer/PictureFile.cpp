@@ -130,6 +130,21 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes,
     return out;
 }
 
+Failure failureOf(JpegFileDecoder::Outcome outcome)
+{
+    switch (outcome) {
+    case JpegFileDecoder::Outcome::Ok:
+        return Failure::None;
+    case JpegFileDecoder::Outcome::TooLarge:
+        return Failure::TooLarge;
+    case JpegFileDecoder::Outcome::Cancelled:
+        return Failure::Cancelled;
+    case JpegFileDecoder::Outcome::Unreadable:
+        break;
+    }
+    return Failure::Unreadable;
+}
+
 Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes, const StopAsked &stopAsked)
 {
     JpegFileDecoder decoder(file);
@@ -140,17 +155,7 @@ Decoded readJpeg(std::FILE *file, const WantedSize &wanted, qint64 maxBytes, con
         out.fullSize = decoder.size();
         outcome = decoder.decode(wanted ? wanted(out.fullSize) : QSize(), maxBytes, &out.image);
     }
-    switch (outcome) {
-    case JpegFileDecoder::Outcome::Ok:
-        return out;
-    case JpegFileDecoder::Outcome::TooLarge:
-        return failed(Failure::TooLarge, decoder.lastError());
-    case JpegFileDecoder::Outcome::Cancelled:
-        return failed(Failure::Cancelled, decoder.lastError());
-    case JpegFileDecoder::Outcome::Unreadable:
-        break;
-    }
-    return failed(Failure::Unreadable, decoder.lastError());
+    return outcome == JpegFileDecoder::Outcome::Ok ? out : failed(failureOf(outcome), decoder.lastError());
 }
 
 Measures measureJpeg(std::FILE *file, qint64 maxPixels)
@@ -165,9 +170,7 @@ Measures measureJpeg(std::FILE *file, qint64 maxPixels)
         });
     }
     if (outcome != JpegFileDecoder::Outcome::Ok) {
-        out.failure = outcome == JpegFileDecoder::Outcome::TooLarge ? Failure::TooLarge
-            : outcome == JpegFileDecoder::Outcome::Cancelled       ? Failure::Cancelled
-                                                                   : Failure::Unreadable;
+        out.failure = failureOf(outcome);
         out.error = decoder.lastError();
         return out;
     }

@@ -31,11 +31,16 @@ qsizetype SlideDecoder::rank(const QString &path) const
     return at < 0 ? m_wanted.size() : at;
 }
 
+const SlideDecoder::Kept *SlideDecoder::findKept(const QString &path) const
+{
+    const auto it = std::find_if(m_kept.begin(), m_kept.end(),
+                                 [&](const Kept &k) { return k.path == path && k.screen == m_screen; });
+    return it != m_kept.end() && it->stamp == stampOf(path) ? &*it : nullptr;
+}
+
 bool SlideDecoder::holds(const QString &path) const
 {
-    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept &k) {
-        return k.path == path && k.screen == m_screen && k.stamp == stampOf(path);
-    });
+    return findKept(path) != nullptr;
 }
 
 qint64 SlideDecoder::keptBytes() const
@@ -106,10 +111,8 @@ void SlideDecoder::setWanted(const QStringList &decode, const QStringList &alsoK
 
 QImage SlideDecoder::take(const QString &path)
 {
-    for (const Kept &k : m_kept) {
-        if (k.path == path && k.screen == m_screen && k.stamp == stampOf(path))
-            return k.image;
-    }
+    if (const Kept *kept = findKept(path))
+        return kept->image;
     ++m_decodes;
     const Stamp stamp = stampOf(path);
     QImage image = decode(path, m_screen, nullptr).image;

@@ -2,8 +2,8 @@
 // Decodes the slide show's pictures ahead and keeps them: the show names the slide to show now
 // and those one key away to decode, and those a little farther to keep (setWanted); their
 // pictures are decoded on worker threads, so the window answers every key while a phone's
-// photo takes seconds to decode, and stepping to and fro decodes nothing twice. The slide to show now is decoded at once; the others follow one
-// at a time. A decode whose slide is no longer wanted is stopped between two of its rows or
+// photo takes seconds to decode, and stepping to and fro decodes nothing twice. The slide to
+// show now is decoded at once; the others follow one at a time. A decode whose slide is no longer wanted is stopped between two of its rows or
 // passes. At most one large picture decodes at a time (LargeDecodeGate, a 100-megapixel
 // progressive photo keeps its coefficients while it is decoded): a small one decodes beside
 // it, and the slide the user waits for stops a large decode of a slide only decoded ahead.
@@ -106,6 +106,8 @@ private:
     };
 
     static Stamp stampOf(const QString &path);
+    // The picture kept for the file as it is now, on the screen set now; null when none.
+    const Kept *findKept(const QString &path) const;
     static Result decode(const QString &path, QSize screen, const std::shared_ptr<Ticket> &ticket);
     // Stops the decodes no longer wanted and starts those now due.
     void schedule();

@@ -163,7 +163,7 @@ int SlideShowController::existingFrom(int index, int direction) const
 
 int SlideShowController::slideToShow() const
 {
-    return existingFrom(wrapped(m_index), m_stepBack ? -1 : 1);
+    return existingFrom(wrappedIndex(), m_stepBack ? -1 : 1);
 }
 
 int SlideShowController::stepTarget(int direction) const

@@ -48,6 +48,8 @@ public:
     void exit();
 
     int slideIndex() const { return m_index; }
+    // The position the next tick takes, wrapped as it wraps it; -1 with no files.
+    int wrappedIndex() const { return wrapped(m_index); }
     // The slide the next tick shows: the position wrapped as the tick wraps it, past files
     // that are gone in the show's direction; -1 when none is left.
     int slideToShow() const;

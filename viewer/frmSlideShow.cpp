@@ -304,10 +304,7 @@ bool frmSlideShow::nextSlideReady()
     // starts here when it is not under way yet.
     if (m_files.isEmpty())
         return true;
-    int index = m_show.slideIndex();
-    if (index >= m_files.size() || index < 0)
-        index = index < 0 ? int(m_files.size()) - 1 : 0;
-    const QString path = filePath(index);
+    const QString path = filePath(m_show.wrappedIndex());
     if (!filenames::exists(path) || m_decoder.holds(path))
         return true;
     updateWanted();
