@@ -1,12 +1,17 @@
 // The slide show's answer to the keys while a phone's photo is decoded: ten slides of
 // 1280 x 720 with the third (S2) a 12000 x 9000 progressive photo. Each run opens the real
-// show (offscreen, on a 1920 x 1080 canvas) on S1 and, as soon as S1 shows and the photo's
-// decode has begun, sends keys to the window's focus widget as a user's keyboard does. The
-// figure is the time from the key to the slide it leads to on screen:
+// show (offscreen, on a 1920 x 1080 canvas) on a slide and, as soon as it shows and the
+// photo's decode has begun, sends keys to the window's focus widget as a user's keyboard does.
+// The figure is the time from a key to the slide the keys lead to on screen. From S1, the slide
+// before the photo, with the keys sent at once:
 //   B           Pause, then B: from B to S0 on screen;
 //   F F         Pause, then F twice: from the first F to S3 on screen;
 //   Pause Space the show running on S1, Pause then Space: from Space to S2 on screen (the show
 //               shows S1 once more after one display time of 1 s, then S2 after another).
+// From S0, two slides before the photo, each key once the one before has shown its slide:
+//   B           Pause, then B: from B to S9 on screen;
+//   F F         Pause, then F twice: from the second F to S2, the photo, on screen;
+//   Pause Space Pause then Space: from Space to S2 on screen (three display times).
 // Each run waits until no decode of the run before is left. Min, median and max of the runs,
 // and the files whose decodes each run started, until the slide showed (a decode stopped and
 // started again counts twice).
@@ -103,10 +108,12 @@ void settle(int ms)
 
 struct Scenario {
     const char *name;
-    bool pauseFirst;            // stop on S1 before the keys
+    int start;                  // the slide the show opens on
+    bool pauseFirst;            // stop there before the keys
     QList<Qt::Key> keys;        // sent one after another
     int timedFrom;              // the key the time starts at
     int target;                 // the slide the keys lead to
+    bool oneAtATime = false;    // each key once the one before has done what it does
 };
 
 // One run: the time in ms from the timed key to the target on screen; -1 when it never shows.
@@ -129,15 +136,22 @@ qint64 runOnce(frmSlideShow &show, const QString &folder, const QStringList &fil
         if (i == s.target && clock.isValid() && shownAt < 0)
             shownAt = clock.elapsed();
     });
-    show.startShow(folder, files, 1, QSize(1920, 1080));
-    waitFor([&] { return last == 1; }, 60000);
+    show.startShow(folder, files, s.start, QSize(1920, 1080));
+    waitFor([&] { return last == s.start; }, 60000);
     settle(30);  // the photo's decode is under way
-    if (s.pauseFirst)
+    if (s.pauseFirst) {
         pressKey(&show, Qt::Key_Pause);
+        if (s.oneAtATime)
+            settle(30);
+    }
     for (int k = 0; k < s.keys.size(); ++k) {
         if (k == s.timedFrom)
             clock.start();
         pressKey(&show, s.keys[k]);
+        if (s.oneAtATime && k + 1 < s.keys.size()) {
+            waitFor([&] { return !show.controller().busy() && !show.controller().stepping(); }, 120000);
+            settle(30);
+        }
     }
     waitFor([&] { return shownAt >= 0; }, 120000);
     {
@@ -164,9 +178,12 @@ int main(int argc, char **argv)
     const QString folder = dir.path() + QLatin1Char('/');
 
     const Scenario scenarios[] = {
-        {"B", true, {Qt::Key_B}, 0, 0},
-        {"F F", true, {Qt::Key_F, Qt::Key_F}, 0, 3},
-        {"Pause Space", false, {Qt::Key_Pause, Qt::Key_Space}, 1, 2},
+        {"S1: B", 1, true, {Qt::Key_B}, 0, 0},
+        {"S1: F F", 1, true, {Qt::Key_F, Qt::Key_F}, 0, 3},
+        {"S1: Pause Space", 1, false, {Qt::Key_Pause, Qt::Key_Space}, 1, 2},
+        {"S0: B", 0, true, {Qt::Key_B}, 0, 9, true},
+        {"S0: F F", 0, true, {Qt::Key_F, Qt::Key_F}, 1, 2, true},
+        {"S0: Pause Space", 0, false, {Qt::Key_Pause, Qt::Key_Space}, 1, 2, true},
     };
     frmSlideShow show;
     for (const Scenario &s : scenarios) {
@@ -178,7 +195,7 @@ int main(int argc, char **argv)
             decodes += QLatin1Char('[') + started + QLatin1String("] ");
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%-12s key to slide: min %lld ms, median %lld ms, max %lld ms; decodes started per run: %s\n",
+        std::printf("%-16s key to slide: min %lld ms, median %lld ms, max %lld ms; decodes started per run: %s\n",
                     s.name, static_cast<long long>(ms.front()), static_cast<long long>(ms[ms.size() / 2]),
                     static_cast<long long>(ms.back()), qPrintable(decodes.trimmed()));
     }

@@ -1,14 +1,16 @@
 #pragma once
 // Lets one large picture decode at a time: a phone's progressive photo keeps hundreds of
 // megabytes of coefficients while it decodes, and two at once would double that. A small
-// picture passes beside it. The decode of the slide the user waits for is urgent: a decode
-// that holds the gate for a slide only decoded ahead is asked to stop, so the slide waited
-// for follows within a few milliseconds, and the one stopped is decoded again later.
+// picture passes beside it. When the gate comes free, the waiting decode of the nearest slide
+// goes first. The decode of the slide the user waits for is urgent: a decode that holds the
+// gate for a slide only decoded ahead is asked to stop, so the slide waited for follows within
+// a few milliseconds, and the one stopped is decoded again later.
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class LargeDecodeGate {
 public:
@@ -16,11 +18,13 @@ public:
     // worker, which reads them.
     struct Ticket {
         std::atomic<bool> stop{false};    // the decode is no longer wanted
-        std::atomic<bool> urgent{false};  // its slide is the one to show now
+        std::atomic<bool> urgent{false};  // the show waits for its slide now
+        std::atomic<int> rank{0};         // how far its slide is from the one to show
     };
 
-    // Waits until no other large decode holds the gate, then holds it for the ticket. False
-    // when the ticket was asked to stop while it waited (the gate is then not held).
+    // Waits until no other large decode holds the gate and no nearer one waits for it, then
+    // holds it for the ticket. False when the ticket was asked to stop while it waited (the
+    // gate is then not held).
     bool enter(const std::shared_ptr<Ticket> &ticket);
     void leave();
 
@@ -28,7 +32,11 @@ public:
     static LargeDecodeGate &slides();
 
 private:
+    // Among the waiting tickets that were not asked to stop, the nearest comes first.
+    bool nextInLine(const Ticket *ticket) const;
+
     std::mutex m_mutex;
     std::condition_variable m_left;
     std::shared_ptr<Ticket> m_holder;
+    std::vector<const Ticket *> m_waiting;
 };

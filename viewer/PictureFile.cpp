@@ -90,9 +90,15 @@ bool bmpWithoutPixels(std::FILE *file)
 
 enum class Palettes { Widen, Keep };
 
+Decoded stoppedOnRequest()
+{
+    return failed(Failure::Cancelled, QStringLiteral("Decode stopped"));
+}
+
 // Any other kind Qt reads, from the open file; the kind comes from the content, not the name.
+// Qt's readers cannot be stopped midway: a decode no longer wanted is stopped before it starts.
 Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes,
-                   Palettes palettes = Palettes::Widen)
+                   const StopAsked &stopAsked = {}, Palettes palettes = Palettes::Widen)
 {
     if (bmpWithoutPixels(file))
         return failed(Failure::Unreadable, QStringLiteral("no pixel data in the file"));
@@ -105,15 +111,18 @@ Decoded readWithQt(std::FILE *file, const WantedSize &wanted, qint64 maxBytes,
     out.fullSize = reader.size();
     if (out.fullSize.isValid() && qint64(out.fullSize.width()) * out.fullSize.height() * 4 > maxBytes)
         return failed(Failure::TooLarge, QStringLiteral("Image too large"));
+    // Asked of every picture whose size its header gives, as of a JPEG: the caller may wait
+    // there for its turn to decode a large one.
+    const QSize want = wanted && out.fullSize.isValid() ? wanted(out.fullSize) : QSize();
+    if (stopAsked && stopAsked())
+        return stoppedOnRequest();
     // A palette picture is read whole and turned into 32 bits before it is scaled: Qt's smooth
     // scaling of a 1-bit picture gives stripes instead of its colours. It takes no more than
     // the check above allows.
     const bool palette = isPalette(reader.imageFormat());
-    if (!palette && out.fullSize.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize want = wanted ? wanted(out.fullSize) : QSize();
-        if (!want.isEmpty() && want.width() < out.fullSize.width())
-            reader.setScaledSize(out.fullSize.scaled(want, Qt::KeepAspectRatioByExpanding));
-    }
+    if (!palette && !want.isEmpty() && want.width() < out.fullSize.width()
+        && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(out.fullSize.scaled(want, Qt::KeepAspectRatioByExpanding));
     // Read into a filled picture: Qt's readers write only the pixels a file gives (a BMP cut
     // short, or whose runs end early or skip), and a fresh picture's memory would show through
     // the rest, different at every load.
@@ -185,7 +194,7 @@ Measures measureJpeg(std::FILE *file, qint64 maxPixels)
 
 Measures measureWithQt(std::FILE *file, qint64 maxBytes)
 {
-    Decoded decoded = readWithQt(file, {}, maxBytes, Palettes::Keep);
+    Decoded decoded = readWithQt(file, {}, maxBytes, {}, Palettes::Keep);
     Measures out;
     if (decoded.image.isNull()) {
         out.failure = decoded.failure;
@@ -223,10 +232,9 @@ Decoded read(const QString &path, const WantedSize &wanted, qint64 maxBytes, con
         return refused;
     if (startsLikeJpeg(file.get()))
         return readJpeg(file.get(), wanted, maxBytes, stopAsked);
-    // Qt's readers cannot be stopped midway: a decode no longer wanted is stopped before.
     if (stopAsked && stopAsked())
-        return failed(Failure::Cancelled, QStringLiteral("Decode stopped"));
-    return readWithQt(file.get(), wanted, maxBytes);
+        return stoppedOnRequest();
+    return readWithQt(file.get(), wanted, maxBytes, stopAsked);
 }
 
 QString refusal(const QString &path)

@@ -5,8 +5,32 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <algorithm>
+
+namespace {
+
+// The slide show's own threads: a decode that waits for a large one to end holds its thread,
+// and the slide to show must always find one free, also while the browser's work fills Qt's
+// global pool. The show has at most five decodes under way that are still wanted. At exit the
+// pool waits for the decodes still ending; the gate they use is made first, so it goes last.
+QThreadPool *slidePool()
+{
+    struct SlidePool {
+        SlidePool()
+        {
+            // Made whole only after the gate, so destroyed before it.
+            LargeDecodeGate::slides();
+            pool.setMaxThreadCount(std::max(8, QThread::idealThreadCount()));
+        }
+        QThreadPool pool;
+    };
+    static SlidePool slides;
+    return &slides.pool;
+}
+
+} // namespace
 
 SlideDecoder::SlideDecoder(QObject *parent)
     : QObject(parent)
@@ -105,6 +129,8 @@ void SlideDecoder::setWanted(const QStringList &decode, const QStringList &alsoK
     }
     if (m_wanted != before)
         m_noRoom.clear();
+    if (m_wanted.value(0) != m_waitedFor)
+        m_waitedFor.clear();
     std::erase_if(m_kept, [this](const Kept &k) { return rank(k.path) >= m_wanted.size(); });
     schedule();
 }
@@ -128,41 +154,36 @@ bool SlideDecoder::decodingFor(const QString &path) const
     });
 }
 
-bool SlideDecoder::decodingAhead() const
-{
-    const QString now = m_wanted.value(0);
-    return std::any_of(m_tasks.begin(), m_tasks.end(),
-                       [&](const Task &t) { return t.path != now && !t.ticket->stop; });
-}
-
 void SlideDecoder::schedule()
 {
+    // A decode whose slide is only kept now runs on: the show may come back to it (F after
+    // Pause), and what it has done is not thrown away.
     for (Task &t : m_tasks) {
         const qsizetype at = rank(t.path);
-        if (at >= m_toDecode || t.screen != m_screen)
+        if (at >= m_wanted.size() || t.screen != m_screen)
             t.ticket->stop = true;
-        t.ticket->urgent = at == 0;
+        t.ticket->urgent = at == 0 && t.path == m_waitedFor;
+        t.ticket->rank = int(at);
     }
     for (qsizetype i = 0; i < m_toDecode; ++i) {
         const QString &path = m_wanted[i];
-        if (holds(path) || decodingFor(path) || m_noRoom.contains(path))
-            continue;
-        if (i > 0 && decodingAhead())
-            break;
-        start(path, i == 0);
+        if (!holds(path) && !decodingFor(path) && !m_noRoom.contains(path))
+            start(path, i);
     }
 }
 
-void SlideDecoder::start(const QString &path, bool urgent)
+void SlideDecoder::start(const QString &path, qsizetype rank)
 {
     ++m_decodes;
     auto ticket = std::make_shared<Ticket>();
-    ticket->urgent = urgent;
+    ticket->urgent = rank == 0 && path == m_waitedFor;
+    ticket->rank = int(rank);
     auto *watcher = new QFutureWatcher<Result>(this);
     m_tasks.push_back({path, stampOf(path), m_screen, ticket, watcher});
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { finished(watcher); });
-    workertask::start(*watcher, path, m_hook,
-                      [path, screen = m_screen, ticket] { return decode(path, screen, ticket); });
+    workertask::start(
+        *watcher, path, m_hook, [path, screen = m_screen, ticket] { return decode(path, screen, ticket); },
+        slidePool(), -int(rank));
 }
 
 void SlideDecoder::finished(QFutureWatcher<Result> *watcher)
@@ -201,8 +222,17 @@ void SlideDecoder::keep(Kept kept)
     }
 }
 
+void SlideDecoder::hurry(const QString &path)
+{
+    if (rank(path) != 0 || path == m_waitedFor)
+        return;
+    m_waitedFor = path;
+    schedule();
+}
+
 void SlideDecoder::clear()
 {
+    m_waitedFor.clear();
     m_wanted.clear();
     m_toDecode = 0;
     m_noRoom.clear();

@@ -2,13 +2,17 @@
 // Decodes the slide show's pictures ahead and keeps them: the show names the slide to show now
 // and those one key away to decode, and those a little farther to keep (setWanted); their
 // pictures are decoded on worker threads, so the window answers every key while a phone's
-// photo takes seconds to decode, and stepping to and fro decodes nothing twice. The slide to
-// show now is decoded at once; the others follow one at a time. A decode whose slide is no longer wanted is stopped between two of its rows or
-// passes. At most one large picture decodes at a time (LargeDecodeGate, a 100-megapixel
-// progressive photo keeps its coefficients while it is decoded): a small one decodes beside
-// it, and the slide the user waits for stops a large decode of a slide only decoded ahead.
-// The kept pictures take at most maxKeptBytes(), twice what one slide may take; past it the
-// one farthest from the slide to show is dropped first.
+// photo takes seconds to decode, and stepping to and fro decodes nothing twice. The decodes
+// of the slides one key away run side by side, the slide to show now first. At most one large
+// picture decodes at a time (LargeDecodeGate, a 100-megapixel progressive photo keeps its
+// coefficients while it is decoded), whatever its format: the others wait for it, the nearest
+// slide first, while small ones decode beside it; and the slide the show waits for stops a
+// large decode of a slide only decoded ahead. A decode runs on while its slide is still
+// wanted, also when it has become one only kept (two keys away, after Pause), and is stopped
+// between two of its rows or passes once the slide is no longer wanted at all.
+// The kept pictures take at most maxKeptBytes(): the slide to show and the two one key away at
+// the most one slide may take, so those three are always kept; the slides two keys away stay
+// where they fit besides, the farthest dropped first.
 //
 // The files are read as the thumbnails are (PictureFile): regular files only, JPEG as a
 // stream, within Qt's allocation limit. A picture is decoded at its own size when that fits
@@ -51,6 +55,11 @@ public:
     // cannot be decoded. Decodes on the calling thread when it is not decoded yet. The picture
     // stays kept while its file is wanted.
     QImage take(const QString &path);
+    // The show waits for the picture of the slide to show now (a tick or a step found it not
+    // decoded): its decode becomes urgent, and a large decode of a slide only decoded ahead
+    // makes way for it. Until then it goes first only when the large place comes free, so a
+    // decode half done is not thrown away for a slide that is not due yet.
+    void hurry(const QString &path);
     // The file's decode has finished (its picture may be null) for the screen set now, the
     // file has not changed since, and its picture is kept.
     bool holds(const QString &path) const;
@@ -63,7 +72,7 @@ public:
     int stoppedDecodes() const { return m_stopped; }
     // What the kept pictures take, and the most they may take.
     qint64 keptBytes() const;
-    static qint64 maxKeptBytes() { return 2 * maxSlideBytes(); }
+    static qint64 maxKeptBytes() { return 3 * maxSlideBytes(); }
     // The screen the slides are shown on; a picture too large to decode whole is fitted to it.
     void setScreen(QSize screen);
     // Tests hold a decode with it, to act while it runs.
@@ -111,17 +120,17 @@ private:
     static Result decode(const QString &path, QSize screen, const std::shared_ptr<Ticket> &ticket);
     // Stops the decodes no longer wanted and starts those now due.
     void schedule();
-    void start(const QString &path, bool urgent);
+    void start(const QString &path, qsizetype rank);
     void finished(QFutureWatcher<Result> *watcher);
     void keep(Kept kept);
     // The file's place among the wanted ones; past the end when it is not wanted.
     qsizetype rank(const QString &path) const;
     bool decodingFor(const QString &path) const;
-    bool decodingAhead() const;
 
     QStringList m_wanted;        // to decode, then also to keep
     qsizetype m_toDecode = 0;    // how many of m_wanted to decode
     QStringList m_noRoom;        // decoded, and dropped to keep within the bound
+    QString m_waitedFor;         // the slide to show, while the show waits for it
     std::vector<Kept> m_kept;
     std::vector<Task> m_tasks;
     QSize m_screen;

@@ -9,7 +9,7 @@ void SlideShowController::setTimer(bool on, int intervalMs)
     ++m_timerGeneration;
 }
 
-void SlideShowController::start(int count, int startIndex)
+void SlideShowController::open(int count, int startIndex)
 {
     m_count = count;
     m_index = startIndex;
@@ -19,7 +19,18 @@ void SlideShowController::start(int count, int startIndex)
     m_stepButtons = false;
     m_passedInARow = 0;
     m_nothingToShow = false;
+    setTimer(false, FirstSlideDelayMs);
+}
+
+void SlideShowController::begin()
+{
     setTimer(true, FirstSlideDelayMs);
+}
+
+void SlideShowController::start(int count, int startIndex)
+{
+    open(count, startIndex);
+    begin();
 }
 
 void SlideShowController::passOver()

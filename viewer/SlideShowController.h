@@ -23,7 +23,12 @@ public:
     explicit SlideShowController(ExistsFn exists = {}) : m_exists(std::move(exists)) {}
     void setExists(ExistsFn exists) { m_exists = std::move(exists); }
 
-    // A new show on a list of `count` files, from `startIndex`; the first slide follows soon.
+    // A new show on a list of `count` files, from `startIndex`, its timer still off: the window
+    // shows and answers its first events before the show begins.
+    void open(int count, int startIndex);
+    // The timer starts: the first slide follows soon.
+    void begin();
+    // Both at once.
     void start(int count, int startIndex);
 
     // The display time from the slider: below one second it is raised to one second (the

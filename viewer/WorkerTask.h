@@ -19,19 +19,23 @@ namespace workertask {
 // act while it runs.
 using Hook = std::function<void(const QString &path)>;
 
+// On `pool` (Qt's global pool when none is given); of the work still queued there, that of the
+// highest priority starts first.
 template <typename T, typename Work>
-void start(QFutureWatcher<T> &watcher, const QString &path, Hook hook, Work work)
+void start(QFutureWatcher<T> &watcher, const QString &path, Hook hook, Work work,
+           QThreadPool *pool = nullptr, int priority = 0)
 {
     auto promise = std::make_shared<QPromise<T>>();
     watcher.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start(
+    (pool ? pool : QThreadPool::globalInstance())->start(
         [promise, path, hook = std::move(hook), work = std::move(work)]() mutable {
             if (hook)
                 hook(path);
             promise->addResult(work());
             promise->finish();
-        });
+        },
+        priority);
 }
 
 } // namespace workertask

@@ -147,8 +147,10 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     if (m_show.busy())
         return false;
     m_waitingForSlide = false;
+    m_closing = false;
     m_folderPath = folderPath;
     m_files = files;
+    m_show.open(int(files.size()), startIndex);
     Form_Load();
     QRect screenRect(QPoint(0, 0), screenSize);
     if (screenSize.isEmpty()) {
@@ -167,10 +169,15 @@ bool frmSlideShow::startShow(const QString &folderPath, const QStringList &files
     raise();
     activateWindow();
     setFocus();
+    // The decodes begin with the show, after the window's first yield: a close in the yield
+    // would only stop them again.
+    m_opening = true;
     QCoreApplication::processEvents();
-    // Only now: a decode asked for in the yield above would be for the last show's slides.
-    m_closing = false;
-    m_show.start(int(files.size()), startIndex);
+    m_opening = false;
+    // Esc or a close handled in the yield has ended the show and brought the browser back.
+    if (m_closing)
+        return false;
+    m_show.begin();
     syncTimer();
     return true;
 }
@@ -277,7 +284,7 @@ void frmSlideShow::updateWantedSoon()
 
 void frmSlideShow::updateWanted()
 {
-    if (m_closing || m_files.isEmpty())
+    if (m_closing || m_opening || m_files.isEmpty())
         return;
     // The slide to show first, then the way the show goes (after a step back, B is likelier
     // than F). The slides one further on each side are kept when they are decoded already:
@@ -308,6 +315,7 @@ bool frmSlideShow::nextSlideReady()
     if (!filenames::exists(path) || m_decoder.holds(path))
         return true;
     updateWanted();
+    m_decoder.hurry(path);
     return false;
 }
 

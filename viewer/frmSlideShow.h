@@ -32,8 +32,8 @@ public:
     ~frmSlideShow() override;
 
     // Opens the show on the files of a folder (folderPath ends in "/"), from startIndex, on a
-    // canvas of screenSize (the screen's size when empty). False while the last show's tick
-    // has not returned yet.
+    // canvas of screenSize (the screen's size when empty). False when no show runs after it:
+    // the last show's tick has not returned yet, or the show was closed while it opened.
     bool startShow(const QString &folderPath, const QStringList &files, int startIndex,
                    QSize screenSize = {});
 
@@ -106,6 +106,7 @@ private:
     QString m_captionName;  // "Name: " and the name without its extension
     QString m_captionRest;  // the format and the position
     bool m_closing = false;
+    bool m_opening = false;  // the show's window yields once before the show begins
     bool m_waitingForSlide = false;
     bool m_wantedPending = false;
     int m_timerGeneration = -1;

@@ -2,7 +2,7 @@
 // file decodes whole next time; a stopped slide decode is never kept as a broken picture; and
 // the pictures kept near the slide to show stay within their bound, the farthest dropped
 // first, so that stepping to and fro decodes nothing twice; and one large decode at a time,
-// the one the user waits for first.
+// whatever its format, the one the user waits for first and then the nearest.
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "helpers/WorkerGate.h"
@@ -39,6 +39,8 @@ private slots:
     void stoppedSlideDecodeIsNeverKeptAsBroken();
     void keptPicturesStayWithinTheirBound();
     void oneLargeDecodeAtATimeTheUrgentFirst();
+    void waitingLargeDecodesEnterNearestFirst();
+    void largePicturesOfEveryFormatPassTheGate();
 };
 
 void TestSlideDecoder::initTestCase()
@@ -129,38 +131,52 @@ void TestSlideDecoder::stoppedSlideDecodeIsNeverKeptAsBroken()
     QCOMPARE(slides.decodes(), 3);
 }
 
-// With one slide allowed 1 MiB, the kept pictures may take 2 MiB: four pictures of 400 x 300
-// (469 KiB each) fit, a fifth does not, and the one farthest from the slide to show goes.
+// With one slide allowed 1 MiB, the kept pictures may take 3 MiB: the slide to show and the two
+// one key away at the most one slide may take always fit, and of pictures of 500 x 375
+// (0.72 MiB, as a 6000 x 4000 photo is to Qt's 128 MiB) four fit and a fifth does not: the one
+// farthest from the slide to show goes.
 void TestSlideDecoder::keptPicturesStayWithinTheirBound()
 {
     const int limitMiB = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
     SlideDecoder slides;
     slides.setScreen(QSize(320, 240));
-    QStringList p;
-    for (int i = 0; i < 5; ++i)
-        p << file(QString("p%1.jpg").arg(i));
+    QStringList p, full;
+    for (int i = 0; i < 5; ++i) {
+        p << file(QString("k%1.jpg").arg(i));
+        QVERIFY(fixtures::writeJpeg(p.last(), QSize(500, 375), fixtures::colourOf(i)));
+        full << file(QString("full%1.jpg").arg(i));
+        QVERIFY(fixtures::writeJpeg(full.last(), QSize(512, 512), fixtures::colourOf(i)));
+    }
     auto settle = [&] { return QTest::qWaitFor([&] { return !slides.decoding(); }, 30000); };
+    QCOMPARE(SlideDecoder::maxKeptBytes(), qint64(3) * 1024 * 1024);
+
+    // Three slides of exactly one slide's limit: all three are kept.
+    slides.setWanted({full[1], full[2], full[0]}, {full[3]});
+    QVERIFY(settle());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(slides.holds(full[i]), qPrintable(QString::number(i)));
+    QCOMPARE(slides.decodes(), 3);
+    slides.clear();
 
     // On p1: p1, p2 and p0 are decoded; p3 would only be kept.
     slides.setWanted({p[1], p[2], p[0]}, {p[3]});
     QVERIFY(settle());
-    QCOMPARE(slides.decodes(), 3);
+    QCOMPARE(slides.decodes(), 6);
     // Two steps on, to p3: p3 and p4 are decoded, and p0, now the farthest, makes room.
     slides.setWanted({p[2], p[3], p[1]}, {p[4], p[0]});
     QVERIFY(settle());
     slides.setWanted({p[3], p[4], p[2]}, {p[1], p[0]});
     QVERIFY(settle());
-    QCOMPARE(slides.decodes(), 5);
+    QCOMPARE(slides.decodes(), 8);
     for (int i = 1; i < 5; ++i)
         QVERIFY2(slides.holds(p[i]), qPrintable(QString::number(i)));
     QVERIFY(!slides.holds(p[0]));
     QVERIFY(slides.keptBytes() <= SlideDecoder::maxKeptBytes());
-    QCOMPARE(SlideDecoder::maxKeptBytes(), qint64(2) * 1024 * 1024);
     // And back again: nothing is decoded twice.
     slides.setWanted({p[2], p[3], p[1]}, {p[4]});
     QVERIFY(settle());
-    QCOMPARE(slides.decodes(), 5);
+    QCOMPARE(slides.decodes(), 8);
     QVERIFY(fixtures::closeTo(slides.take(p[2]).pixelColor(200, 150), fixtures::colourOf(2)));
     QImageReader::setAllocationLimit(limitMiB);
 }
@@ -189,6 +205,73 @@ void TestSlideDecoder::oneLargeDecodeAtATimeTheUrgentFirst()
     gate.leave();  // the stopped decode ends
     QVERIFY(entering.get());
     gate.leave();
+}
+
+// When the gate comes free, the decode of the nearest slide enters first, whichever came first;
+// one asked to stop meanwhile leaves the line.
+void TestSlideDecoder::waitingLargeDecodesEnterNearestFirst()
+{
+    using Ticket = LargeDecodeGate::Ticket;
+    LargeDecodeGate gate;
+    auto holder = std::make_shared<Ticket>();
+    QVERIFY(gate.enter(holder));
+    auto ticket = [](int rank) {
+        auto t = std::make_shared<Ticket>();
+        t->rank = rank;
+        return t;
+    };
+    const auto far = ticket(3), gone = ticket(1), near = ticket(2);
+    std::atomic<int> order{0};
+    std::atomic<int> farAt{0}, nearAt{0};
+    auto enterThenLeave = [&](const std::shared_ptr<Ticket> &t, std::atomic<int> &at) {
+        if (!gate.enter(t))
+            return false;
+        at = ++order;
+        gate.leave();
+        return true;
+    };
+    auto farDone = std::async(std::launch::async, [&] { return enterThenLeave(far, farAt); });
+    QTest::qWait(30);
+    auto goneDone = std::async(std::launch::async, [&] { return gate.enter(gone); });
+    auto nearDone = std::async(std::launch::async, [&] { return enterThenLeave(near, nearAt); });
+    QTest::qWait(30);
+    gone->stop = true;
+    QVERIFY(!goneDone.get());
+    gate.leave();
+    QVERIFY(nearDone.get());
+    QVERIFY(farDone.get());
+    QCOMPARE(nearAt.load(), 1);
+    QCOMPARE(farAt.load(), 2);
+}
+
+// A BMP of 18 megapixels decodes as a large picture too: while another large decode holds the
+// gate, neither of two such slides decodes. The slide to show waits its turn until the show
+// waits for it; then it asks the holder to stop.
+void TestSlideDecoder::largePicturesOfEveryFormatPassTheGate()
+{
+    const QStringList bmps{file("large0.bmp"), file("large1.bmp")};
+    QVERIFY(fixtures::writeBmp(bmps[0], QSize(5000, 3600), fixtures::colourOf(0)));
+    QVERIFY(fixtures::writeBmp(bmps[1], QSize(5000, 3600), fixtures::colourOf(1)));
+    auto holder = std::make_shared<LargeDecodeGate::Ticket>();
+    QVERIFY(LargeDecodeGate::slides().enter(holder));
+
+    SlideDecoder slides;
+    slides.setScreen(QSize(320, 240));
+    slides.setWanted(bmps);
+    QTest::qWait(200);
+    const bool waitedItsTurn = !holder->stop;
+    slides.hurry(bmps[0]);
+    const bool asked = QTest::qWaitFor([&] { return holder->stop.load(); }, 10000);
+    QTest::qWait(100);
+    const bool heldBack = !slides.holds(bmps[0]) && !slides.holds(bmps[1]);
+    LargeDecodeGate::slides().leave();
+    QVERIFY2(waitedItsTurn, "a slide not yet waited for stopped another's decode");
+    QVERIFY2(asked, "the slide waited for did not ask for the gate");
+    QVERIFY2(heldBack, "a large BMP decoded while another large decode held the gate");
+    QVERIFY(QTest::qWaitFor([&] { return !slides.decoding(); }, 60000));
+    QVERIFY(fixtures::closeTo(slides.take(bmps[0]).pixelColor(10, 10), fixtures::colourOf(0)));
+    QVERIFY(fixtures::closeTo(slides.take(bmps[1]).pixelColor(10, 10), fixtures::colourOf(1)));
+    QCOMPARE(slides.decodes(), 2);
 }
 
 QTEST_MAIN(TestSlideDecoder)

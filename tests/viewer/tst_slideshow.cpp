@@ -82,6 +82,8 @@ private slots:
     void stepsGoStraightToTheNextReadablePicture();
     void captionsShowNamesExactly();
     void captionWithAmpersandIsDrawnAsWideAsTheName();
+    void closedWhileItOpensStaysClosed_data();
+    void closedWhileItOpensStaysClosed();
 };
 
 void TestSlideShow::threeSlidesFromTheClickedPicture()
@@ -386,6 +388,53 @@ void TestSlideShow::captionWithAmpersandIsDrawnAsWideAsTheName()
              qPrintable(report()));
     QVERIFY2(std::abs((amp.inkRight - amp.inkLeft) - (plain.inkRight - plain.inkLeft) - wider) <= 2,
              qPrintable(report()));
+}
+
+// Esc, or the window closed, waiting when the show opens (posted before its yield to the event
+// loop): the show ends there, as it would at any later moment. It stays hidden, shows no
+// slide, its timer stays off and it holds no picture, and the browser is on screen.
+void TestSlideShow::closedWhileItOpensStaysClosed_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("window closed") << false;
+}
+
+void TestSlideShow::closedWhileItOpensStaysClosed()
+{
+    QFETCH(bool, escape);
+    Rig rig;
+    rig.open(3);
+    rig.view->btnPlay_Click();  // a first show, so the window exists to post to
+    frmSlideShow *show = rig.view->slideShow();
+    show->cmd_exit_Click();
+    QVERIFY(rig.view->isVisible());
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    int closedSignals = 0;
+    connect(show, &frmSlideShow::closed, this, [&] { ++closedSignals; });
+
+    if (escape)
+        QCoreApplication::postEvent(show, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    else
+        QCoreApplication::postEvent(show, new QCloseEvent);
+    rig.view->btnPlay_Click();
+    QCOMPARE(closedSignals, 1);
+    QVERIFY(!show->isVisible());
+    QVERIFY(rig.view->isVisible());
+    QVERIFY(!show->controller().timerOn());
+    QTest::qWait(300);  // six times the first slide's delay
+    QCOMPARE(shown, QList<int>{});
+    QVERIFY(!show->isVisible());
+    QVERIFY(rig.view->isVisible());
+    QVERIFY(!show->decoder().decoding());
+    QVERIFY(!show->decoder().holds(rig.path(0)));
+
+    // The next start opens as usual.
+    rig.view->btnPlay_Click();
+    QVERIFY(show->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    show->cmd_exit_Click();
 }
 
 QTEST_MAIN(TestSlideShow)

@@ -64,6 +64,41 @@ QColor colourOfSlide(int i, int photoAt = 1)
     return i == photoAt ? PhoneColour : fixtures::colourOf(i);
 }
 
+// The files a show's decodes were started for, logged by its decode hook on the worker threads;
+// the hook then hands each on to `next`, when there is one.
+class DecodeLog {
+public:
+    workertask::Hook hook(workertask::Hook next = {}) const
+    {
+        return [state = m_state, next = std::move(next)](const QString &path) {
+            {
+                const QMutexLocker lock(&state->mutex);
+                state->decoded << QFileInfo(path).fileName();
+            }
+            if (next)
+                next(path);
+        };
+    }
+    QStringList files() const
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        return m_state->decoded;
+    }
+    // No file was decoded twice, and every decode the show started was logged.
+    bool eachOnce(const SlideDecoder &decoder) const
+    {
+        const QStringList all = files();
+        return QSet<QString>(all.begin(), all.end()).size() == all.size() && decoder.decodes() == all.size();
+    }
+
+private:
+    struct State {
+        QMutex mutex;
+        QStringList decoded;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // The window's keys go to its focus widget, as a user's do.
 void pressKey(QWidget *window, Qt::Key key)
 {
@@ -87,6 +122,9 @@ private slots:
     void smallSlideShowsBesideAHeldPhotoDecode_data();
     void smallSlideShowsBesideAHeldPhotoDecode();
     void pauseThenSpaceDecodesNoFileTwice();
+    void photoTwoKeysAwayDecodesOnce_data();
+    void photoTwoKeysAwayDecodesOnce();
+    void slidesOfLargePhotosAreEachDecodedOnce();
 };
 
 void TestSlideShowPhoto::initTestCase()
@@ -189,8 +227,8 @@ void TestSlideShowPhoto::slideWaitsForItsDecodeAndStepsAreKept()
 
 // Five small slides with the photo third, the show started on the second: as soon as it shows,
 // the photo is decoded ahead and held there. Keys that lead to a small slide show it while the
-// photo's decode is still held: it is stopped when the photo is no longer one key away, and
-// the small slide is decoded beside it when it is.
+// photo's decode is still held: the small slide is decoded beside it before its key comes, and
+// the photo's decode is stopped when the photo is no longer kept.
 void TestSlideShowPhoto::smallSlideShowsBesideAHeldPhotoDecode_data()
 {
     QTest::addColumn<QList<int>>("keys");
@@ -218,11 +256,15 @@ void TestSlideShowPhoto::smallSlideShowsBesideAHeldPhotoDecode()
     QVERIFY(gate.waitEntered());
     QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
 
-    for (int key : keys)
-        pressKey(show, Qt::Key(key));
+    for (qsizetype k = 0; k + 1 < keys.size(); ++k)
+        pressKey(show, Qt::Key(keys[k]));
+    // Decoded beside the held photo before the key that leads to it.
+    const bool ready = QTest::qWaitFor([&] { return show->decoder().holds(rig.path(target)); }, 10000);
+    pressKey(show, Qt::Key(keys.last()));
     const bool reached = QTest::qWaitFor([&] { return shown.last() == target; }, 10000);
     QVERIFY(show->decoder().decoding());  // the photo's decode is still held
     gate.letGo();
+    QVERIFY2(ready, "the slide one key away was not decoded beside the photo");
     QVERIFY2(reached, "the slide waited for the photo's decode");
     QVERIFY(fixtures::closeTo(centreOf(show->slide()->image()), colourOfSlide(target, 2)));
     QCOMPARE(shown, (QList<int>{1, target}));
@@ -240,18 +282,8 @@ void TestSlideShowPhoto::pauseThenSpaceDecodesNoFileTwice()
     rig.view->pressFrame(1, Qt::LeftButton, Qt::NoModifier);
     rig.view->btnPlay_Click();
     frmSlideShow *show = rig.view->slideShow();
-    struct Log {
-        QMutex mutex;
-        QStringList decoded;
-    };
-    auto log = std::make_shared<Log>();
-    show->decoder().setDecodeHook([log, hold = gate.holding(rig.path(2))](const QString &path) {
-        {
-            const QMutexLocker lock(&log->mutex);
-            log->decoded << QFileInfo(path).fileName();
-        }
-        hold(path);
-    });
+    const DecodeLog log;
+    show->decoder().setDecodeHook(log.hook(gate.holding(rig.path(2))));
     QList<int> shown;
     QList<QColor> colours;
     connect(show, &frmSlideShow::slideShown, this, [&](int i) {
@@ -272,9 +304,108 @@ void TestSlideShowPhoto::pauseThenSpaceDecodesNoFileTwice()
     QCOMPARE(shown, (QList<int>{1, 1, 2, 3}));
     for (int k = 0; k < shown.size(); ++k)
         QVERIFY2(fixtures::closeTo(colours[k], colourOfSlide(shown[k], 2), 20), qPrintable(QString::number(k)));
-    const QMutexLocker lock(&log->mutex);
-    QCOMPARE(QSet<QString>(log->decoded.begin(), log->decoded.end()).size(), log->decoded.size());
-    QCOMPARE(show->decoder().decodes(), log->decoded.size());
+    QVERIFY2(log.eachOnce(show->decoder()), qPrintable(log.files().join(u',')));
+}
+
+// Seven small slides with the photo fourth, the show started on the second: when the third is
+// the slide to show, the photo is decoded ahead, held there. Pause leaves the photo two keys
+// away, where it is still kept: its decode runs on, and the keys that lead back to it find it
+// under way rather than starting it again.
+void TestSlideShowPhoto::photoTwoKeysAwayDecodesOnce_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("slides");
+    QTest::newRow("Pause, F, F") << QList<int>{Qt::Key_Pause, Qt::Key_F, Qt::Key_F} << QList<int>{1, 2, 3};
+    QTest::newRow("Pause, Space") << QList<int>{Qt::Key_Pause, Qt::Key_Space} << QList<int>{1, 1, 2, 3};
+}
+
+void TestSlideShowPhoto::photoTwoKeysAwayDecodesOnce()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, slides);
+    WorkerGate gate;
+    Rig rig;
+    rig.open(photo(), 7, 3);
+    rig.view->pressFrame(1, Qt::LeftButton, Qt::NoModifier);
+    rig.view->btnPlay_Click();
+    frmSlideShow *show = rig.view->slideShow();
+    const DecodeLog log;
+    show->decoder().setDecodeHook(log.hook(gate.holding(rig.path(3))));
+    QList<int> shown;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) { shown << i; });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+    QVERIFY(gate.waitEntered());
+    QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy(); }, 30000));
+
+    // Each key once the one before has done what it does (a step, once its slide shows), and
+    // the slides it names have been named to the decoder, as between a user's keys.
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        pressKey(show, Qt::Key(keys[k]));
+        QCoreApplication::processEvents();
+        if (k + 1 < keys.size())
+            QVERIFY(QTest::qWaitFor([&] { return !show->controller().busy() && !show->controller().stepping(); }, 30000));
+    }
+    QCOMPARE(log.files().count("s3.jpg"), 1);  // not started again while it is held
+    gate.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == slides.size() && !show->decoder().decoding(); }, 60000));
+    show->cmd_exit_Click();
+    QCOMPARE(shown, slides);
+    QCOMPARE(log.files().count("s3.jpg"), 1);
+    QCOMPARE(show->decoder().stoppedDecodes(), 0);
+}
+
+// Six slides of 6000 x 4000 (each 91.5 MiB decoded, within Qt's one-picture limit), the show
+// started on the third and stopped there: F, B, F and B each find their slide decoded before
+// the key, and every file is decoded once.
+void TestSlideShowPhoto::slidesOfLargePhotosAreEachDecodedOnce()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) {
+        paths << dir.filePath(QString("l%1.jpg").arg(i));
+        QVERIFY(fixtures::writeFile(paths.last(), jpegfixtures::encode(QSize(6000, 4000), fixtures::colourOf(i))));
+    }
+    ScriptedPrompts prompts;
+    ViewerServices services;
+    services.prompts = &prompts;
+    services.makeThumbnail = [](const QString &) {
+        QImage tile(100, 75, QImage::Format_RGB32);
+        tile.fill(Qt::gray);
+        return ThumbnailResult{tile, QSize(6000, 4000), {}};
+    };
+    PictureView view(dir.path(), services);
+    view.setSlideScreen(QSize(320, 240));
+    view.show();
+    QVERIFY(QTest::qWaitFor([&] { return view.loadFinished(); }, 30000));
+    view.pressFrame(2, Qt::LeftButton, Qt::NoModifier);
+    view.btnPlay_Click();
+    frmSlideShow *show = view.slideShow();
+    const DecodeLog log;
+    show->decoder().setDecodeHook(log.hook());
+    QList<int> shown;
+    QList<QColor> colours;
+    connect(show, &frmSlideShow::slideShown, this, [&](int i) {
+        shown << i;
+        colours << centreOf(show->slide()->image());
+    });
+    QVERIFY(QTest::qWaitFor([&] { return shown.size() == 1; }, 60000));
+    pressKey(show, Qt::Key_Pause);
+    QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
+
+    const QList<QPair<Qt::Key, int>> steps{{Qt::Key_F, 3}, {Qt::Key_B, 2}, {Qt::Key_F, 3}, {Qt::Key_B, 2}};
+    for (const auto &[key, target] : steps) {
+        QVERIFY2(show->decoder().holds(paths[target]), qPrintable(QString("slide %1 not kept").arg(target)));
+        const qsizetype before = shown.size();
+        pressKey(show, key);
+        QVERIFY(QTest::qWaitFor([&] { return shown.size() == before + 1 && !show->controller().timerOn(); }, 30000));
+        QCOMPARE(shown.last(), target);
+        QVERIFY(QTest::qWaitFor([&] { return !show->decoder().decoding(); }, 60000));
+    }
+    show->cmd_exit_Click();
+    QCOMPARE(shown, (QList<int>{2, 3, 2, 3, 2}));
+    for (int k = 0; k < shown.size(); ++k)
+        QVERIFY2(fixtures::closeTo(colours[k], fixtures::colourOf(shown[k]), 20), qPrintable(QString::number(k)));
+    QVERIFY2(log.eachOnce(show->decoder()), qPrintable(log.files().join(u',')));
 }
 
 QTEST_MAIN(TestSlideShowPhoto)
