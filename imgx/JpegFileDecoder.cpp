@@ -103,6 +103,7 @@ struct JpegFileDecoder::Private {
     std::FILE *file = nullptr;
     long start = -1;  // where the picture starts in the file; -1 when it cannot be read again
     std::unique_ptr<ScanFilter> source;
+    qint64 handedOnBefore = 0;  // by the sources the current one replaced
     QByteArrayView bytes;
     bool created = false;
     bool cmyk = false;
@@ -226,6 +227,7 @@ struct JpegFileDecoder::Private {
         if (setjmp(err.jump))
             return false;
         jpeg_abort_decompress(&cinfo);
+        handedOnBefore += source->handedOn();
         source = std::make_unique<ScanFilter>(file);
         cinfo.src = &source->pub;
         jpeg_read_header(&cinfo, TRUE);
@@ -290,6 +292,11 @@ bool JpegFileDecoder::stopped()
         return false;
     m_error = QStringLiteral("Decode stopped");
     return true;
+}
+
+qint64 JpegFileDecoder::bytesHandedOn() const
+{
+    return d->source ? d->handedOnBefore + d->source->handedOn() : d->bytes.size();
 }
 
 JpegFileDecoder::Outcome JpegFileDecoder::fail(Outcome outcome)

@@ -79,6 +79,11 @@ public:
     // The reason of the last failure, in libjpeg's words.
     const QString &lastError() const { return m_error; }
 
+    // The bytes libjpeg was given to read so far: from a file, without the scans left out at
+    // 1/8, and a second read after a failed one counted too; from memory, all of them. What
+    // shows that a thumbnail's decode skipped what it should.
+    qint64 bytesHandedOn() const;
+
 private:
     struct Private;
     Outcome fail(Outcome outcome);

@@ -35,6 +35,7 @@ boolean ScanFilter::fill(j_decompress_ptr cinfo)
         f.m_readAny = true;
         out = f.filter(cinfo, got);
     }
+    f.m_handedOn += static_cast<long long>(out);
     f.pub.next_input_byte = f.m_out;
     f.pub.bytes_in_buffer = out;
     return TRUE;
@@ -133,7 +134,10 @@ size_t ScanFilter::filter(j_decompress_ptr cinfo, size_t count)
                 putHeld();
                 m_state = State::Between;
             } else if (code == 0xDA) {
-                if (m_dropping && ++m_scans > JpegFileDecoder::MaxScans)
+                // The decoder never sees the scans left out, so once some are, the limit is
+                // kept here, with every scan counted from the file's start: the first block's
+                // were handed on before dropping began, and count as much.
+                if (++m_scans > JpegFileDecoder::MaxScans && m_dropping)
                     leaveWithTooManyScans(reinterpret_cast<j_common_ptr>(cinfo));
                 m_state = State::ScanHeader;
             } else {
@@ -170,8 +174,10 @@ size_t ScanFilter::filter(j_decompress_ptr cinfo, size_t count)
             const int length = (m_held[2] << 8) | m_held[3];
             const int components = m_held[4];
             const size_t needed = size_t(4 + 1 + 2 * components + 1);  // up to Ss
-            // The decoder takes only a header of Se, Ah and Al after Ss.
-            if (components < 1 || components > 4 || length != int(needed) + 2) {
+            // The decoder takes only a header of Se and Ah/Al after Ss: a length of
+            // 6 + 2 x components, which counts those two bytes but not FF DA, and so equals
+            // the bytes needed up to Ss.
+            if (components < 1 || components > 4 || length != int(needed)) {
                 // Not a header the decoder takes either: handed on for it to refuse.
                 putHeld();
                 m_segmentLeft = 0;
@@ -184,7 +190,7 @@ size_t ScanFilter::filter(j_decompress_ptr cinfo, size_t count)
             if (!m_skipping)
                 putHeld();
             m_heldCount = 0;
-            m_segmentLeft = size_t(length - (needed - 2));
+            m_segmentLeft = size_t(length - (needed - 2));  // Se and Ah/Al
             m_state = State::ScanHeaderRest;
             break;
         }

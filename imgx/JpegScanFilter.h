@@ -55,11 +55,11 @@ public:
     void dropAcScansOf(int componentId)
     {
         m_droppable[componentId & 0xFF] = true;
-        if (!m_dropping)
-            m_scans = 1;  // the first scan's header is read with the picture's
         m_dropping = true;
     }
     bool dropping() const { return m_dropping; }
+    // The bytes handed to the decoder so far: what it was given to read of the file.
+    long long handedOn() const { return m_handedOn; }
 
 private:
     enum class State { Between, MarkerCode, Length, Segment, ScanHeader, ScanHeaderRest, Entropy, Tail };
@@ -85,12 +85,13 @@ private:
     State m_state = State::Between;
     bool m_inScan = false;    // the marker code read comes after a scan's data
     bool m_skipping = false;  // the current scan is left out
-    int m_scans = 0;
+    int m_scans = 0;  // every scan header seen, those left out too
     int m_lengthBytes = 0;
     size_t m_segmentLeft = 0;
     unsigned char m_held[16] = {};
     size_t m_heldCount = 0;
     size_t m_outCount = 0;
+    long long m_handedOn = 0;
     unsigned char m_in[BlockBytes];
     // A block's bytes and the few held back from the block before it.
     unsigned char m_out[BlockBytes + sizeof m_held];

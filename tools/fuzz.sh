@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target (the request parser, the INI engine) for a given time, seeded with
-# its corpus in tests/fuzz/corpus/<target>/. Needs clang; builds into build-fuzz/ (or
-# $J9_FUZZ_BUILD_DIR). New inputs go to a scratch folder; a failing input is kept as
-# build-fuzz/fuzz/crash-* and should be added to the corpus once mended.
+# Runs each libFuzzer target (the request parser, the INI engine, the 1/8 JPEG decode) for a
+# given time, seeded with its corpus in tests/fuzz/corpus/<target>/. Needs clang; builds into
+# build-fuzz/ (or $J9_FUZZ_BUILD_DIR). New inputs go to a scratch folder; a failing input is
+# kept as build-fuzz/fuzz/crash-* and should be added to the corpus once mended.
 #   tools/fuzz.sh [seconds per target, default 60] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ ROOT=$PWD
 SECONDS_PER_TARGET=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(requestparser ini)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(requestparser ini eighthdecode)
 BUILD_DIR=${J9_FUZZ_BUILD_DIR:-build-fuzz}
 
 if ! command -v clang++ >/dev/null; then

@@ -62,6 +62,20 @@ private slots:
                                                        size_t(bytes.size()));
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
+
+    void eighthDecode_data()
+    {
+        QTest::addColumn<QString>("file");
+        addCorpus(QStringLiteral("eighthdecode"));
+    }
+    void eighthDecode()
+    {
+        QFETCH(QString, file);
+        const QByteArray bytes = contents(file);
+        const QString error = FuzzProperties::eighthDecode(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                                           size_t(bytes.size()));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFuzzCorpus)

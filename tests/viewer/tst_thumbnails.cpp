@@ -90,8 +90,9 @@ QImage wholeEighth(const QByteArray &bytes)
 }
 
 // The picture at 1/8 decoded from the file at `path` as the viewer reads it, without the scans
-// that size does not use: null when it is unreadable, with libjpeg's reason in `error`.
-QImage fileEighth(const QString &path, QString *error)
+// that size does not use: null when it is unreadable, with libjpeg's reason in `error` and
+// the bytes libjpeg was given to read in `handedOn`.
+QImage fileEighth(const QString &path, QString *error, qint64 *handedOn = nullptr)
 {
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
@@ -102,6 +103,8 @@ QImage fileEighth(const QString &path, QString *error)
         && decoder.decode(QSize(98, 73), qint64(1) << 30, &out) == JpegFileDecoder::Outcome::Ok;
     std::fclose(file);
     *error = decoder.lastError();
+    if (handedOn)
+        *handedOn = decoder.bytesHandedOn();
     return read ? out : QImage();
 }
 
@@ -372,8 +375,9 @@ void TestThumbnails::eighthDecodeOfProgressive()
 }
 
 // A restart marker damaged in a scan the 1/8 decode leaves out is, to the whole decode, a
-// few bad bytes it steps over to the next restart marker; the decode at 1/8 gives the same
-// picture instead of taking the byte after 0xFF for a marker of its own.
+// few bad bytes it steps over to the next restart marker; the decode at 1/8 leaves the scan
+// out all the same and gives the same picture, instead of taking the byte after 0xFF for a
+// marker of its own.
 void TestThumbnails::eighthDecodeOfDamagedRestartMarker_data()
 {
     QTest::addColumn<bool>("lastScan");  // or the first of the scans left out
@@ -404,9 +408,14 @@ void TestThumbnails::eighthDecodeOfDamagedRestartMarker()
     const QImage expected = wholeEighth(bytes);
     QCOMPARE(expected.size(), QSize(200, 150));
     QString error;
-    const QImage decoded = fileEighth(path, &error);
+    qint64 handedOn = 0;
+    const QImage decoded = fileEighth(path, &error, &handedOn);
     QVERIFY2(!decoded.isNull(), qPrintable(error));
     QVERIFY(decoded == expected);
+    // Read once, the damaged scan left out: the filter stepped over the damage itself, and
+    // the picture is not that of a second read with every scan.
+    QVERIFY2(handedOn <= bytes.size() - (scan.end - scan.header),
+             qPrintable(QStringLiteral("%1 of %2 bytes handed on").arg(handedOn).arg(bytes.size())));
     QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1600, 1200)));
 }
 

@@ -21,4 +21,15 @@ QString requestParser(const uint8_t *data, size_t size);
 // after the document went to bytes and back.
 QString iniWrite(const uint8_t *data, size_t size);
 
+// The input is a JPEG file, decoded at 1/8 as a thumbnail is: from a file, where a progressive
+// picture is read without the AC scans the reduced transform never uses. A comment segment
+// after the start marker first moves the file's first scan towards the end of the filter's
+// first block (how far before it, the input's size decides), so that the scans after it come
+// where scans are left out, and so that a small input reaches that too. The decode must end
+// Ok, Unreadable or TooLarge; one the whole decode from memory reads must be Ok too; and an Ok
+// picture must be one a decode of every scan gives: without coefficients guessed for what is
+// missing, as the scans left out are, or as the whole decode guesses them (a decode that read
+// the file again with every scan after a failure).
+QString eighthDecode(const uint8_t *data, size_t size);
+
 } // namespace FuzzProperties

@@ -1,8 +1,10 @@
 #pragma once
 // JPEG files written with libjpeg row by row, for pictures the project's own encoder does not
-// make: progressive ones, phone-size ones (8160 x 6120 without holding the picture in memory),
-// CMYK ones, and progressive ones with empty scans appended (a crafted file that costs a
-// decoder one pass over the picture per scan); and where a file's scans lie, to damage them.
+// make: progressive ones (with libjpeg's scans or a script of the test's own), phone-size ones
+// (8160 x 6120 without holding the picture in memory), grey, 4:4:4 and CMYK ones, and
+// progressive ones with empty scans appended (a crafted file that costs a decoder one pass over
+// the picture per scan); where a file's scans lie, to damage or move them; and comment
+// segments of any size, to move what follows them.
 
 #include <QByteArray>
 #include <QColor>
@@ -19,6 +21,10 @@ namespace jpegfixtures {
 struct Options {
     bool progressive = false;
     bool cmyk = false;
+    bool grey = false;
+    bool fullChroma = false;  // 4:4:4 instead of 4:2:0
+    // A progressive file's scans, instead of the ones jpeg_simple_progression picks.
+    std::vector<jpeg_scan_info> scans;
     int quality = 85;
     bool detail = false;      // fine detail in every block instead of the faint pattern
     int restartInterval = 0;  // restart markers every so many MCUs
@@ -46,14 +52,20 @@ inline QByteArray encode(QSize size, QColor colour, const Options &options = {})
     jpeg_mem_dest(&cinfo, &buffer, &length);
     cinfo.image_width = JDIMENSION(size.width());
     cinfo.image_height = JDIMENSION(size.height());
-    cinfo.input_components = options.cmyk ? 4 : 3;
-    cinfo.in_color_space = options.cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.input_components = options.cmyk ? 4 : options.grey ? 1 : 3;
+    cinfo.in_color_space = options.cmyk ? JCS_CMYK : options.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     if (options.cmyk)
         jpeg_set_colorspace(&cinfo, JCS_YCCK);  // with the Adobe marker, as Photoshop saves
+    if (options.fullChroma)
+        cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     jpeg_set_quality(&cinfo, options.quality, TRUE);
-    if (options.progressive)
+    if (options.progressive && options.scans.empty())
         jpeg_simple_progression(&cinfo);
+    if (options.progressive && !options.scans.empty()) {
+        cinfo.scan_info = options.scans.data();
+        cinfo.num_scans = int(options.scans.size());
+    }
     cinfo.restart_interval = static_cast<unsigned>(options.restartInterval);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(size_t(size.width()) * 4);
@@ -67,7 +79,9 @@ inline QByteArray encode(QSize size, QColor colour, const Options &options = {})
                 rgb[1] = static_cast<unsigned char>(rgb[1] ^ ((x ^ y) & 31));
                 rgb[2] = static_cast<unsigned char>(rgb[2] ^ ((x * y) & 127));
             }
-            if (options.cmyk) {
+            if (options.grey) {
+                row[size_t(x)] = rgb[1];
+            } else if (options.cmyk) {
                 // Inverted CMYK as Adobe writes it: 255 is no ink; all the black in K.
                 unsigned char *p = &row[size_t(x) * 4];
                 p[0] = rgb[0];
@@ -111,8 +125,12 @@ struct Scan {
     qsizetype data = 0;
     qsizetype end = 0;  // the marker after its data
     QList<qsizetype> restarts;  // the code byte of each restart marker in its data
+    int components = 0;
     int firstComponent = 0;
     int spectralStart = 0;
+    // Where its spectral start lies, the last byte of its header a decoder needs to tell
+    // which coefficients it holds.
+    qsizetype spectralStartAt() const { return header + 5 + 2 * components; }
 };
 
 // The scans of a file as a decoder finds them: marker segments are stepped over by their
@@ -131,6 +149,7 @@ inline QList<Scan> scansOf(const QByteArray &jpeg)
         }
         Scan scan;
         scan.header = i;
+        scan.components = at(i + 4);
         scan.firstComponent = at(i + 5);
         scan.spectralStart = at(i + 5 + 2 * at(i + 4));
         i += 2 + length;
@@ -155,6 +174,28 @@ inline QList<Scan> brightnessAcScans(const QByteArray &jpeg)
     for (const Scan &scan : scansOf(jpeg)) {
         if (scan.firstComponent == 1 && scan.spectralStart > 0)
             out.append(scan);
+    }
+    return out;
+}
+
+// Comment segments of `bytes` bytes in all, markers and lengths included (at least 4, the
+// smallest segment): placed anywhere between a file's segments or scans, they move what follows
+// by exactly that much and change nothing of the picture.
+inline QByteArray comments(qsizetype bytes)
+{
+    constexpr qsizetype Largest = 2 + 0xFFFF;
+    QByteArray out;
+    while (bytes > 0) {
+        // The last segment must keep at least the 4 bytes of an empty one.
+        qsizetype size = std::min(bytes, Largest);
+        if (bytes - size > 0 && bytes - size < 4)
+            size -= 4;
+        const qsizetype length = size - 2;
+        out += QByteArray("\xFF\xFE", 2);
+        out += char(length >> 8);
+        out += char(length & 0xFF);
+        out += QByteArray(length - 2, 'x');
+        bytes -= size;
     }
     return out;
 }
