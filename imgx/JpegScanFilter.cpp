@@ -157,13 +157,17 @@ size_t ScanFilter::filter(j_decompress_ptr cinfo, size_t count)
                 m_state = State::Segment;
             }
             break;
-        case State::Segment: {
+        case State::Segment:
+        case State::ScanHeaderRest: {
+            // A marker segment's body, or the end of a scan's header, whose scan data follows.
+            const bool scanHeader = m_state == State::ScanHeaderRest;
             const size_t run = std::min(left, m_segmentLeft);
-            put(in, run);
+            if (!(scanHeader && m_skipping))
+                put(in, run);
             r += run;
             m_segmentLeft -= run;
             if (m_segmentLeft == 0)
-                m_state = State::Between;
+                m_state = scanHeader ? State::Entropy : State::Between;
             break;
         }
         case State::ScanHeader: {
@@ -190,18 +194,8 @@ size_t ScanFilter::filter(j_decompress_ptr cinfo, size_t count)
             if (!m_skipping)
                 putHeld();
             m_heldCount = 0;
-            m_segmentLeft = size_t(length - (needed - 2));  // Se and Ah/Al
+            m_segmentLeft = 2;  // Se and Ah/Al
             m_state = State::ScanHeaderRest;
-            break;
-        }
-        case State::ScanHeaderRest: {
-            const size_t run = std::min(left, m_segmentLeft);
-            if (!m_skipping)
-                put(in, run);
-            r += run;
-            m_segmentLeft -= run;
-            if (m_segmentLeft == 0)
-                m_state = State::Entropy;
             break;
         }
         }

@@ -1,4 +1,5 @@
 // Thumbnails decoded at a reduced size and placed on their black canvas.
+#include "helpers/EighthDecode.h"
 #include "helpers/JpegFixtures.h"
 #include "helpers/PictureFixtures.h"
 #include "imgx/JpegFileDecoder.h"
@@ -81,31 +82,7 @@ QList<jpegfixtures::Scan> scansLeftOut(const QByteArray &bytes)
 // The picture at 1/8 decoded from memory, every scan read: null when it is unreadable.
 QImage wholeEighth(const QByteArray &bytes)
 {
-    JpegFileDecoder decoder{QByteArrayView(bytes)};
-    QImage out;
-    if (decoder.readHeader() != JpegFileDecoder::Outcome::Ok
-        || decoder.decode(QSize(98, 73), qint64(1) << 30, &out) != JpegFileDecoder::Outcome::Ok)
-        return QImage();
-    return out;
-}
-
-// The picture at 1/8 decoded from the file at `path` as the viewer reads it, without the scans
-// that size does not use: null when it is unreadable, with libjpeg's reason in `error` and
-// the bytes libjpeg was given to read in `handedOn`.
-QImage fileEighth(const QString &path, QString *error, qint64 *handedOn = nullptr)
-{
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
-        return QImage();
-    JpegFileDecoder decoder(file);
-    QImage out;
-    const bool read = decoder.readHeader() == JpegFileDecoder::Outcome::Ok
-        && decoder.decode(QSize(98, 73), qint64(1) << 30, &out) == JpegFileDecoder::Outcome::Ok;
-    std::fclose(file);
-    *error = decoder.lastError();
-    if (handedOn)
-        *handedOn = decoder.bytesHandedOn();
-    return read ? out : QImage();
+    return eighthdecode::fromMemory(bytes).image;
 }
 
 } // namespace
@@ -407,15 +384,14 @@ void TestThumbnails::eighthDecodeOfDamagedRestartMarker()
 
     const QImage expected = wholeEighth(bytes);
     QCOMPARE(expected.size(), QSize(200, 150));
-    QString error;
-    qint64 handedOn = 0;
-    const QImage decoded = fileEighth(path, &error, &handedOn);
-    QVERIFY2(!decoded.isNull(), qPrintable(error));
-    QVERIFY(decoded == expected);
+    // From a file, as the viewer reads it, without the scans that size does not use.
+    const eighthdecode::Eighth decoded = eighthdecode::fromFile(bytes);
+    QVERIFY2(!decoded.image.isNull(), qPrintable(decoded.error));
+    QVERIFY(decoded.image == expected);
     // Read once, the damaged scan left out: the filter stepped over the damage itself, and
     // the picture is not that of a second read with every scan.
-    QVERIFY2(handedOn <= bytes.size() - (scan.end - scan.header),
-             qPrintable(QStringLiteral("%1 of %2 bytes handed on").arg(handedOn).arg(bytes.size())));
+    QVERIFY2(decoded.handedOn <= bytes.size() - (scan.end - scan.header),
+             qPrintable(QStringLiteral("%1 of %2 bytes handed on").arg(decoded.handedOn).arg(bytes.size())));
     QCOMPARE(ThumbnailMaker::make(path).thumbnail, ThumbnailMaker::compose(expected, QSize(1600, 1200)));
 }
 
@@ -437,8 +413,6 @@ void TestThumbnails::eighthDecodeReadsWhatWholeReads()
     const QByteArray intact = progressiveWithRestarts();
     const QList<jpegfixtures::Scan> scans = scansLeftOut(intact);
     QVERIFY(!scans.isEmpty());
-    QTemporaryDir dir;
-    const QString path = dir.filePath("p.jpg");
     QRandomGenerator random(quint32(4711 + kind));
     constexpr int Files = 50;
     int wholeRead = 0;
@@ -466,12 +440,10 @@ void TestThumbnails::eighthDecodeReadsWhatWholeReads()
         if (whole.isNull())
             continue;
         ++wholeRead;
-        QVERIFY(writeFile(path, bytes));
-        QString error;
-        const QImage part = fileEighth(path, &error);
-        if (part.isNull())
-            unread.append(QStringLiteral("file %1 (%2)").arg(n).arg(error));
-        else if (part != whole)
+        const eighthdecode::Eighth part = eighthdecode::fromFile(bytes);
+        if (part.image.isNull())
+            unread.append(QStringLiteral("file %1 (%2)").arg(n).arg(part.error));
+        else if (part.image != whole)
             unread.append(QStringLiteral("file %1 (other pixels)").arg(n));
     }
     QVERIFY(wholeRead > 0);
