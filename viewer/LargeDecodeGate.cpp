@@ -3,19 +3,47 @@
 #include <algorithm>
 #include <chrono>
 
-bool LargeDecodeGate::nextInLine(const Ticket *ticket) const
+bool LargeDecodeGate::nextInLine(const Ticket *ticket)
 {
     const auto before = [ticket](const Ticket *other) {
         return other != ticket && !other->stop
             && (other->urgent > ticket->urgent
                 || (other->urgent == ticket->urgent && other->rank < ticket->rank));
     };
-    return std::none_of(m_waiting.begin(), m_waiting.end(), before);
+    std::erase_if(m_announced, [](const std::weak_ptr<const Ticket> &t) { return t.expired(); });
+    return std::none_of(m_waiting.begin(), m_waiting.end(), before)
+        && std::none_of(m_announced.begin(), m_announced.end(),
+                        [&](const std::weak_ptr<const Ticket> &t) {
+                            const auto other = t.lock();
+                            return other && before(other.get());
+                        });
+}
+
+void LargeDecodeGate::announce(const std::shared_ptr<Ticket> &ticket)
+{
+    const std::lock_guard lock(m_mutex);
+    m_announced.push_back(ticket);
+}
+
+void LargeDecodeGate::pass(const Ticket *ticket)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_announced, [ticket](const std::weak_ptr<const Ticket> &t) {
+            const auto other = t.lock();
+            return !other || other.get() == ticket;
+        });
+    }
+    m_left.notify_all();
 }
 
 bool LargeDecodeGate::enter(const std::shared_ptr<Ticket> &ticket)
 {
     std::unique_lock lock(m_mutex);
+    // From announced to waiting at once, so no farther decode slips in between.
+    std::erase_if(m_announced, [&](const std::weak_ptr<const Ticket> &t) {
+        return t.lock() == ticket;
+    });
     m_waiting.push_back(ticket.get());
     // Urgency, rank and the stop request change without the lock; a short wait sees them.
     while (!ticket->stop && (m_holder || !nextInLine(ticket.get()))) {

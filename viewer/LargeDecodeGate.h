@@ -4,7 +4,10 @@
 // picture passes beside it. When the gate comes free, the waiting decode of the nearest slide
 // goes first. The decode of the slide the user waits for is urgent: a decode that holds the
 // gate for a slide only decoded ahead is asked to stop, so the slide waited for follows within
-// a few milliseconds, and the one stopped is decoded again later.
+// a few milliseconds, and the one stopped is decoded again later. A decode announces itself
+// when it is started, before its picture's size is known: a farther decode waits until the
+// nearer ones have read their sizes, so the nearest large picture enters first however soon
+// each worker reaches its file's header, and no decode ahead has to be stopped for it.
 
 #include <atomic>
 #include <condition_variable>
@@ -27,16 +30,23 @@ public:
     // gate is then not held).
     bool enter(const std::shared_ptr<Ticket> &ticket);
     void leave();
+    // A decode started: until it enters or passes, farther decodes do not enter before it.
+    void announce(const std::shared_ptr<Ticket> &ticket);
+    // The announced decode will not enter: its picture is small, or its decode has ended.
+    void pass(const Ticket *ticket);
 
     // The gate of the slide show's decodes.
     static LargeDecodeGate &slides();
 
 private:
-    // Among the waiting tickets that were not asked to stop, the nearest comes first.
-    bool nextInLine(const Ticket *ticket) const;
+    // Among the waiting and the announced tickets that were not asked to stop, the nearest
+    // comes first.
+    bool nextInLine(const Ticket *ticket);
 
     std::mutex m_mutex;
     std::condition_variable m_left;
     std::shared_ptr<Ticket> m_holder;
     std::vector<const Ticket *> m_waiting;
+    // A ticket whose decode never ran is gone with its decoder, and then forgotten.
+    std::vector<std::weak_ptr<const Ticket>> m_announced;
 };

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -94,10 +95,17 @@ SlideDecoder::Result SlideDecoder::decode(const QString &path, QSize screen,
     const qint64 maxBytes = maxSlideBytes();
     LargeDecodeGate &gate = LargeDecodeGate::slides();
     bool holdingGate = false;
+    // Farther decodes wait for this one's size, also when the file cannot be read at all.
+    const auto passed = qScopeGuard([&] {
+        if (ticket)
+            gate.pass(ticket.get());
+    });
     // The picture's size is known once its header is read, before its decode takes memory.
     const auto wanted = [&](QSize full) {
         if (ticket && qint64(full.width()) * full.height() > LargePixels)
             holdingGate = gate.enter(ticket);
+        else if (ticket)
+            gate.pass(ticket.get());
         return decodeSize(full, screen, maxBytes);
     };
     picturefile::StopAsked stopAsked;
@@ -178,6 +186,7 @@ void SlideDecoder::start(const QString &path, qsizetype rank)
     auto ticket = std::make_shared<Ticket>();
     ticket->urgent = rank == 0 && path == m_waitedFor;
     ticket->rank = int(rank);
+    LargeDecodeGate::slides().announce(ticket);
     auto *watcher = new QFutureWatcher<Result>(this);
     m_tasks.push_back({path, stampOf(path), m_screen, ticket, watcher});
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { finished(watcher); });

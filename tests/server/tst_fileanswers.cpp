@@ -200,7 +200,9 @@ private slots:
         FileAnswers::Cache cache;
         int servedCount = 0;
         int refusedCount = 0;
-        for (int i = 0; i < 2000; ++i) {
+        // The requests go on until the swapper has had its turns too: on a busy machine of two
+        // processors, two thousand answers from the cache can end before its thread first runs.
+        for (int i = 0; i < 2000 || (swaps < 200 && i < 2'000'000); ++i) {
             QString error;
             const QByteArray answer = cached ? cache.answer(Kind::StyleSheet, f.app(), QString(), &error)
                                              : FileAnswers::answer(Kind::StyleSheet, f.app(), QString(), &error,

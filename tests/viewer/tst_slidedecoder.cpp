@@ -40,6 +40,9 @@ private slots:
     void keptPicturesStayWithinTheirBound();
     void oneLargeDecodeAtATimeTheUrgentFirst();
     void waitingLargeDecodesEnterNearestFirst();
+    void fartherDecodeWaitsForANearerOneToReadItsSize_data();
+    void fartherDecodeWaitsForANearerOneToReadItsSize();
+    void slideToShowEntersFirstWhateverWorkerIsFirst();
     void largePicturesOfEveryFormatPassTheGate();
 };
 
@@ -242,6 +245,66 @@ void TestSlideDecoder::waitingLargeDecodesEnterNearestFirst()
     QVERIFY(farDone.get());
     QCOMPARE(nearAt.load(), 1);
     QCOMPARE(farAt.load(), 2);
+}
+
+// A decode announced for a nearer slide keeps a farther one out of the gate until its own
+// picture's size is known: it then passes (a small picture, or a file that cannot be read),
+// enters itself, or is asked to stop.
+void TestSlideDecoder::fartherDecodeWaitsForANearerOneToReadItsSize_data()
+{
+    QTest::addColumn<QString>("nearer");
+    QTest::newRow("passes") << "passes";
+    QTest::newRow("enters") << "enters";
+    QTest::newRow("is stopped") << "stopped";
+}
+
+void TestSlideDecoder::fartherDecodeWaitsForANearerOneToReadItsSize()
+{
+    QFETCH(QString, nearer);
+    using Ticket = LargeDecodeGate::Ticket;
+    LargeDecodeGate gate;
+    auto near = std::make_shared<Ticket>();
+    auto far = std::make_shared<Ticket>();
+    far->rank = 1;
+    gate.announce(near);
+    gate.announce(far);
+    auto farEnters = std::async(std::launch::async, [&] { return gate.enter(far); });
+    QVERIFY(farEnters.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout);
+    if (nearer == "passes") {
+        gate.pass(near.get());
+    } else if (nearer == "stopped") {
+        near->stop = true;
+    } else {
+        QVERIFY(gate.enter(near));
+        QVERIFY(farEnters.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout);
+        gate.leave();
+    }
+    QVERIFY(farEnters.get());
+    gate.leave();
+}
+
+// The decode of the slide to show reaches its file's header last (held before it here), and
+// a large decode ahead that got there first waits for it: the show then waits for the slide,
+// and no decode has to be stopped and done again.
+void TestSlideDecoder::slideToShowEntersFirstWhateverWorkerIsFirst()
+{
+    const QStringList large{file("first0.jpg"), file("first1.jpg")};
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(fixtures::writeFile(large[i], jpegfixtures::encode(QSize(5000, 3500), fixtures::colourOf(i))));
+    WorkerGate held;
+    SlideDecoder slides;
+    slides.setDecodeHook(held.holding(large[0]));
+    slides.setScreen(QSize(320, 240));
+    slides.setWanted(large);
+    QVERIFY(held.waitEntered());
+    QVERIFY2(!QTest::qWaitFor([&] { return slides.holds(large[1]); }, 500),
+             "a decode ahead went before the slide to show");
+    slides.hurry(large[0]);
+    held.letGo();
+    QVERIFY(QTest::qWaitFor([&] { return !slides.decoding(); }, 60000));
+    QVERIFY(slides.holds(large[0]) && slides.holds(large[1]));
+    QCOMPARE(slides.stoppedDecodes(), 0);
+    QCOMPARE(slides.decodes(), 2);
 }
 
 // A BMP of 18 megapixels decodes as a large picture too: while another large decode holds the
