@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <chrono>
 
-bool LargeDecodeGate::nextInLine(const Ticket *ticket)
+bool LargeDecodeGate::nextInLine(const Ticket *ticket) const
 {
     const auto before = [ticket](const Ticket *other) {
         return other != ticket && !other->stop
             && (other->urgent > ticket->urgent
                 || (other->urgent == ticket->urgent && other->rank < ticket->rank));
     };
-    std::erase_if(m_announced, [](const std::weak_ptr<const Ticket> &t) { return t.expired(); });
     return std::none_of(m_waiting.begin(), m_waiting.end(), before)
         && std::none_of(m_announced.begin(), m_announced.end(),
                         [&](const std::weak_ptr<const Ticket> &t) {
                             const auto other = t.lock();
                             return other && before(other.get());
                         });
+}
+
+void LargeDecodeGate::forgetAnnounced(const Ticket *ticket)
+{
+    std::erase_if(m_announced, [ticket](const std::weak_ptr<const Ticket> &t) {
+        const auto other = t.lock();
+        return !other || other.get() == ticket;
+    });
 }
 
 void LargeDecodeGate::announce(const std::shared_ptr<Ticket> &ticket)
@@ -29,10 +36,7 @@ void LargeDecodeGate::pass(const Ticket *ticket)
 {
     {
         const std::lock_guard lock(m_mutex);
-        std::erase_if(m_announced, [ticket](const std::weak_ptr<const Ticket> &t) {
-            const auto other = t.lock();
-            return !other || other.get() == ticket;
-        });
+        forgetAnnounced(ticket);
     }
     m_left.notify_all();
 }
@@ -41,9 +45,7 @@ bool LargeDecodeGate::enter(const std::shared_ptr<Ticket> &ticket)
 {
     std::unique_lock lock(m_mutex);
     // From announced to waiting at once, so no farther decode slips in between.
-    std::erase_if(m_announced, [&](const std::weak_ptr<const Ticket> &t) {
-        return t.lock() == ticket;
-    });
+    forgetAnnounced(ticket.get());
     m_waiting.push_back(ticket.get());
     // Urgency, rank and the stop request change without the lock; a short wait sees them.
     while (!ticket->stop && (m_holder || !nextInLine(ticket.get()))) {

@@ -41,7 +41,9 @@ public:
 private:
     // Among the waiting and the announced tickets that were not asked to stop, the nearest
     // comes first.
-    bool nextInLine(const Ticket *ticket);
+    bool nextInLine(const Ticket *ticket) const;
+    // Drops the ticket from the announced ones, and those whose decoder is gone. Under the lock.
+    void forgetAnnounced(const Ticket *ticket);
 
     std::mutex m_mutex;
     std::condition_variable m_left;
